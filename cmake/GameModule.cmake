@@ -1,0 +1,77 @@
+# Project-wide compile settings, applied through one interface target.
+add_library(game_settings INTERFACE)
+target_compile_options(game_settings INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off)
+if(GAME_WERROR)
+  target_compile_options(game_settings INTERFACE -Werror)
+endif()
+if(GAME_SANITIZE)
+  target_compile_options(game_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(game_settings INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(game_settings INTERFACE GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# Adds every child folder of DIR that has a CMakeLists.txt, recursing into those that do not.
+function(game_add_subfolders DIR)
+  if(NOT EXISTS ${DIR})
+    return()
+  endif()
+  if(EXISTS ${DIR}/CMakeLists.txt AND NOT DIR STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    add_subdirectory(${DIR})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child})
+      game_add_subfolders(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Sources of the current folder and its subfolders, leaving out subfolders that are modules of their own.
+function(_game_collect_sources OUT)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(l ${lists})
+    get_filename_component(sub ${l} DIRECTORY)
+    list(FILTER all EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${OUT} ${all} PARENT_SCOPE)
+endfunction()
+
+# game_module(<target> [DEPS <targets/libs>...])
+# One static library per folder; header-only folders become interface libraries.
+function(game_module NAME)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _game_collect_sources(srcs)
+  set(cpp ${srcs})
+  list(FILTER cpp INCLUDE REGEX "\\.(cpp|c)$")
+  if(cpp)
+    add_library(${NAME} STATIC ${srcs})
+    target_link_libraries(${NAME} PUBLIC game_settings ${ARG_DEPS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_link_libraries(${NAME} INTERFACE game_settings ${ARG_DEPS})
+  endif()
+endfunction()
+
+# game_test(<target> [DEPS ...]): one GoogleTest executable from the folder's sources.
+function(game_test NAME)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _game_collect_sources(srcs)
+  add_executable(${NAME} ${srcs})
+  target_link_libraries(${NAME} PRIVATE game_settings ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# game_bench(<target> [DEPS ...]): one Google Benchmark executable from the folder's sources.
+function(game_bench NAME)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _game_collect_sources(srcs)
+  add_executable(${NAME} ${srcs})
+  target_link_libraries(${NAME} PRIVATE game_settings ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()

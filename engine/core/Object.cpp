@@ -1,0 +1,13 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+int64_t g_nextInstanceId = 1;
+}
+
+Object::Object() : id_(g_nextInstanceId++), control_(std::make_shared<ObjectControl>()) { control_->object = this; }
+
+Object::~Object() { MarkDestroyed(); }
+
+}  // namespace engine

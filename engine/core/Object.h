@@ -1,0 +1,84 @@
+#pragma once
+// Base of everything the engine can destroy (game objects, components, assets) and the weak handle to it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and every Ref to it; `object` is cleared once the object is destroyed.
+struct ObjectControl {
+    Object* object = nullptr;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int64_t GetInstanceID() const { return id_; }
+
+    // True once destruction took effect; every Ref to it reads null from then on.
+    bool IsDestroyed() const { return control_->object == nullptr; }
+    const std::shared_ptr<ObjectControl>& GetControl() const { return control_; }
+
+protected:
+    // Called by the destroy machinery (and the destructor) when the object stops existing for the game.
+    void MarkDestroyed() { control_->object = nullptr; }
+
+private:
+    std::string name_;
+    int64_t id_;
+    std::shared_ptr<ObjectControl> control_;
+};
+
+// True when p is non-null and not destroyed: the engine's "object == null" test.
+inline bool IsAlive(const Object* p) { return p != nullptr && !p->IsDestroyed(); }
+
+// Weak handle that reads as null once its object is destroyed. Cheap to copy; never dangles.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), control_(p ? p->GetControl() : nullptr) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : ptr_(other.GetUnchecked()), control_(other.GetControlBlock()) {}
+
+    T* Get() const { return (control_ && control_->object) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }
+
+    void Reset() {
+        ptr_ = nullptr;
+        control_.reset();
+    }
+
+    // Identity comparison, like the engine's: two destroyed refs to different objects still differ.
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return Get() == o.Get();
+    }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+    T* GetUnchecked() const { return ptr_; }
+    const std::shared_ptr<ObjectControl>& GetControlBlock() const { return control_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<ObjectControl> control_;
+};
+
+}  // namespace engine
