@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Mesh.h"
+
+using namespace engine;
+
+namespace {
+
+// Two triangles forming a unit quad in the XY plane, facing -Z (towards a camera at -Z).
+std::shared_ptr<Mesh> MakeQuad() {
+    auto m = std::make_shared<Mesh>("quad");
+    m->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    m->SetUV0({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    return m;
+}
+
+}  // namespace
+
+TEST(Mesh, BoundsFollowVerticesAndCanBeSet) {
+    auto m = MakeQuad();
+    EXPECT_EQ(m->GetBounds().Min(), Vec3(0, 0, 0));
+    EXPECT_EQ(m->GetBounds().Max(), Vec3(1, 1, 0));
+    m->EditVertices(2, 1)[0] = Vec3(3, 4, -2);
+    m->RecalculateBounds();
+    EXPECT_EQ(m->GetBounds().Min(), Vec3(0, 0, -2));
+    EXPECT_EQ(m->GetBounds().Max(), Vec3(3, 4, 0));
+    m->SetBounds(Bounds(Vec3(0), Vec3(10)));
+    EXPECT_EQ(m->GetBounds().Size(), Vec3(10));
+}
+
+TEST(Mesh, RecalculateNormalsFacesTheViewerOfClockwiseTriangles) {
+    auto m = MakeQuad();
+    m->RecalculateNormals();
+    ASSERT_EQ(m->GetNormals().size(), 4u);
+    for (const Vec3& n : m->GetNormals()) {
+        EXPECT_NEAR(n.x, 0, 1e-6);
+        EXPECT_NEAR(n.y, 0, 1e-6);
+        EXPECT_NEAR(n.z, -1, 1e-6);
+    }
+}
+
+TEST(Mesh, RecalculateNormalsIsAreaWeightedAtSharedVertices) {
+    // A big triangle in XY and a small one in XZ share vertex 0: the big one dominates.
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    m->SetTriangles(std::vector<int>{0, 1, 2, 0, 3, 4});
+    m->RecalculateNormals();
+    const Vec3 n = m->GetNormals()[0];
+    EXPECT_LT(n.z, -0.9f);
+    EXPECT_NEAR(glm::length(n), 1.f, 1e-5);
+}
+
+TEST(Mesh, RecalculateTangentsFollowsU) {
+    auto m = MakeQuad();
+    m->RecalculateNormals();
+    m->RecalculateTangents();
+    ASSERT_EQ(m->GetTangents().size(), 4u);
+    for (const Vec4& t : m->GetTangents()) {
+        EXPECT_NEAR(t.x, 1, 1e-5);
+        EXPECT_NEAR(t.y, 0, 1e-5);
+        EXPECT_NEAR(t.z, 0, 1e-5);
+        EXPECT_TRUE(t.w == 1.f || t.w == -1.f);
+    }
+    // Mirroring V flips the handedness.
+    auto mirrored = MakeQuad();
+    mirrored->SetUV0({{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+    mirrored->RecalculateNormals();
+    mirrored->RecalculateTangents();
+    EXPECT_EQ(mirrored->GetTangents()[0].w, -m->GetTangents()[0].w);
+}
+
+TEST(Mesh, TangentsNeedNormalsAndUVs) {
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    m->SetTriangles(std::vector<int>{0, 1, 2});
+    m->RecalculateTangents();
+    EXPECT_TRUE(m->GetTangents().empty());
+}
+
+TEST(Mesh, CloneIsIndependent) {
+    auto a = MakeQuad();
+    a->SetColors32({{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}});
+    ASSERT_TRUE(a->AddBlendShapeFrame("smile", 100, std::vector<Vec3>(4, Vec3(0, 1, 0))));
+    auto b = a->Clone();
+    EXPECT_EQ(b->GetName(), "quad");
+    EXPECT_NE(b->GetInstanceID(), a->GetInstanceID());
+    b->EditVertices(0, 1)[0] = Vec3(9, 9, 9);
+    b->EditColors32()[1] = Color32(0, 0, 0, 0);
+    b->SetTriangles(std::vector<int>{0, 1, 2});
+    b->ClearBlendShapes();
+    EXPECT_EQ(a->GetVertices()[0], Vec3(0, 0, 0));
+    EXPECT_EQ(a->GetColors32()[1], Color32(1, 2, 3, 4));
+    EXPECT_EQ(a->GetTriangles().size(), 6u);
+    EXPECT_EQ(a->GetBlendShapeCount(), 1);
+}
+
+TEST(Mesh, SubMeshesConcatenateAndCollapse) {
+    auto m = MakeQuad();
+    m->SetSubMeshCount(2);
+    m->SetTriangles(std::vector<int>{0, 1, 2}, 0);
+    m->SetTriangles(std::vector<int>{0, 2, 3}, 1);
+    EXPECT_EQ(m->GetTriangles(1), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(m->GetTriangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    // Re-setting the first sub-mesh shifts the second.
+    m->SetTriangles(std::vector<int>{3, 2, 1, 1, 0, 3}, 0);
+    EXPECT_EQ(m->GetSubMesh(1).indexStart, 6);
+    EXPECT_EQ(m->GetTriangles(1), (std::vector<int>{0, 2, 3}));
+    // Writing the whole list collapses to one sub-mesh.
+    m->SetTriangles(std::vector<int>{0, 1, 2});
+    EXPECT_EQ(m->GetSubMeshCount(), 1);
+}
+
+TEST(Mesh, BadTrianglesAreRefused) {
+    auto m = MakeQuad();
+    m->SetTriangles(std::vector<int>{0, 1, 7});  // index past the vertices
+    EXPECT_EQ(m->GetTriangles().size(), 6u);
+    m->SetTriangles(std::vector<int>{0, 1});  // not a multiple of three
+    EXPECT_EQ(m->GetTriangles().size(), 6u);
+    m->SetTriangles(std::vector<int>{0, 1, 2}, 5);  // no such sub-mesh
+    EXPECT_EQ(m->GetTriangles().size(), 6u);
+}
+
+TEST(Mesh, LargeMeshesSwitchTo32BitIndices) {
+    Mesh m;
+    EXPECT_EQ(m.GetIndexFormat(), IndexFormat::UInt16);
+    std::vector<Vec3> v(70000, Vec3(0));
+    m.SetVertices(v);
+    m.SetTriangles(std::vector<int>{0, 1, 69999});
+    EXPECT_EQ(m.GetIndexFormat(), IndexFormat::UInt32);
+    EXPECT_EQ(m.GetTriangles()[2], 69999);
+}
+
+TEST(Mesh, ChangingVertexCountDropsMismatchedAttributes) {
+    auto m = MakeQuad();
+    m->RecalculateNormals();
+    m->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_TRUE(m->GetNormals().empty());
+    EXPECT_TRUE(m->GetUV0().empty());
+    // Arrays of the wrong length are refused.
+    m->SetNormals(std::vector<Vec3>(5, Vec3(0, 1, 0)));
+    EXPECT_TRUE(m->GetNormals().empty());
+}
+
+TEST(Mesh, ColoursConvertBetweenBytesAndFloats) {
+    auto m = MakeQuad();
+    m->SetColors({{1, 0, 0.5f, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 0.8f}});
+    EXPECT_EQ(m->GetColors32()[0], Color32(255, 0, 128, 255));
+    EXPECT_FLOAT_EQ(m->GetColors()[3].g, 0.4f);  // float colours kept exactly
+    m->SetColors32(std::vector<Color32>(4, Color32(51, 102, 153, 204)));
+    EXPECT_NEAR(m->GetColors()[0].r, 0.2f, 1e-6);
+    EXPECT_TRUE(m->GetColorsRaw().empty());
+}
+
+TEST(Mesh, ChangeTrackingReportsRangesPerConsumer) {
+    auto m = MakeQuad();
+    const uint64_t start = m->GetVertexVersion();
+    EXPECT_TRUE(m->GetVertexChangesSince(0).full);
+    EXPECT_FALSE(m->GetVertexChangesSince(start).any);
+
+    m->EditVertices(1, 1)[0].x = 5;
+    const uint64_t mid = m->GetVertexVersion();
+    m->EditNormals(0, 0);  // nothing present, nothing recorded
+    m->EditUV(0, 3, 1)[0] = Vec2(0.5f);
+
+    MeshChange c = m->GetVertexChangesSince(start);
+    EXPECT_TRUE(c.any);
+    EXPECT_FALSE(c.full);
+    EXPECT_EQ(c.first, 1);
+    EXPECT_EQ(c.count, 3);
+    EXPECT_EQ(c.attributes, kAttrPosition | kAttrUV0);
+    // A consumer that already saw the first edit only sees the second.
+    c = m->GetVertexChangesSince(mid);
+    EXPECT_EQ(c.first, 3);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.attributes, kAttrUV0);
+
+    // Adding an attribute changes the layout.
+    const uint64_t layout = m->GetLayoutVersion();
+    m->RecalculateNormals();
+    EXPECT_GT(m->GetLayoutVersion(), layout);
+    EXPECT_TRUE(m->GetVertexChangesSince(mid).full);
+}
+
+TEST(Mesh, OldHistoryFallsBackToFull) {
+    auto m = MakeQuad();
+    const uint64_t v = m->GetVertexVersion();
+    for (int i = 0; i < 200; ++i)
+        m->EditVertices(0, 1)[0].x = static_cast<float>(i);
+    EXPECT_TRUE(m->GetVertexChangesSince(v).full);
+    const uint64_t recent = m->GetVertexVersion();
+    m->EditVertices(2, 1);
+    EXPECT_FALSE(m->GetVertexChangesSince(recent).full);
+}
+
+TEST(Mesh, EditRangesAreClipped) {
+    auto m = MakeQuad();
+    EXPECT_EQ(m->EditVertices(2, 10).size(), 2u);
+    EXPECT_EQ(m->EditVertices(-3, 2).size(), 2u);
+    EXPECT_TRUE(m->EditVertices(4, 1).empty());
+}
+
+TEST(Mesh, BlendShapeFramesByName) {
+    auto m = MakeQuad();
+    EXPECT_EQ(m->GetBlendShapeIndex("open"), -1);
+    ASSERT_TRUE(m->AddBlendShapeFrame("open", 50, std::vector<Vec3>(4, Vec3(0, 0, 1))));
+    ASSERT_TRUE(m->AddBlendShapeFrame("open", 100, std::vector<Vec3>(4, Vec3(0, 0, 2))));
+    EXPECT_FALSE(m->AddBlendShapeFrame("open", 80, std::vector<Vec3>(4, Vec3(0))));  // weights must rise
+    EXPECT_FALSE(m->AddBlendShapeFrame("bad", 100, std::vector<Vec3>(3, Vec3(0))));  // wrong length
+    ASSERT_TRUE(m->AddBlendShapeFrame("close", 100, std::vector<Vec3>(4, Vec3(1, 0, 0))));
+    EXPECT_EQ(m->GetBlendShapeCount(), 2);
+    EXPECT_EQ(m->GetBlendShapeIndex("close"), 1);
+    EXPECT_EQ(m->GetBlendShapeName(0), "open");
+    EXPECT_EQ(m->GetBlendShapeFrameCount(0), 2);
+    EXPECT_EQ(m->GetBlendShapeFrameWeight(0, 1), 100.f);
+    std::vector<Vec3> dv, dn;
+    ASSERT_TRUE(m->GetBlendShapeFrameVertices(0, 1, &dv, &dn, nullptr));
+    EXPECT_EQ(dv[3], Vec3(0, 0, 2));
+    EXPECT_EQ(dn, std::vector<Vec3>(4, Vec3(0)));  // none given reads as zeros
+    EXPECT_FALSE(m->GetBlendShapeFrameVertices(3, 0, &dv, nullptr, nullptr));
+}
