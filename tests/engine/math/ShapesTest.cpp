@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+
+using namespace engine;
+
+namespace {
+void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Bounds, EncapsulateContainsAndDistances) {
+    Bounds b(Vec3(0), Vec3(2));
+    EXPECT_EQ(b.Min(), Vec3(-1));
+    EXPECT_TRUE(b.Contains(Vec3(1, 1, 1)));  // faces are inside
+    EXPECT_FALSE(b.Contains(Vec3(1.01f, 0, 0)));
+    b.Encapsulate(Vec3(3, 0, 0));
+    EXPECT_EQ(b.Max(), Vec3(3, 1, 1));
+    EXPECT_EQ(b.center, Vec3(1, 0, 0));
+    EXPECT_TRUE(b.Intersects(Bounds(Vec3(4, 0, 0), Vec3(2))));
+    EXPECT_FALSE(b.Intersects(Bounds(Vec3(5, 0, 0), Vec3(2))));
+    EXPECT_EQ(b.ClosestPoint(Vec3(10, 0, 0)), Vec3(3, 0, 0));
+    EXPECT_EQ(b.SqrDistance(Vec3(5, 0, 0)), 4.f);
+    EXPECT_EQ(b.SqrDistance(Vec3(0)), 0.f);
+}
+
+TEST(Bounds, IntersectRay) {
+    Bounds b(Vec3(0, 0, 5), Vec3(2));
+    float d = -1.f;
+    EXPECT_TRUE(b.IntersectRay(Ray(Vec3(0), Vec3(0, 0, 1)), d));
+    EXPECT_NEAR(d, 4.f, 1e-5f);
+    EXPECT_FALSE(b.IntersectRay(Ray(Vec3(0), Vec3(0, 0, -1)), d));
+    EXPECT_FALSE(b.IntersectRay(Ray(Vec3(3, 0, 0), Vec3(0, 0, 1)), d));
+    EXPECT_TRUE(b.IntersectRay(Ray(Vec3(0, 0, 5), Vec3(1, 0, 0)), d));  // from inside
+    EXPECT_EQ(d, 0.f);
+}
+
+TEST(Plane, RaycastSideAndClosestPoint) {
+    Plane ground(Vector3::Up(), Vec3(0, 2, 0));
+    EXPECT_EQ(ground.distance, -2.f);
+    float enter = 0.f;
+    EXPECT_TRUE(ground.Raycast(Ray(Vec3(0, 10, 0), Vec3(0, -1, 0)), enter));
+    EXPECT_NEAR(enter, 8.f, 1e-5f);
+    EXPECT_FALSE(ground.Raycast(Ray(Vec3(0, 10, 0), Vec3(0, 1, 0)), enter));
+    EXPECT_LT(enter, 0.f);
+    EXPECT_FALSE(ground.Raycast(Ray(Vec3(0, 10, 0), Vec3(1, 0, 0)), enter));  // parallel
+    EXPECT_EQ(enter, 0.f);
+    EXPECT_TRUE(ground.GetSide(Vec3(0, 3, 0)));
+    EXPECT_FALSE(ground.GetSide(Vec3(0, 1, 0)));
+    ExpectVec(ground.ClosestPointOnPlane(Vec3(4, 7, -1)), Vec3(4, 2, -1));
+    Plane p(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0));
+    ExpectVec(p.normal, Vector3::Up());
+}
+
+TEST(Rect, ContainsOverlapsAndCorners) {
+    Rect r(10, 20, 30, 40);
+    EXPECT_EQ(r.Max(), Vec2(40, 60));
+    EXPECT_EQ(r.Center(), Vec2(25, 40));
+    EXPECT_TRUE(r.Contains(Vec2(10, 20)));
+    EXPECT_FALSE(r.Contains(Vec2(40, 30)));
+    EXPECT_TRUE(r.Overlaps(Rect(39, 59, 5, 5)));
+    EXPECT_FALSE(r.Overlaps(Rect(40, 20, 5, 5)));  // touching edges only
+    EXPECT_EQ(Rect::MinMaxRect(1, 2, 4, 6), Rect(1, 2, 3, 4));
+    Rect neg(10, 10, -5, -5);
+    EXPECT_TRUE(neg.Contains(Vec2(7, 7)));
+}
+
+TEST(Matrix, TRSInverseAndProjection) {
+    Quat r = Quaternion::Euler(0, 90, 0);
+    Mat4 m = Matrix::TRS(Vec3(1, 2, 3), r, Vec3(2));
+    ExpectVec(Matrix::MultiplyPoint3x4(m, Vector3::Forward()), Vec3(3, 2, 3));
+    ExpectVec(Matrix::MultiplyVector(m, Vector3::Forward()), Vec3(2, 0, 0));
+    ExpectVec(Matrix::MultiplyPoint3x4(Matrix::Inverse(m), Vec3(3, 2, 3)), Vector3::Forward());
+    ExpectVec(Matrix::GetPosition(m), Vec3(1, 2, 3));
+    ExpectVec(Matrix::GetLossyScale(m), Vec3(2));
+    EXPECT_LT(Quaternion::Angle(Matrix::GetRotation(m), r), 0.05f);
+
+    // A left-handed camera looks down +Z: near maps to depth -1, far to +1.
+    Mat4 p = Matrix::Perspective(60.f, 1.5f, 0.3f, 100.f);
+    EXPECT_NEAR(Matrix::MultiplyPoint(p, Vec3(0, 0, 0.3f)).z, -1.f, 1e-4f);
+    EXPECT_NEAR(Matrix::MultiplyPoint(p, Vec3(0, 0, 100.f)).z, 1.f, 1e-4f);
+    float top = std::tan(30.f * Mathf::Deg2Rad) * 10.f;
+    EXPECT_NEAR(Matrix::MultiplyPoint(p, Vec3(0, top, 10.f)).y, 1.f, 1e-4f);
+    EXPECT_NEAR(Matrix::MultiplyPoint(p, Vec3(top * 1.5f, 0, 10.f)).x, 1.f, 1e-4f);
+    Mat4 o = Matrix::Ortho(-2, 2, -1, 1, 0.f, 10.f);
+    ExpectVec(Matrix::MultiplyPoint(o, Vec3(2, 1, 10)), Vec3(1, 1, 1));
+    // The view matrix puts the target straight ahead.
+    Mat4 v = Matrix::LookAt(Vec3(0, 5, -10), Vec3(0, 5, 0), Vector3::Up());
+    ExpectVec(Matrix::MultiplyPoint3x4(v, Vec3(0, 5, 0)), Vec3(0, 0, 10));
+}
