@@ -1,0 +1,68 @@
+#pragma once
+// Small shared helpers: weighted picks, shuffles, index looping and text casing (scene searches below).
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/RandomSource.h"
+
+namespace Brae::Helpers {
+
+struct Helpers {
+    // One draw per item of non-zero weight; -1 when every weight is 0 or the list is empty.
+    template <class T, class WeightFn>
+    static int RandomIndex(const std::vector<T>& list, WeightFn weight) {
+        int total = 0;
+        int result = -1;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int w = weight(list[i]);
+            if (w == 0) continue;
+            const int t = total + w;
+            const int r = Ostrel::Core::SharedRandom().Range(0, t);
+            if (r >= total) result = static_cast<int>(i);
+            total = t;
+        }
+        return result;
+    }
+
+    template <class T, class WeightFn>
+    static T Random(const std::vector<T>& list, WeightFn weight) {
+        const int i = RandomIndex(list, weight);
+        return i < 0 ? T{} : list[static_cast<size_t>(i)];
+    }
+
+    // numShuffles Fisher-Yates passes from the end.
+    template <class T>
+    static void Shuffle(std::vector<T>& list, int numShuffles) {
+        for (int k = 0; k < numShuffles; ++k) {
+            int n = static_cast<int>(list.size());
+            while (n > 1) {
+                const int j = Ostrel::Core::SharedRandom().Range(0, n);
+                --n;
+                if (j != n) std::swap(list[static_cast<size_t>(j)], list[static_cast<size_t>(n)]);
+            }
+        }
+    }
+
+    static int Loop(int index, int count, int loopStart, int& loopAmount) {
+        loopAmount = 0;
+        if (index < count || count < 2) return index;
+        const int i = index - loopStart;
+        const int c = count - loopStart;
+        if (c == 0) return index;
+        loopAmount = i / c;
+        return loopStart + i % c;
+    }
+
+    static std::string UppercaseFirst(const std::string& s) {
+        if (s.empty()) return std::string();
+        std::string out = s;
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+        return out;
+    }
+};
+
+}  // namespace Brae::Helpers
