@@ -1,0 +1,31 @@
+#pragma once
+// Where the game keeps its files, and path joins that cannot leave a chosen folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::Paths {
+
+// $XDG_DATA_HOME/SculptStudio, else ~/.local/share/SculptStudio, unless overridden. Created on demand.
+std::string PersistentDataPath();
+// Overrides the data folder (the --data-dir flag, tests). An empty path restores the default.
+void SetPersistentDataPath(std::string path);
+
+// $XDG_CACHE_HOME/SculptStudio, else ~/.cache/SculptStudio; with an overridden data folder and no cache
+// override, "<data>/.cache". Created on demand.
+std::string TemporaryCachePath();
+void SetTemporaryCachePath(std::string path);
+
+// base joined with relative, or nullopt (logged) when relative is absolute or the result would lie
+// outside base, lexically ("..") or through a symbolic link. base itself counts as inside.
+std::optional<std::string> JoinInside(std::string_view base, std::string_view relative);
+
+// Plain join with the platform separator; an absolute second part replaces the first (as .NET does).
+std::string Combine(std::string_view a, std::string_view b);
+std::string Combine(std::string_view a, std::string_view b, std::string_view c);
+
+// True when path (resolved through links) is base or lies under it.
+bool IsInside(std::string_view base, std::string_view path);
+
+}  // namespace engine::Paths

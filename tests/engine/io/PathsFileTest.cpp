@@ -1,0 +1,158 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "tests/engine/io/TempDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Paths, PersistentDataPathFollowsOverrideAndIsCreated) {
+    test::TempDataDir dir;
+    std::string sub = dir / "nested/data";
+    Paths::SetPersistentDataPath(sub);
+    EXPECT_EQ(Paths::PersistentDataPath(), sub);
+    EXPECT_TRUE(fs::is_directory(sub));
+    EXPECT_EQ(Paths::TemporaryCachePath(), sub + "/.cache");
+    EXPECT_TRUE(fs::is_directory(sub + "/.cache"));
+}
+
+TEST(Paths, DefaultUsesXdgDataHome) {
+    test::TempDataDir dir;
+    Paths::SetPersistentDataPath("");
+    const char* old = getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "SculptStudio");
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    Paths::SetPersistentDataPath(dir.Path());
+}
+
+TEST(Paths, JoinInsideRefusesEscapes) {
+    test::TempDataDir dir;
+    fs::create_directories(dir / "inside");
+    fs::create_symlink("/tmp", dir / "out_link");
+    fs::create_symlink(dir / "inside", dir / "in_link");
+    struct Case {
+        const char* rel;
+        bool ok;
+    } cases[] = {
+        {"a.txt", true},
+        {"MeshData/3/head.mesh", true},
+        {"inside/../b", true},
+        {"", true},
+        {".", true},
+        {"../x", false},
+        {"inside/../../x", false},
+        {"/etc/passwd", false},
+        {"out_link/x", false},
+        {"out_link", false},
+        {"in_link/x", true},
+        {"a/./../../b", false},
+    };
+    for (const auto& c : cases) {
+        auto r = Paths::JoinInside(dir.Path(), c.rel);
+        EXPECT_EQ(r.has_value(), c.ok) << c.rel;
+        if (r) {
+            EXPECT_TRUE(Paths::IsInside(dir.Path(), *r)) << *r;
+        }
+    }
+    EXPECT_FALSE(Paths::JoinInside(dir.Path(), std::string_view("a\0b", 3)));
+    EXPECT_EQ(*Paths::JoinInside(dir.Path(), "x/y"), dir / "x/y");
+}
+
+TEST(Paths, CombineJoinsWithOneSeparator) {
+    EXPECT_EQ(Paths::Combine("a", "b"), "a/b");
+    EXPECT_EQ(Paths::Combine("a/", "b"), "a/b");
+    EXPECT_EQ(Paths::Combine("a", "/abs"), "/abs");
+    EXPECT_EQ(Paths::Combine("", "b"), "b");
+    EXPECT_EQ(Paths::Combine("a", "b", "c.png"), "a/b/c.png");
+}
+
+TEST(File, WriteAtomicReplacesWholeAndLeavesNoTemp) {
+    test::TempDataDir dir;
+    std::string p = dir / "save.json";
+    EXPECT_FALSE(File::ReadAllText(p));
+    ASSERT_TRUE(File::WriteAtomic(p, std::string_view("first")));
+    ASSERT_TRUE(File::WriteAtomic(p, std::string_view("second, longer")));
+    EXPECT_EQ(*File::ReadAllText(p), "second, longer");
+    EXPECT_EQ(File::ListDirectory(dir.Path()), std::vector<std::string>{"save.json"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    const uint8_t bin[] = {0, 1, 2, 255};
+    ASSERT_TRUE(File::WriteAtomic(p, std::span<const uint8_t>(bin)));
+    EXPECT_EQ(*File::ReadAllBytes(p), std::vector<uint8_t>(bin, bin + 4));
+    ASSERT_TRUE(File::WriteAtomic(p, std::string_view()));
+    EXPECT_EQ(*File::ReadAllText(p), "");
+}
+
+TEST(File, WriteAtomicFailureKeepsOldFile) {
+    test::TempDataDir dir;
+    EXPECT_FALSE(File::WriteAtomic(dir / "missing/folder/x", std::string_view("x")));
+    std::string p = dir / "keep";
+    ASSERT_TRUE(File::WriteAtomic(p, std::string_view("old")));
+    fs::create_directory(dir / "adir");
+    EXPECT_FALSE(File::WriteAtomic(dir / "adir", std::string_view("x")));  // cannot replace a folder
+    EXPECT_EQ(*File::ReadAllText(p), "old");
+    EXPECT_EQ(File::ListDirectory(dir.Path()), (std::vector<std::string>{"adir", "keep"}));
+}
+
+TEST(File, StaleTempFilesAreIgnored) {
+    test::TempDataDir dir;
+    std::ofstream(dir / "save.json.tmp~123-0") << "half written";
+    ASSERT_TRUE(File::WriteAtomic(dir / "save.json", std::string_view("{}")));
+    EXPECT_EQ(File::ListDirectory(dir.Path()), std::vector<std::string>{"save.json"});
+    EXPECT_TRUE(File::IsTempFileName("save.json.tmp~123-0"));
+    EXPECT_FALSE(File::IsTempFileName("save.json"));
+}
+
+TEST(File, ExistsDeleteAndFolders) {
+    test::TempDataDir dir;
+    std::string folder = dir / "MeshData/7";
+    EXPECT_FALSE(File::DirectoryExists(folder));
+    ASSERT_TRUE(File::CreateDirectory(folder));
+    EXPECT_TRUE(File::DirectoryExists(folder));
+    EXPECT_FALSE(File::Exists(folder));
+    std::string f = folder + "/head.mesh";
+    ASSERT_TRUE(File::WriteAtomic(f, std::string_view("m")));
+    EXPECT_TRUE(File::Exists(f));
+    EXPECT_FALSE(File::ReadAllText(folder));  // a folder is not a file
+    EXPECT_TRUE(File::Delete(f));
+    EXPECT_FALSE(File::Delete(f));
+    EXPECT_FALSE(File::Exists(f));
+    EXPECT_TRUE(File::ListDirectory(dir / "nope").empty());
+}
+
+TEST(File, DeleteDirectoryOnlyInsideDataFolder) {
+    test::TempDataDir dir;
+    std::string outside = dir / "outside";
+    fs::create_directories(outside + "/x");
+    std::string data = dir / "data";
+    Paths::SetPersistentDataPath(data);
+    ASSERT_TRUE(File::CreateDirectory(data + "/MeshData/3/sub"));
+    ASSERT_TRUE(File::WriteAtomic(data + "/MeshData/3/sub/f", std::string_view("x")));
+    fs::create_symlink(outside, data + "/MeshData/link");
+
+    EXPECT_FALSE(File::DeleteDirectory(outside));
+    EXPECT_FALSE(File::DeleteDirectory(data));                     // the data folder itself
+    EXPECT_FALSE(File::DeleteDirectory(data + "/MeshData/link"));  // resolves outside
+    EXPECT_FALSE(File::DeleteDirectory(data + "/MeshData/3/../../../outside"));
+    EXPECT_TRUE(fs::is_directory(outside + "/x"));
+    EXPECT_TRUE(File::DeleteDirectory(data + "/MeshData/3"));
+    EXPECT_FALSE(File::DirectoryExists(data + "/MeshData/3"));
+    EXPECT_TRUE(File::DeleteDirectory(data + "/MeshData/3"));  // already gone
+    EXPECT_TRUE(File::DirectoryExists(data + "/MeshData"));
+}
+
+}  // namespace
+}  // namespace engine
