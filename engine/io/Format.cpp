@@ -144,7 +144,7 @@ std::string General(Digits n, int precision, char letter) {
     if (n.d.empty()) return "0";
     int exp = n.dp - 1;
     std::string s;
-    if (exp >= precision || exp < -5) {
+    if (exp >= precision || exp < -4) {
         s.push_back(n.d[0]);
         if (n.d.size() > 1) s += "." + n.d.substr(1);
         s += Exponent(exp, 2, true, letter);
@@ -312,7 +312,7 @@ bool Custom(const Arg& a, std::string_view spec, std::string& out) {
                 s += fracDigits;
                 fracDone = true;
             }
-        } else if (c == ',' && !seenPoint) {
+        } else if (c == ',') {
             // grouping or scaling marker
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
