@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/detail/ImageCodec.h"
 #include "engine/render/detail/RenderLog.h"
 
@@ -249,6 +251,26 @@ std::shared_ptr<Texture2D> Texture2D::Clone() const {
     t->wrap_ = wrap_;
     t->pixels_ = pixels_;
     return t;
+}
+
+bool Texture2D::ReadPixels(const PixelRect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+    RenderDevice* dev = GetRenderDevice();
+    if (!dev) {
+        RENDER_ERROR("Texture2D '{}': ReadPixels needs a render device", GetName());
+        return false;
+    }
+    if (destX < 0 || destY < 0 || destX + source.width > width_ || destY + source.height > height_) {
+        RENDER_ERROR("Texture2D '{}': ReadPixels destination ({}, {}) {}x{} does not fit {}x{}", GetName(),
+                     destX, destY, source.width, source.height, width_, height_);
+        return false;
+    }
+    std::vector<Color32> block;
+    if (!dev->ReadPixels(RenderTexture::GetActive(), source, block)) {
+        RENDER_ERROR("Texture2D '{}': ReadPixels source ({}, {}) {}x{} is outside the target", GetName(),
+                     source.x, source.y, source.width, source.height);
+        return false;
+    }
+    return SetPixels32(destX, destY, source.width, source.height, block);
 }
 
 }  // namespace engine

@@ -95,6 +95,10 @@ public:
 
     std::shared_ptr<Texture2D> Clone() const;
 
+    // Copies `source` of the active render texture (or the back buffer when none is active) to
+    // (destX, destY). Needs a render device; false and logged otherwise.
+    bool ReadPixels(const PixelRect& source, int destX, int destY, bool recalculateMipMaps = false);
+
 private:
     int Wrap(int v, int size) const;
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + x; }

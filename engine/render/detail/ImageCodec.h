@@ -1,5 +1,5 @@
 #pragma once
-// PNG/JPG encode and decode of RGBA8 pixels (top row first), used by Texture2D.
+// PNG/JPG encode and decode of RGBA8 pixels (top row first) for Texture2D, over engine/io/Image.
 
 #include <cstdint>
 #include <span>

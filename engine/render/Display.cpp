@@ -1,0 +1,304 @@
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "engine/input/Input.h"
+#include "engine/io/File.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/detail/RenderLog.h"
+
+namespace engine {
+
+namespace {
+
+Display* gCurrent = nullptr;
+
+Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        default:
+            return Key::None;
+    }
+}
+
+}  // namespace
+
+struct Display::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+
+    ~Native() {
+        if (glContext) SDL_GL_DeleteContext(glContext);
+        if (window) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (eglDisplay != EGL_NO_DISPLAY) {
+            eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
+            eglTerminate(eglDisplay);
+        }
+    }
+};
+
+std::unique_ptr<Display> Display::CreateNull(int width, int height) {
+    std::unique_ptr<Display> d(new Display());
+    d->kind_ = Kind::Null;
+    d->device_ = std::make_unique<NullDevice>(width, height);
+    SetRenderDevice(d->device_.get());
+    Screen::SetSize(d->GetWidth(), d->GetHeight());
+    gCurrent = d.get();
+    return d;
+}
+
+std::unique_ptr<Display> Display::CreateHeadless(int width, int height) {
+    auto native = std::make_unique<Native>();
+    auto fallback = [&](const char* why) {
+        RENDER_WARN("Headless display: {}; drawing with the null device", why);
+        return CreateNull(width, height);
+    };
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return fallback("EGL has no platform displays");
+    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (dpy == EGL_NO_DISPLAY) return fallback("no surfaceless EGL display");
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(dpy, &major, &minor)) return fallback("EGL failed to initialise");
+    native->eglDisplay = dpy;
+    if (!eglBindAPI(EGL_OPENGL_API)) return fallback("EGL has no desktop OpenGL");
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count == 0) config = nullptr;
+    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttribs);
+    if (ctx == EGL_NO_CONTEXT) return fallback("no OpenGL 3.3 core context");
+    native->eglContext = ctx;
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) return fallback("context not current");
+
+    auto device = std::make_unique<GlDevice>(width, height, true);
+    if (!device->IsReady()) return fallback("shaders did not build");
+    RENDER_INFO("Headless display {}x{} on {}", width, height, device->GetRendererString());
+    std::unique_ptr<Display> d(new Display());
+    d->kind_ = Kind::Headless;
+    d->native_ = std::move(native);
+    d->device_ = std::move(device);
+    SetRenderDevice(d->device_.get());
+    Screen::SetSize(d->GetWidth(), d->GetHeight());
+    gCurrent = d.get();
+    return d;
+}
+
+std::unique_ptr<Display> Display::CreateWindow(int width, int height, std::string_view title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        RENDER_ERROR("Window: SDL video failed to start: {}", SDL_GetError());
+        return nullptr;
+    }
+    auto native = std::make_unique<Native>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    const std::string t(title);
+    native->window =
+        SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!native->window) {
+        RENDER_ERROR("Window: could not be created: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    native->glContext = SDL_GL_CreateContext(native->window);
+    if (!native->glContext) {
+        RENDER_ERROR("Window: no OpenGL 3.3 core context: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    int dw = width, dh = height;
+    SDL_GL_GetDrawableSize(native->window, &dw, &dh);
+    auto device = std::make_unique<GlDevice>(dw, dh, false);
+    if (!device->IsReady()) {
+        RENDER_ERROR("Window: shaders did not build");
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display());
+    d->kind_ = Kind::Window;
+    d->native_ = std::move(native);
+    d->device_ = std::move(device);
+    SetRenderDevice(d->device_.get());
+    Screen::SetSize(d->GetWidth(), d->GetHeight());
+    gCurrent = d.get();
+    return d;
+}
+
+Display::~Display() {
+    if (GetRenderDevice() == device_.get()) SetRenderDevice(nullptr);
+    if (gCurrent == this) gCurrent = nullptr;
+    device_.reset();  // GL objects go while the context is still alive
+    native_.reset();
+}
+
+Display* Display::Current() {
+    return gCurrent;
+}
+
+int Display::GetWidth() const {
+    return device_->GetBackBufferWidth();
+}
+int Display::GetHeight() const {
+    return device_->GetBackBufferHeight();
+}
+
+void Display::Present() {
+    device_->Present();
+    if (kind_ == Kind::Window && native_ && native_->window) SDL_GL_SwapWindow(native_->window);
+}
+
+std::shared_ptr<Texture2D> Display::ReadPixels() {
+    std::vector<Color32> px;
+    const int w = GetWidth(), h = GetHeight();
+    if (!device_->ReadPixels(nullptr, {0, 0, w, h}, px)) {
+        RENDER_ERROR("Display: reading the back buffer failed");
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>(w, h);
+    tex->SetName("Screenshot");
+    tex->SetPixels32(px);
+    tex->Apply();
+    return tex;
+}
+
+bool Display::SaveScreenshot(const std::string& path) {
+    auto tex = ReadPixels();
+    if (!tex) return false;
+    const std::vector<uint8_t> png = tex->EncodeToPNG();
+    if (png.empty()) return false;
+    if (!File::WriteAtomic(path, std::span<const uint8_t>(png))) {
+        RENDER_ERROR("Display: screenshot '{}' could not be written", path);
+        return false;
+    }
+    return true;
+}
+
+bool Display::PumpEvents(InputFeed& feed) {
+    if (kind_ != Kind::Window || !native_ || !native_->window) return true;
+    bool open = true;
+    const int h = GetHeight();
+    // Window coordinates may differ from drawable pixels on high-density screens.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(native_->window, &ww, &wh);
+    const float sx = static_cast<float>(GetWidth()) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(h) / static_cast<float>(std::max(wh, 1));
+    auto pos = [&](int x, int y) {
+        return Vec2(static_cast<float>(x) * sx, static_cast<float>(h) - static_cast<float>(y) * sy);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int dw = 0, dh = 0;
+                    SDL_GL_GetDrawableSize(native_->window, &dw, &dh);
+                    device_->ResizeBackBuffer(dw, dh);
+                    Screen::SetSize(GetWidth(), GetHeight());
+                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    open = false;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                feed.PointerDown(pos(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT    ? 0
+                                                              : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                                                    : 2);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                feed.PointerUp(pos(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT    ? 0
+                                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                                                  : 2);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                feed.PointerMove(pos(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                feed.Scroll(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    const Key k = MapKey(e.key.keysym.sym);
+                    if (k != Key::None) feed.KeyDown(k);
+                }
+                break;
+            case SDL_KEYUP: {
+                const Key k = MapKey(e.key.keysym.sym);
+                if (k != Key::None) feed.KeyUp(k);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+}  // namespace engine

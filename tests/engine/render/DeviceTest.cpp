@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Display.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+
+using namespace engine;
+
+TEST(NullDevice, ClearsAndReadsBackThroughTexture2D) {
+    auto display = Display::CreateNull(8, 8);
+    RenderTexture rt(4, 4);
+    RenderDevice& dev = display->GetDevice();
+    dev.BeginPass(&rt, {0, 0, 4, 4});
+    dev.Clear(true, true, Color(1, 0, 0, 1));
+    dev.BeginPass(&rt, {2, 2, 2, 2});
+    dev.Clear(true, true, Color(0, 0, 1, 1));
+    dev.EndPass();
+    RenderTexture::SetActive(&rt);
+    Texture2D t(4, 4);
+    ASSERT_TRUE(t.ReadPixels({0, 0, 4, 4}, 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(t.GetPixel32(0, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(t.GetPixel32(3, 3), Color32(0, 0, 255, 255));
+    // Reading outside the source or past the destination fails without touching the texture.
+    RenderTexture::SetActive(&rt);
+    EXPECT_FALSE(t.ReadPixels({2, 2, 4, 4}, 0, 0));
+    EXPECT_FALSE(t.ReadPixels({0, 0, 2, 2}, 3, 3));
+    RenderTexture::SetActive(nullptr);
+}
+
+TEST(NullDevice, UploadsOnlyWhatChanged) {
+    NullDevice dev(4, 4);
+    auto mesh = Primitives::UVSphere(1.f, 64, 32);
+    Material mat;
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    EXPECT_EQ(dev.GetStats().fullMeshUploads, 1);
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    EXPECT_EQ(dev.GetStats().fullMeshUploads, 1);
+    EXPECT_EQ(dev.GetStats().partialMeshUploads, 0);
+    auto span = mesh->EditVertices(100, 10);
+    for (Vec3& v : span)
+        v *= 1.1f;
+    dev.GetStats().Reset();
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    EXPECT_EQ(dev.GetStats().partialMeshUploads, 1);
+    EXPECT_EQ(dev.GetStats().meshBytesUploaded, 10 * sizeof(Vec3));
+}
+
+TEST(NullDevice, RenderTexturePoolReusesReleasedTargets) {
+    auto a = RenderTexture::GetTemporary(32, 32);
+    RenderTexture* raw = a.get();
+    RenderTexture::ReleaseTemporary(a);
+    auto b = RenderTexture::GetTemporary(32, 32);
+    EXPECT_EQ(b.get(), raw);
+    auto c = RenderTexture::GetTemporary(32, 32);
+    EXPECT_NE(c.get(), raw);
+    RenderTexture::ReleaseTemporary(b);
+    RenderTexture::ReleaseTemporary(b);  // twice is harmless
+    RenderTexture::ReleaseTemporary(c);
+}
+
+// Draws a lit sphere straight through the device into the off-screen back buffer.
+TEST(GlDevice, HeadlessLitSphereCoversTheMiddle) {
+    auto display = Display::CreateHeadless(64, 64);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    RenderDevice& dev = display->GetDevice();
+    auto sphere = Primitives::UVSphere(1.f);
+    Material mat("Standard");
+    mat.SetColor("_Color", Color(0.9f, 0.4f, 0.2f, 1));
+    FrameParams frame;
+    frame.view = glm::inverse(glm::translate(Mat4(1), Vec3(0, 0, -4)));  // camera at z=-4 looking +Z
+    frame.projection = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, 0.1f, 100.f);
+    frame.cameraPosition = Vec3(0, 0, -4);
+    frame.lights.push_back(
+        {LightType::Directional, Vec3(1), Vec3(0), glm::normalize(Vec3(0.3f, -0.5f, 1.f))});
+    dev.BeginPass(nullptr, {0, 0, 64, 64});
+    dev.Clear(true, true, Color(0, 0, 0, 1));
+    dev.SetFrame(frame);
+    dev.Draw({sphere.get(), 0, &mat, Mat4(1)});
+    dev.EndPass();
+    auto shot = display->ReadPixels();
+    ASSERT_NE(shot, nullptr);
+    const Color32 mid = shot->GetPixel32(32, 32);
+    EXPECT_GT(mid.r, 60) << "middle pixel should be lit orange";
+    EXPECT_GT(mid.r, mid.b);
+    EXPECT_EQ(shot->GetPixel32(1, 1), Color32(0, 0, 0, 255));  // corners keep the background
+    // The PNG carries the same picture.
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(shot->EncodeToPNG()));
+    EXPECT_EQ(back.GetPixel32(32, 32), mid);
+}
