@@ -1,0 +1,63 @@
+#pragma once
+// Holds the live tweens and advances them once per frame. Tweens live in a pool and are recycled, so
+// steady-state tweening allocates nothing.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The manager new tweens go to: the one installed by the frame (or a test), else a process default.
+    static TweenManager& Current();
+    static void SetCurrent(TweenManager* manager);
+
+    // Advances scaled tweens by scaledDt and real-time ones by unscaledDt.
+    void Update(float scaledDt, float unscaledDt);
+
+    TweenCore* Allocate();
+    void Activate(TweenCore* core);
+    void RequestSweep() { needsSweep_ = true; }
+
+    // By target: tweens (top-level ones, like sequences tagged with SetTarget) whose target is `target`.
+    int Kill(const void* target, bool complete = false);
+    int Complete(const void* target);
+    bool IsTweening(const void* target, bool onlyPlaying = false) const;
+    int KillById(int id, bool complete = false);
+    int KillAll(bool complete = false);
+    int PauseAll();
+    int PlayAll();
+
+    size_t ActiveCount() const;
+    size_t PoolSize() const { return pool_.size(); }
+
+    // Tween operations, shared with the Tween handle.
+    static void KillCore(TweenCore& t, bool runComplete);
+    static void CompleteCore(TweenCore& t);
+    static void GotoCore(TweenCore& t, float seconds);
+    static void RestartCore(TweenCore& t, bool includeDelay);
+    static void RewindCore(TweenCore& t, bool includeDelay);
+    static void StartupCore(TweenCore& t);
+
+private:
+    void Advance(TweenCore& t, float dt);
+    void Sweep();
+    void Recycle(TweenCore* t);
+
+    std::vector<std::unique_ptr<TweenCore>> pool_;
+    std::vector<TweenCore*> free_;
+    std::vector<TweenCore*> active_;
+    bool updating_ = false;
+    bool needsSweep_ = false;
+};
+
+}  // namespace engine

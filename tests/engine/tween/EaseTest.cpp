@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/tween/Ease.h"
+
+using namespace engine;
+
+TEST(Ease, EveryEaseStartsAtZeroAndEndsAtOne) {
+    for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutFlash); ++i) {
+        Ease e = static_cast<Ease>(i);
+        SCOPED_TRACE(EaseName(e));
+        EXPECT_NEAR(EaseEvaluate(e, 0.f, 2.f), 0.f, 1e-3f);
+        EXPECT_NEAR(EaseEvaluate(e, 2.f, 2.f), 1.f, 1e-5f);
+        EXPECT_NEAR(EaseEvaluate(e, 5.f, 2.f), 1.f, 1e-5f);  // past the end is held
+        EXPECT_EQ(EaseFromName(EaseName(e)), e);
+    }
+    EXPECT_EQ(EaseEvaluate(Ease::OutQuad, 0.f, 0.f), 1.f);  // zero duration is already done
+    EXPECT_EQ(EaseFromName("Nope"), Ease::Unset);
+}
+
+TEST(Ease, KnownMidpoints) {
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutSine, 0.5f, 0.7071068f},
+        {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutCirc, 0.5f, 0.5f},     {Ease::Unset, 0.5f, 0.75f},  // the default ease
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EaseName(c.ease));
+        EXPECT_NEAR(EaseEvaluate(c.ease, c.t, 1.f), c.expected, 1e-5f);
+    }
+}
+
+TEST(Ease, BackAndElasticOvershoot) {
+    float maxBack = 0.f, maxElastic = 0.f, minInElastic = 0.f;
+    for (int i = 1; i < 100; ++i) {
+        float t = i / 100.f;
+        maxBack = std::max(maxBack, EaseEvaluate(Ease::OutBack, t, 1.f));
+        maxElastic = std::max(maxElastic, EaseEvaluate(Ease::OutElastic, t, 1.f));
+        minInElastic = std::min(minInElastic, EaseEvaluate(Ease::InElastic, t, 1.f));
+    }
+    EXPECT_NEAR(maxBack, 1.1f, 0.01f);  // the 1.70158 overshoot peaks at about 10 %
+    EXPECT_GT(maxElastic, 1.1f);
+    EXPECT_LT(minInElastic, -0.1f);
+    // A larger overshoot swings further.
+    EXPECT_GT(EaseEvaluate(Ease::OutBack, 0.6f, 1.f, 4.f), EaseEvaluate(Ease::OutBack, 0.6f, 1.f));
+    // Amplitude below 1 is raised to 1; a shorter period wiggles faster.
+    EXPECT_NE(EaseEvaluate(Ease::OutElastic, 0.3f, 1.f, 1.f, 0.1f),
+              EaseEvaluate(Ease::OutElastic, 0.3f, 1.f, 1.f, 0.5f));
+}
