@@ -33,6 +33,7 @@ public:
 protected:
     // Called by the destroy machinery (and the destructor) when the object stops existing for the game.
     void MarkDestroyed() { control_->object = nullptr; }
+    friend class World;
 
 private:
     std::string name_;
@@ -40,8 +41,13 @@ private:
     std::shared_ptr<ObjectControl> control_;
 };
 
+// "<name>(Clone)", the name of a copy.
+std::string CloneName(const std::string& name);
+
 // True when p is non-null and not destroyed: the engine's "object == null" test.
-inline bool IsAlive(const Object* p) { return p != nullptr && !p->IsDestroyed(); }
+inline bool IsAlive(const Object* p) {
+    return p != nullptr && !p->IsDestroyed();
+}
 
 // Weak handle that reads as null once its object is destroyed. Cheap to copy; never dangles.
 template <class T>
@@ -51,8 +57,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), control_(p ? p->GetControl() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.GetUnchecked()), control_(other.GetControlBlock()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.GetUnchecked()), control_(other.GetControlBlock()) {}
 
     T* Get() const { return (control_ && control_->object) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Transforms live with game objects; see GameObject.h.
+#include "engine/core/GameObject.h"
