@@ -25,9 +25,10 @@ struct LayerState {
     std::vector<Drawer> drawers;
 };
 
+// Never freed: services held in statics remove their drawers while the process exits.
 LayerState& State() {
-    static LayerState s;
-    return s;
+    static LayerState* s = new LayerState;
+    return *s;
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "platform/common/PlatformLog.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/core/Log.h"
 
 namespace engine::platform_detail {
 
-// Until the engine log is wired in: warnings and errors to stderr, info dropped.
-void LogInfo(std::string_view) {}
+void LogInfo(std::string_view message) {
+    Log::Info(message);
+}
 void LogWarning(std::string_view message) {
-    std::fprintf(stderr, "%.*s\n", int(message.size()), message.data());
+    Log::Warning(message);
 }
 void LogError(std::string_view message) {
-    std::fprintf(stderr, "%.*s\n", int(message.size()), message.data());
+    Log::Error(message);
 }
 
 }  // namespace engine::platform_detail

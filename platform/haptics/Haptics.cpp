@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/common/PlatformLog.h"
+#include "platform/common/WorldService.h"
 
 namespace engine {
 namespace {
@@ -63,8 +64,7 @@ std::string HapticCall::ToString() const {
 }
 
 Haptics& Haptics::Instance() {
-    static Haptics h;
-    return h;
+    return WorldInstance<Haptics>();
 }
 
 RumblePattern Haptics::PatternOf(HapticPreset preset) {

@@ -44,7 +44,12 @@ struct RumblePattern {
 
 class Haptics {
 public:
+    // The current world's haptics (a fresh history with every world).
     static Haptics& Instance();
+    Haptics() = default;
+    ~Haptics() { DetachRumbleDevice(); }
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
 
     void PlayPreset(HapticPreset preset);
     // Values outside 0..1 are clamped; a duration of 0 or less plays nothing.
