@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
@@ -120,6 +122,10 @@ void RenderSequence(TweenCore& s, int loopIndex, float tau) {
 }
 
 void MoveTo(TweenCore& t, int newLoops, float newLoopPos, bool toComplete) {
+    if (t.TargetGone()) {
+        KillSilently(t);
+        return;
+    }
     TweenManager::StartupCore(t);
     if (t.killed) return;
     int prev = t.completedLoops;
@@ -163,6 +169,7 @@ TweenManager::~TweenManager() {
 
 TweenManager& TweenManager::Current() {
     if (g_current) return *g_current;
+    if (World* world = World::Current()) return world->GetSystem<TweenSystem>()->Manager();
     static TweenManager fallback;
     return fallback;
 }
@@ -318,6 +325,10 @@ void TweenManager::GotoCore(TweenCore& t, float seconds) {
 
 void TweenManager::RewindCore(TweenCore& t, bool includeDelay) {
     if (t.killed || t.parent) return;
+    if (t.TargetGone()) {
+        KillSilently(t);
+        return;
+    }
     if (t.started) {
         if (t.isSequence) {
             // Walk back to the start of the loop being shown, then to time zero.
@@ -396,6 +407,13 @@ int TweenManager::KillById(int id, bool complete) {
         ++count;
     }
     return count;
+}
+
+void TweenManager::KillAllSilently() {
+    for (TweenCore* t : active_)
+        KillSilently(*t);
+    needsSweep_ = true;
+    Sweep();
 }
 
 int TweenManager::KillAll(bool complete) {

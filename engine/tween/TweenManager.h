@@ -17,7 +17,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager new tweens go to: the one installed by the frame (or a test), else a process default.
+    // The manager new tweens go to: one installed with SetCurrent (tests), else the current world's
+    // TweenSystem, else a process default.
     static TweenManager& Current();
     static void SetCurrent(TweenManager* manager);
 
@@ -34,6 +35,8 @@ public:
     bool IsTweening(const void* target, bool onlyPlaying = false) const;
     int KillById(int id, bool complete = false);
     int KillAll(bool complete = false);
+    // Drops every tween without callbacks (their owners are gone).
+    void KillAllSilently();
     int PauseAll();
     int PlayAll();
 

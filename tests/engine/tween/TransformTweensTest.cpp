@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
+
+using namespace engine;
+
+namespace {
+
+bool Near(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+    return Vector3::Approximately(a, b, tol);
+}
+
+class TransformTweens : public testing::Test {
+protected:
+    World world;
+    GameObject* go = GameObject::Create("Box");
+    Transform* tr = go->GetTransform();
+};
+
+}  // namespace
+
+TEST_F(TransformTweens, RunInTheWorldsTweenPhase) {
+    DOMove(tr, Vec3(10, 0, 0), 1.f).SetEase(Ease::Linear);
+    DOScale(tr, 2.f, 1.f).SetEase(Ease::OutBack);
+    world.RunFor(0.5f, 0.1f);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(5, 0, 0), 1e-3f));
+    EXPECT_TRUE(Tweens::IsTweening(tr));
+    world.RunFor(0.6f, 0.1f);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(10, 0, 0)));
+    EXPECT_TRUE(Near(tr->GetLocalScale(), Vec3(2.f)));
+    EXPECT_FALSE(Tweens::IsTweening(tr));
+    EXPECT_NE(world.FindSystem<TweenSystem>(), nullptr);
+}
+
+TEST_F(TransformTweens, AxesRotationsAndLookAt) {
+    tr->SetPosition(Vec3(1, 2, 3));
+    DOMoveY(tr, 5.f, 1.f);
+    DOLocalRotate(tr, Vec3(0, 90, 0), 1.f);
+    world.RunFor(1.1f, 0.1f);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(1, 5, 3)));
+    EXPECT_LT(Quaternion::Angle(tr->GetLocalRotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
+    DORotateQuaternion(tr, Quaternion::Identity(), 0.5f);
+    world.RunFor(0.6f, 0.1f);
+    EXPECT_LT(Quaternion::Angle(tr->GetRotation(), Quaternion::Identity()), 0.01f);
+    DOLookAt(tr, tr->GetPosition() + Vec3(-1, 0, 0), 0.5f);
+    world.RunFor(0.6f, 0.1f);
+    EXPECT_TRUE(Near(tr->Forward(), Vec3(-1, 0, 0), 1e-3f));
+}
+
+TEST_F(TransformTweens, PunchJumpAndShakeEndWhereTheyStarted) {
+    tr->SetLocalScale(Vec3(1.f));
+    DOPunchScale(tr, Vec3(0.3f), 0.5f, 10, 1.f);
+    DOShakePosition(tr, 0.5f, 0.2f);
+    world.RunFor(0.6f, 0.05f);
+    EXPECT_TRUE(Near(tr->GetLocalScale(), Vec3(1.f)));
+    EXPECT_TRUE(Near(tr->GetLocalPosition(), Vec3(0.f)));
+    DOJump(tr, Vec3(3, 0, 0), 1.f, 2, 0.5f);
+    world.RunFor(0.6f, 0.05f);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(3, 0, 0)));
+}
+
+TEST_F(TransformTweens, UnscaledKeepsGoingUnderTimeScaleZero) {
+    Time::SetTimeScale(0.f);
+    DOMove(tr, Vec3(1, 0, 0), 0.5f).SetUpdate(true).SetEase(Ease::Linear);
+    DOScale(tr, 3.f, 0.5f);
+    world.RunFor(1.f, 0.1f);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(1, 0, 0)));
+    EXPECT_TRUE(Near(tr->GetLocalScale(), Vec3(1.f)));
+    Time::SetTimeScale(1.f);
+}
+
+TEST_F(TransformTweens, DestroyingTheObjectKillsItsTweens) {
+    bool completed = false;
+    Tween t = DOMove(tr, Vec3(5, 0, 0), 1.f).OnComplete([&] { completed = true; });
+    world.RunFor(0.2f, 0.1f);
+    Destroy(go);
+    world.RunFor(2.f, 0.1f);  // the object is freed meanwhile
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(TransformTweens, KillAndCompleteByTransform) {
+    bool completed = false;
+    DOMove(tr, Vec3(5, 0, 0), 1.f).OnComplete([&] { completed = true; });
+    EXPECT_EQ(DOComplete(tr), 1);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(Near(tr->GetPosition(), Vec3(5, 0, 0)));
+    DOMove(tr, Vec3(0.f), 1.f);
+    world.RunFor(0.3f, 0.1f);
+    EXPECT_EQ(DOKill(tr), 1);
+    Vec3 held = tr->GetPosition();
+    world.RunFor(1.f, 0.1f);
+    EXPECT_TRUE(Near(tr->GetPosition(), held));
+    EXPECT_FALSE(DOMove(nullptr, Vec3(1.f), 1.f).IsActive());
+}
