@@ -11,6 +11,7 @@
 #include "engine/io/Paths.h"
 #include "platform/common/ImGuiLayer.h"
 #include "platform/common/PlatformLog.h"
+#include "platform/common/WorldService.h"
 
 namespace engine {
 namespace {
@@ -50,13 +51,9 @@ AlertLayout AlertLayout::Compute(float w, float h, int n) {
 }
 
 DevicePlugin& DevicePlugin::Instance() {
-    static DevicePlugin plugin;
-    static const bool drawer = [] {
-        plugin.drawerToken_ = ImGuiLayer::AddDrawer([] { plugin.DrawImGui(); });
-        return true;
-    }();
-    (void)drawer;
-    return plugin;
+    DevicePlugin& p = WorldInstance<DevicePlugin>();
+    if (!p.drawerToken_) p.drawerToken_ = ImGuiLayer::AddDrawer([&p] { p.DrawImGui(); });
+    return p;
 }
 
 DevicePlugin::DevicePlugin(DevicePluginOptions options) : options_(std::move(options)) {}

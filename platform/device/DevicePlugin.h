@@ -46,7 +46,7 @@ public:
     static constexpr const char* kDefaultCountry = "US";
     static constexpr const char* kDefaultLanguage = "en";
 
-    // The plugin's static instance; on the desktop its alert drawer runs in the ImGui layer.
+    // The plugin's instance in the current world; on the desktop its alerts are drawn in the ImGui layer.
     static DevicePlugin& Instance();
 
     explicit DevicePlugin(DevicePluginOptions options = {});
