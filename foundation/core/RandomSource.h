@@ -14,11 +14,11 @@ public:
     virtual float Range(float minInclusive, float maxInclusive) = 0;
 };
 
-// The generator in use; the default one is a seeded xorshift.
+// The generator in use; by default the engine's shared one.
 RandomSource& SharedRandom();
 // Replaces the generator (nullptr restores the default); the caller keeps ownership.
 void SetSharedRandom(RandomSource* source);
-// Reseeds the default generator.
+// Reseeds the engine's shared generator.
 void SeedSharedRandom(uint32_t seed);
 
 }  // namespace Ostrel::Core

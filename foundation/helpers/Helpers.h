@@ -7,11 +7,64 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "foundation/core/RandomSource.h"
 
 namespace Brae::Helpers {
 
 struct Helpers {
+    // True for template assets and objects outside every loaded scene.
+    static bool isNonSceneObject(const engine::GameObject* go);
+
+    // Every loaded scene component of T, inactive ones included, in hierarchy order.
+    template <class T>
+    static std::vector<T*> FindComponents(bool onlyEnabled, const std::string& scene = std::string()) {
+        std::vector<T*> found = engine::FindObjectsOfTypeAll<T>();
+        RemoveNonSceneObjects(found);
+        if (onlyEnabled) RemoveDisabledObjects(found);
+        if (!scene.empty()) {
+            std::erase_if(found, [&](T* c) {
+                const engine::Scene* s = c->GetGameObject()->GetScene();
+                return s == nullptr || s->GetName() != scene;
+            });
+        }
+        return found;
+    }
+    template <class T>
+    static T* FindComponent(bool onlyEnabled) {
+        auto all = FindComponents<T>(onlyEnabled);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T>
+    static void RemoveNonSceneObjects(std::vector<T*>* list) {
+        if (list) RemoveNonSceneObjects(*list);
+    }
+    template <class T>
+    static void RemoveNonSceneObjects(std::vector<T*>& list) {
+        std::erase_if(list, [](T* c) { return c == nullptr || isNonSceneObject(c->GetGameObject()); });
+    }
+    template <class T>
+    static void RemoveDisabledObjects(std::vector<T*>& list) {
+        std::erase_if(list, [](T* c) { return c == nullptr || !c->GetGameObject()->IsActiveInHierarchy(); });
+    }
+
+    static engine::GameObject* FindChildWithTag(engine::GameObject* root, const std::string& tag,
+                                                bool includeDisabled);
+    // The first descendant (never the root) named exactly name.
+    static engine::Transform* FindChildNamed(engine::Transform* root, const std::string& name,
+                                             bool includeDisabled);
+    // The first transform under root, root and inactive ones included, named one of the names (ignoring
+    // case).
+    static engine::Transform* FindInChildren(engine::Transform* root, const std::vector<std::string>* names);
+    static bool HasOnlyUntaggedParents(const engine::Transform* t);
+    static void DestroyAllChildren(engine::Transform* root);
+    static void SetLayerRecursive(engine::GameObject* go, int layer);
+    static void Reset(engine::Transform* t);
+    static void Teleport(engine::Transform* source, engine::Transform* target, bool reparent,
+                         const engine::Vec3& offset);
+
     // One draw per item of non-zero weight; -1 when every weight is 0 or the list is empty.
     template <class T, class WeightFn>
     static int RandomIndex(const std::vector<T>& list, WeightFn weight) {

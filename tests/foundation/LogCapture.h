@@ -4,44 +4,31 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/FoundationLog.h"
+#include "engine/core/Log.h"
 #include "foundation/core/RandomSource.h"
+
+namespace Ostrel::Core {
+using LogLevel = engine::Log::Level;
+}  // namespace Ostrel::Core
 
 namespace foundation_test {
 
 class LogCapture {
 public:
-    LogCapture() {
-        Ostrel::Core::SetLogHook([this](Ostrel::Core::LogLevel level, std::string_view line) {
-            lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Ostrel::Core::SetLogHook(nullptr); }
-
     int Count(Ostrel::Core::LogLevel level) const {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.level == level ? 1 : 0;
-        return n;
+        return static_cast<int>(capture_.Count(static_cast<engine::Log::Level>(level)));
     }
-    bool Contains(const std::string& text) const {
-        for (const auto& l : lines) {
-            if (l.text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Contains(const std::string& text) const { return capture_.Contains(text); }
     int CountContaining(const std::string& text) const {
         int n = 0;
-        for (const auto& l : lines)
+        for (const auto& l : capture_.Lines())
             n += l.text.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
+    const std::vector<engine::Log::Line>& Lines() const { return capture_.Lines(); }
 
-    struct Line {
-        Ostrel::Core::LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines;
+private:
+    engine::Log::Capture capture_;
 };
 
 // Draws from a fixed script of integers (each taken modulo the range); floats return the range's low end.

@@ -1,0 +1,113 @@
+#include "foundation/helpers/Helpers.h"
+
+#include "engine/core/Transform.h"
+
+namespace Brae::Helpers {
+
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+GameObject* FindTag(GameObject* go, const std::string& tag, bool includeDisabled) {
+    if (!includeDisabled && !go->IsActiveInHierarchy()) return nullptr;
+    if (go->CompareTag(tag)) return go;
+    for (Transform* child : go->GetTransform()->Children()) {
+        if (GameObject* found = FindTag(child->GetGameObject(), tag, includeDisabled)) return found;
+    }
+    return nullptr;
+}
+
+Transform* FindNamed(Transform* t, const std::string& name, bool includeDisabled) {
+    for (Transform* child : t->Children()) {
+        if (!includeDisabled && !child->GetGameObject()->IsActiveInHierarchy()) continue;
+        if (child->GetGameObject()->GetName() == name) return child;
+        if (Transform* found = FindNamed(child, name, includeDisabled)) return found;
+    }
+    return nullptr;
+}
+
+Transform* FindAnyName(Transform* t, const std::vector<std::string>& lowerNames) {
+    const std::string own = Lower(t->GetGameObject()->GetName());
+    for (const auto& n : lowerNames) {
+        if (own == n) return t;
+    }
+    for (Transform* child : t->Children()) {
+        if (Transform* found = FindAnyName(child, lowerNames)) return found;
+    }
+    return nullptr;
+}
+
+void SetLayerAll(Transform* t, int layer) {
+    t->GetGameObject()->SetLayer(layer);
+    for (Transform* child : t->Children())
+        SetLayerAll(child, layer);
+}
+
+}  // namespace
+
+bool Helpers::isNonSceneObject(const GameObject* go) {
+    if (go == nullptr) return true;
+    const engine::Scene* scene = go->GetScene();
+    return scene == nullptr || scene->GetName().empty();
+}
+
+GameObject* Helpers::FindChildWithTag(GameObject* root, const std::string& tag, bool includeDisabled) {
+    if (!engine::IsAlive(root) || tag.empty()) return nullptr;
+    return FindTag(root, tag, includeDisabled);
+}
+
+Transform* Helpers::FindChildNamed(Transform* root, const std::string& name, bool includeDisabled) {
+    if (!engine::IsAlive(root)) return nullptr;
+    return FindNamed(root, name, includeDisabled);
+}
+
+Transform* Helpers::FindInChildren(Transform* root, const std::vector<std::string>* names) {
+    if (names == nullptr || !engine::IsAlive(root)) return nullptr;
+    std::vector<std::string> lower;
+    lower.reserve(names->size());
+    for (const auto& n : *names)
+        lower.push_back(Lower(n));
+    return FindAnyName(root, lower);
+}
+
+bool Helpers::HasOnlyUntaggedParents(const Transform* t) {
+    if (t == nullptr) return true;
+    for (const Transform* p = t->GetParent(); p != nullptr; p = p->GetParent()) {
+        if (!p->GetGameObject()->CompareTag("Untagged")) return false;
+    }
+    return true;
+}
+
+void Helpers::DestroyAllChildren(Transform* root) {
+    if (!engine::IsAlive(root)) return;
+    while (root->GetChildCount() > 0)
+        engine::DestroyImmediate(root->GetChild(0)->GetGameObject());
+}
+
+void Helpers::SetLayerRecursive(GameObject* go, int layer) {
+    if (engine::IsAlive(go)) SetLayerAll(go->GetTransform(), layer);
+}
+
+void Helpers::Reset(Transform* t) {
+    if (t == nullptr) return;
+    t->SetLocalPosition(engine::Vec3(0.f));
+    t->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    t->SetLocalScale(engine::Vec3(1.f));
+}
+
+void Helpers::Teleport(Transform* source, Transform* target, bool reparent, const engine::Vec3& offset) {
+    if (!engine::IsAlive(source) || !engine::IsAlive(target)) return;
+    source->SetPosition(target->GetPosition() + offset);
+    source->SetRotation(target->GetRotation());
+    source->SetLocalScale(target->GetLocalScale());
+    if (reparent) source->SetParent(target, true);
+}
+
+}  // namespace Brae::Helpers
