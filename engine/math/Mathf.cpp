@@ -1,18 +1,11 @@
 #include "engine/math/Mathf.h"
 
-namespace engine::Mathf {
-namespace {
-float FallbackDeltaTime() {
-    return 1.f / 60.f;
-}
-DeltaTimeSource g_deltaTimeSource = &FallbackDeltaTime;
-}  // namespace
+#include "engine/time/Time.h"
 
-void SetDeltaTimeSource(DeltaTimeSource source) {
-    g_deltaTimeSource = source ? source : &FallbackDeltaTime;
-}
+namespace engine::Mathf {
+
 float DefaultDeltaTime() {
-    return g_deltaTimeSource();
+    return Time::DeltaTime();
 }
 
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,

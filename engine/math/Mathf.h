@@ -15,10 +15,7 @@ inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity(
 // Smallest positive float (a denormal), as game code compares against it.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-// Where the delta-time overloads of SmoothDamp read the frame delta. The time module installs its
-// accessor; until then it is 1/60 s so math stays usable on its own.
-using DeltaTimeSource = float (*)();
-void SetDeltaTimeSource(DeltaTimeSource source);
+// The frame delta the SmoothDamp overloads without a delta use (Time::DeltaTime()).
 float DefaultDeltaTime();
 
 inline float Abs(float v) {
