@@ -150,7 +150,8 @@ public:
     void Kill(bool complete = false);
     // Jumps to the end, running the completion callbacks (forever-looping tweens end their current loop).
     void Complete();
-    // Jumps to `seconds` (loops included, delay excluded) and plays or pauses.
+    // Jumps to `seconds` (loops included, delay excluded) and plays or pauses. Callbacks placed on a
+    // sequence's timeline are skipped; the tweens' own callbacks run.
     void Goto(float seconds, bool andPlay = false);
 
     TweenCore* Core() const;

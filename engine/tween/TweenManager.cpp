@@ -319,7 +319,10 @@ void TweenManager::CompleteCore(TweenCore& t) {
 void TweenManager::GotoCore(TweenCore& t, float seconds) {
     if (t.killed || t.parent) return;
     t.delayDone = true;
+    // Scrubbing through a sequence does not run the callbacks placed on its timeline.
+    ++g_suppressSequenceCallbacks;
     SeekWithin(t, seconds);
+    --g_suppressSequenceCallbacks;
     if (t.complete && t.autoKill && !t.killed) KillCore(t, false);
 }
 

@@ -134,3 +134,54 @@ TEST_F(TweenTest, SequenceUnscaledAndKilledMidway) {
     EXPECT_TRUE(killed);
     EXPECT_FALSE(completed);
 }
+
+TEST_F(TweenTest, SequenceCallbackAtZeroPrependAndChildStart) {
+    float a = 0.f, b = 0.f;
+    std::vector<std::string> log;
+    Sequence s = Sequence::Create();
+    s.AppendCallback([&] { log.push_back("zero"); })
+        .Append(Linear(a, 1.f, 1.f).OnStart([&] { log.push_back("a:start"); }))
+        .Prepend(Linear(b, 1.f, 0.5f).OnStart([&] { log.push_back("b:start"); }));
+    EXPECT_NEAR(s.Duration(), 1.5f, 1e-5f);
+    Run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:start"}));
+    EXPECT_EQ(a, 0.f);
+    Run(5);
+    EXPECT_EQ(b, 1.f);
+    EXPECT_NEAR(a, 0.1f, 1e-4f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:start", "zero", "a:start"}));
+}
+
+TEST_F(TweenTest, SequenceGotoRestartAndKillWithComplete) {
+    float a = 0.f, b = 0.f;
+    int calls = 0;
+    bool done = false;
+    Sequence s = Sequence::Create();
+    s.Append(Linear(a, 1.f, 1.f))
+        .AppendCallback([&] { ++calls; })
+        .Append(Linear(b, 2.f, 1.f))
+        .SetAutoKill(false)
+        .OnComplete([&] { done = true; });
+    s.Goto(1.5f);
+    EXPECT_EQ(a, 1.f);
+    EXPECT_NEAR(b, 1.f, 1e-4f);
+    EXPECT_EQ(calls, 0);  // scrubbing skips timeline callbacks
+    s.Goto(0.5f);  // going back rewinds the later tween
+    EXPECT_NEAR(a, 0.5f, 1e-4f);
+    EXPECT_EQ(b, 0.f);
+    s.Restart();
+    EXPECT_EQ(a, 0.f);
+    Run(25);
+    EXPECT_EQ(b, 2.f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(s.IsActive());
+    s.Restart();
+    done = false;
+    Run(3);
+    s.Kill(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(calls, 2);  // completing runs the callbacks it passes
+    EXPECT_EQ(b, 2.f);
+    EXPECT_FALSE(s.IsActive());
+}

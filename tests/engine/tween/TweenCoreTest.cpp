@@ -324,3 +324,32 @@ TEST_F(TweenTest, DelayedCallHonoursTimeScale) {
     Run(6);
     EXPECT_EQ(scaled, 1);
 }
+
+TEST_F(TweenTest, CompleteEndsAForeverLoopAndRewindRestoresStart) {
+    float v = 0.f;
+    bool done = false;
+    Tween endless =
+        FloatTween(v, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] { done = true; });
+    Run(23);
+    endless.Complete();
+    EXPECT_EQ(v, 1.f);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(endless.IsActive());
+
+    float w = 2.f;
+    Tween t = FloatTween(w, 4.f, 1.f).SetEase(Ease::Linear).SetLoops(2).SetAutoKill(false);
+    EXPECT_EQ(t.Duration(), 2.f);
+    EXPECT_EQ(t.Duration(false), 1.f);
+    Run(13);
+    EXPECT_NEAR(t.Elapsed(), 1.3f, 1e-4f);
+    EXPECT_NEAR(t.Elapsed(false), 0.3f, 1e-4f);
+    EXPECT_NEAR(t.ElapsedPercentage(), 0.65f, 1e-4f);
+    t.Rewind();
+    EXPECT_EQ(w, 2.f);
+    EXPECT_FALSE(t.IsPlaying());
+    Run(5);
+    EXPECT_EQ(w, 2.f);  // rewound tweens wait for Play
+    t.Play();
+    Run(5);
+    EXPECT_NEAR(w, 3.f, 1e-4f);
+}
