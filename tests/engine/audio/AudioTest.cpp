@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/content/Resources.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+void Put16(std::string& s, uint16_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+}
+void Put32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples) {
+    std::string s = "RIFF";
+    Put32(s, static_cast<uint32_t>(36 + samples.size()));
+    s += "WAVEfmt ";
+    Put32(s, 16);
+    Put16(s, tag);
+    Put16(s, channels);
+    Put32(s, rate);
+    Put32(s, rate * channels * bits / 8);
+    Put16(s, static_cast<uint16_t>(channels * bits / 8));
+    Put16(s, bits);
+    s += "data";
+    Put32(s, static_cast<uint32_t>(samples.size()));
+    return s + samples;
+}
+
+std::string Pcm16(std::initializer_list<int16_t> v) {
+    std::string s;
+    for (int16_t x : v)
+        Put16(s, static_cast<uint16_t>(x));
+    return s;
+}
+
+TEST(AudioClipTest, DecodesSampleFormats) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int channels;
+        std::vector<float> expected;
+    };
+    std::string f32;
+    for (float x : {0.25f, -0.5f}) {
+        char b[4];
+        std::memcpy(b, &x, 4);
+        f32.append(b, 4);
+    }
+    std::string pcm24 = {'\x00', '\x00', '\x40', '\x00', '\x00', '\xC0'};  // +0.5, -0.5
+    const Case cases[] = {
+        {"pcm16 mono", Wav(1, 1, 22050, 16, Pcm16({16384, -32768})), 1, {0.5f, -1.f}},
+        {"pcm8 stereo", Wav(1, 2, 8000, 8, std::string{'\x80', '\xC0'}), 2, {0.f, 0.5f}},
+        {"pcm24", Wav(1, 1, 48000, 24, pcm24), 1, {0.5f, -0.5f}},
+        {"float32", Wav(3, 1, 44100, 32, f32), 1, {0.25f, -0.5f}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto clip = AudioClip::FromWav(c.file, c.name, &error);
+        ASSERT_TRUE(clip) << c.name << ": " << error;
+        EXPECT_EQ(clip->GetChannels(), c.channels) << c.name;
+        ASSERT_EQ(clip->GetData().size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(clip->GetData()[i], c.expected[i], 1e-4) << c.name;
+    }
+}
+
+TEST(AudioClipTest, RejectsBrokenFilesWithoutReadingPastThem) {
+    const std::string good = Wav(1, 1, 22050, 16, Pcm16({1, 2, 3, 4}));
+    // Every truncation either decodes a prefix or fails cleanly.
+    for (size_t n = 0; n < good.size(); ++n) {
+        std::string error;
+        auto clip = AudioClip::FromWav(std::string_view(good).substr(0, n), "cut", &error);
+        if (!clip) {
+            EXPECT_FALSE(error.empty()) << n;
+        }
+    }
+    const struct {
+        const char* name;
+        std::string file;
+    } bad[] = {
+        {"not riff", "hello world, not a wave"}, {"no fmt", std::string("RIFF\x04\x00\x00\x00WAVE", 12)},
+        {"mulaw", Wav(7, 1, 8000, 8, "ab")},     {"zero channels", Wav(1, 0, 8000, 16, "ab")},
+        {"odd bits", Wav(1, 1, 8000, 12, "ab")},
+    };
+    for (const auto& b : bad) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::FromWav(b.file, b.name, &error)) << b.name;
+        EXPECT_FALSE(error.empty()) << b.name;
+    }
+}
+
+TEST(AudioMixerTest, DecibelsAndGroupChains) {
+    const struct {
+        float db, linear;
+    } table[] = {{0.f, 1.f}, {-6.0206f, 0.5f}, {20.f, 10.f}, {-80.f, 0.f}, {-120.f, 0.f}};
+    for (const auto& row : table)
+        EXPECT_NEAR(AudioMixer::DecibelToLinear(row.db), row.linear, 1e-4) << row.db;
+    EXPECT_FLOAT_EQ(AudioMixer::LinearToDecibel(0.f), -80.f);
+    EXPECT_NEAR(AudioMixer::LinearToDecibel(0.5f), -6.0206f, 1e-3);
+
+    World world;
+    AudioMixer* mixer = ScriptableObject::CreateInstance<AudioMixer>();
+    mixer->groups = {{"SFX", "", -6.0206f}, {"UI", "SFX", 0.f}, {"BGM", "", 0.f}, {"Loop", "Loop", 0.f}};
+    mixer->exposedParameters = {{"SFX_Volume", "SFX"}, {"BGM_Volume", "BGM"}};
+    AudioMixerGroup* ui = mixer->FindGroup("ui");
+    ASSERT_TRUE(ui);
+    EXPECT_NEAR(AudioMixer::GroupGain(ui), 0.5f, 1e-4);
+    EXPECT_EQ(mixer->FindGroup("Loop")->GetParent(), mixer->GetMasterGroup());  // a self-parent is refused
+    EXPECT_TRUE(mixer->SetFloat("BGM_Volume", -80.f));
+    EXPECT_FLOAT_EQ(AudioMixer::GroupGain(mixer->FindGroup("BGM")), 0.f);
+    float db = 0;
+    EXPECT_TRUE(mixer->GetFloat("BGM_Volume", db));
+    EXPECT_FLOAT_EQ(db, -80.f);
+    EXPECT_TRUE(mixer->SetFloat("SFX_Volume", 100.f));  // clamped to +20
+    EXPECT_TRUE(mixer->GetFloat("SFX_Volume", db));
+    EXPECT_FLOAT_EQ(db, 20.f);
+    EXPECT_FALSE(mixer->SetFloat("Missing", 0.f));
+    EXPECT_EQ(mixer->FindMatchingGroups("sfx").size(), 2u);  // SFX and SFX/UI
+}
+
+class AudioWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto device = std::make_unique<NullAudioDevice>(8000);
+        device_ = device.get();
+        world_.GetSystem<AudioSystem>()->SetDevice(std::move(device));
+        // Half a second of a constant tone.
+        tone_ = AudioClip::Create("tone", 1, 8000, std::vector<float>(4000, 0.5f));
+    }
+    World world_;
+    NullAudioDevice* device_ = nullptr;
+    std::unique_ptr<AudioClip> tone_;
+};
+
+TEST_F(AudioWorldTest, SourcePlaysForTheClipLengthInRealTimeEvenWhenTimeIsFrozen) {
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = tone_.get();
+    source->volume = 0.5f;
+    source->Play();
+    Time::SetTimeScale(0.f);
+    world_.RunFor(0.25f, 0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
+    EXPECT_NEAR(source->GetTime(), 0.25f, 0.01f);
+    world_.RunFor(0.35f, 0.05f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioWorldTest, LoopsMuteAndOneShotsStopWithTheSource) {
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = tone_.get();
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(tone_.get(), 1.f);
+    world_.RunFor(1.f, 0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    auto* audio = world_.GetSystem<AudioSystem>();
+    EXPECT_EQ(audio->ActiveVoiceCount(), 1);  // the one-shot ended, the loop goes on
+    source->mute = true;
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_FLOAT_EQ(device_->Peak(), 0.f);
+    source->PlayOneShot(tone_.get());
+    source->Stop();
+    EXPECT_EQ(audio->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioWorldTest, DestroyingTheObjectSilencesItsVoices) {
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->clip = tone_.get();
+    source->loop = true;
+    source->playOnAwake = false;
+    source->Play();
+    Destroy(go);
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioWorldTest, DelayedPlayAndMixerGroups) {
+    AudioMixer* mixer = ScriptableObject::CreateInstance<AudioMixer>();
+    mixer->groups = {{"SFX", "", 0.f}};
+    mixer->exposedParameters = {{"SFX_Volume", "SFX"}};
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = tone_.get();
+    source->mixer = mixer;
+    source->mixerGroup = "SFX";
+    mixer->SetFloat("SFX_Volume", -6.0206f);
+    source->PlayDelayed(0.2f);
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_FLOAT_EQ(device_->Peak(), 0.f);
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
+}
+
+TEST_F(AudioWorldTest, LibraryPlaysByNameWithMusicFadesAndMute) {
+    SoundLibrary& lib = SoundLibrary::Get();
+    lib.Register("clic", tone_.get());
+    lib.Register("theme", tone_.get());
+    EXPECT_TRUE(lib.PlaySound("clic"));
+    EXPECT_FALSE(lib.PlaySound("nothing-by-that-name"));
+    SoundLoop loop = lib.PlayLoop("clic", 0.5f);
+    EXPECT_TRUE(lib.IsPlaying(loop));
+    world_.RunFor(1.f, 0.05f);
+    EXPECT_TRUE(lib.IsPlaying(loop));
+    lib.Stop(loop, 0.2f);
+    EXPECT_FALSE(loop.IsValid());
+    world_.RunFor(0.3f, 0.05f);
+    EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);  // faded out and gone
+
+    EXPECT_TRUE(lib.PlayMusic("theme", 1.f, 0.5f));
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_LT(device_->Peak(), 0.15f);  // still fading in
+    world_.RunFor(0.6f, 0.05f);
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.5f, 1e-3);
+    lib.SetMute(true);
+    EXPECT_FALSE(lib.PlaySound("clic"));
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_FLOAT_EQ(device_->Peak(), 0.f);
+    lib.SetMute(false);
+    lib.StopMusic(0.1f);
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);
+}
+
+TEST(AudioLoaderTest, WavFilesAreAResourceType) {
+    EXPECT_TRUE(Resources::HasLoader(".wav"));
+}
+
+}  // namespace
+}  // namespace engine
