@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+namespace Q = engine::Quaternion;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    engine::World world;
+    Transform* parent = GameObject::Create("Parent")->GetTransform();
+    Transform* child = GameObject::Create("Child", parent)->GetTransform();
+};
+
+TEST_F(TransformTest, WorldPoseFollowsAncestorsLazily) {
+    parent->SetPosition({10, 0, 0});
+    parent->SetRotation(Q::Euler(0, 90, 0));
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+    // Forward of a 90 degree yaw is +X; scale 2 doubles the offset.
+    ExpectNear(child->GetPosition(), {12, 0, 0});
+    ExpectNear(child->Forward(), {1, 0, 0});
+    ExpectNear(child->GetLossyScale(), {2, 2, 2});
+    parent->SetPosition({0, 5, 0});  // invalidates the child's cached pose
+    ExpectNear(child->GetPosition(), {2, 5, 0});
+    ExpectNear(child->InverseTransformPoint(child->TransformPoint({1, 2, 3})), {1, 2, 3});
+    ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent->InverseTransformVector({2, 0, 0}), {0, 0, 1});
+    ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldOrLocalPose) {
+    Transform* other = GameObject::Create("Other")->GetTransform();
+    other->SetPosition({0, 0, 10});
+    other->SetEulerAngles({0, 180, 0});
+    child->SetPosition({1, 2, 3});
+    child->SetParent(other, true);
+    ExpectNear(child->GetPosition(), {1, 2, 3});
+    ExpectNear(child->GetLocalPosition(), {-1, 2, 7});
+    child->SetParent(parent, false);
+    ExpectNear(child->GetLocalPosition(), {-1, 2, 7});
+    ExpectNear(child->GetPosition(), {-1, 2, 7});
+    EXPECT_EQ(other->GetChildCount(), 0);
+    EXPECT_EQ(parent->GetChild(0), child);
+    child->SetParent(nullptr);
+    EXPECT_EQ(child->GetParent(), nullptr);
+    EXPECT_EQ(child->GetGameObject()->GetScene(), world.GetActiveScene());
+}
+
+TEST_F(TransformTest, RefusesCycles) {
+    Transform* grand = GameObject::Create("Grand", child)->GetTransform();
+    parent->SetParent(grand);
+    EXPECT_EQ(parent->GetParent(), nullptr);
+    EXPECT_TRUE(grand->IsChildOf(parent));
+    EXPECT_EQ(grand->GetRoot(), parent);
+}
+
+TEST_F(TransformTest, SiblingOrderAndFind) {
+    Transform* b = GameObject::Create("B", parent)->GetTransform();
+    Transform* c = GameObject::Create("C", parent)->GetTransform();
+    GameObject::Create("Deep", c);
+    EXPECT_EQ(b->GetSiblingIndex(), 1);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(parent->GetChild(0), c);
+    EXPECT_EQ(child->GetSiblingIndex(), 1);
+    child->SetAsLastSibling();
+    EXPECT_EQ(parent->GetChild(2), child);
+    b->SetSiblingIndex(99);
+    EXPECT_EQ(parent->GetChild(2), b);
+    EXPECT_EQ(parent->Find("C/Deep")->GetGameObject()->GetName(), "Deep");
+    EXPECT_EQ(parent->Find("c/deep"), nullptr);
+    EXPECT_NE(parent->FindIgnoreCase("c/deep"), nullptr);
+    EXPECT_EQ(parent->Find("Missing"), nullptr);
+    // Root objects keep an order too.
+    Transform* r2 = GameObject::Create("R2")->GetTransform();
+    r2->SetSiblingIndex(0);
+    EXPECT_EQ(world.GetActiveScene()->GetRootGameObjects().front(), r2->GetGameObject());
+}
+
+TEST_F(TransformTest, LookAtRotateAndTranslate) {
+    Transform* t = GameObject::Create("T")->GetTransform();
+    t->LookAt(Vec3(5, 0, 0));
+    ExpectNear(t->Forward(), {1, 0, 0});
+    ExpectNear(t->Right(), {0, 0, -1});
+    t->SetRotation(Q::Identity());
+    t->Rotate({0, 90, 0});
+    ExpectNear(t->GetEulerAngles(), {0, 90, 0}, 1e-3f);
+    t->Translate({0, 0, 2});  // along its own forward
+    ExpectNear(t->GetPosition(), {2, 0, 0});
+    t->Translate({0, 0, 2}, engine::Space::World);
+    ExpectNear(t->GetPosition(), {2, 0, 2});
+    t->RotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    ExpectNear(t->GetPosition(), {2, 0, -2});
+    t->SetForward({0, 0, -1});
+    ExpectNear(t->Forward(), {0, 0, -1});
+    t->SetUp({1, 0, 0});
+    ExpectNear(t->Up(), {1, 0, 0});
+    t->SetLocalEulerAngles({0, -90, 0});
+    ExpectNear(t->GetLocalEulerAngles(), {0, 270, 0}, 1e-3f);  // read back in 0..360
+}
+
+TEST_F(TransformTest, MatricesAreInverse) {
+    parent->SetPosition({1, 2, 3});
+    parent->SetRotation(Q::Euler(10, 20, 30));
+    child->SetLocalScale({1, 3, 0.5f});
+    engine::Mat4 m = child->GetLocalToWorldMatrix() * child->GetWorldToLocalMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(m[c][r], c == r ? 1.f : 0.f, 1e-4f);
+}
+
+}  // namespace
