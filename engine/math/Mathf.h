@@ -117,7 +117,9 @@ inline float InverseLerp(float a, float b, float value) {
 }
 
 // Wraps t into 0..length.
+// A zero length gives 0 rather than NaN.
 inline float Repeat(float t, float length) {
+    if (length == 0.f) return 0.f;
     return Clamp(t - std::floor(t / length) * length, 0.f, length);
 }
 // Bounces t between 0 and length.
@@ -175,14 +177,19 @@ inline float Round(float f) {
     if (std::fabs(f - std::trunc(f)) == 0.5f) r = 2.f * std::round(f * 0.5f);
     return r;
 }
+// Whole float to int; NaN and out-of-range values give INT_MIN, as the hardware conversion does.
+inline int ToIntChecked(float whole) {
+    if (!(whole >= -2147483648.f && whole < 2147483648.f)) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
 inline int RoundToInt(float f) {
-    return static_cast<int>(Round(f));
+    return ToIntChecked(Round(f));
 }
 inline int FloorToInt(float f) {
-    return static_cast<int>(std::floor(f));
+    return ToIntChecked(std::floor(f));
 }
 inline int CeilToInt(float f) {
-    return static_cast<int>(std::ceil(f));
+    return ToIntChecked(std::ceil(f));
 }
 
 inline bool IsPowerOfTwo(int v) {

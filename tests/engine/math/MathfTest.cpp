@@ -36,6 +36,8 @@ TEST(Mathf, RepeatPingPongDeltaAngleTables) {
         SCOPED_TRACE(testing::Message() << c.from << "->" << c.to);
         EXPECT_NEAR(Mathf::DeltaAngle(c.from, c.to), c.delta, 1e-4f);
     }
+    EXPECT_EQ(Mathf::Repeat(5.f, 0.f), 0.f);
+    EXPECT_EQ(Mathf::PingPong(5.f, 0.f), 0.f);
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360.f, 1e-4f);
     EXPECT_NEAR(Mathf::MoveTowardsAngle(350, 10, 5), 355.f, 1e-4f);
 }
@@ -53,6 +55,8 @@ TEST(Mathf, RoundingHalvesToEven) {
         EXPECT_EQ(Mathf::Round(c.in), static_cast<float>(c.out));
     }
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
+    EXPECT_EQ(Mathf::RoundToInt(std::numeric_limits<float>::quiet_NaN()), std::numeric_limits<int>::min());
+    EXPECT_EQ(Mathf::CeilToInt(1e20f), std::numeric_limits<int>::min());
     EXPECT_EQ(Mathf::CeilToInt(0.1f), 1);
 }
 
