@@ -1,0 +1,463 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every physics callback it receives as "<kind>:<other object>".
+class Recorder : public Component {
+public:
+    std::vector<std::string> log;
+    void OnTriggerEnter(Collider* c) override { log.push_back("TE:" + c->GetGameObject()->GetName()); }
+    void OnTriggerStay(Collider* c) override { log.push_back("TS:" + c->GetGameObject()->GetName()); }
+    void OnTriggerExit(Collider* c) override { log.push_back("TX:" + c->GetGameObject()->GetName()); }
+    void OnCollisionEnter(const Collision& c) override { log.push_back("CE:" + c.gameObject->GetName()); }
+    void OnCollisionStay(const Collision& c) override { log.push_back("CS:" + c.gameObject->GetName()); }
+    void OnCollisionExit(const Collision& c) override { log.push_back("CX:" + c.gameObject->GetName()); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
+};
+
+GameObject* Box(const char* name, Vec3 pos, Vec3 size = Vec3(1.f), int layer = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(pos);
+    go->SetLayer(layer);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+}
+
+GameObject* Ball(const char* name, Vec3 pos, float radius) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(pos);
+    go->AddComponent<SphereCollider>()->radius = radius;
+    return go;
+}
+
+// n x n quads over [0, n] in x and z at height 0, facing up, with UVs over 0..1.
+std::shared_ptr<Mesh> GridMesh(int n) {
+    auto mesh = std::make_shared<Mesh>("grid");
+    std::vector<Vec3> v;
+    std::vector<Vec2> uv;
+    for (int z = 0; z <= n; ++z) {
+        for (int x = 0; x <= n; ++x) {
+            v.push_back(Vec3(x, 0, z));
+            uv.push_back(Vec2(static_cast<float>(x) / n, static_cast<float>(z) / n));
+        }
+    }
+    std::vector<int> tris;
+    int row = n + 1;
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            int a = z * row + x;
+            tris.insert(tris.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+        }
+    }
+    mesh->SetVertices(v);
+    mesh->SetUV0(uv);
+    mesh->SetTriangles(tris);
+    return mesh;
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    World world;
+    PhysicsWorld* physics() { return world.GetSystem<PhysicsWorld>(); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestAndReportsItsObject) {
+    GameObject* near = Box("near", Vec3(0, 0, 5));
+    Box("far", Vec3(0, 0, 10));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)), hit));
+    EXPECT_EQ(hit.collider->GetGameObject(), near);
+    EXPECT_EQ(hit.transform, near->GetTransform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+    EXPECT_EQ(hit.triangleIndex, -1);
+    // Limited distance, and a miss to the side.
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)), 4.f));
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(5, 0, 0), Vec3(0, 0, 1)), hit));
+    // All hits, nearest first.
+    auto all = Physics::RaycastAll(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetGameObject()->GetName(), "near");
+    EXPECT_EQ(all[1].collider->GetGameObject()->GetName(), "far");
+}
+
+TEST_F(PhysicsTest, QueriesSeeMovedObjectsAndSkipDisabledColliders) {
+    GameObject* box = Box("box", Vec3(0, 0, 5));
+    box->GetTransform()->SetPosition(Vec3(10, 0, 5));
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1))));
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(10, 0, 0), Vec3(0, 0, 1))));
+    box->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(10, 0, 0), Vec3(0, 0, 1))));
+    box->GetComponent<BoxCollider>()->SetEnabled(true);
+    box->GetTransform()->SetLocalScale(Vec3(1, 1, 4));  // now reaches z = 3
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(10, 0, 0), Vec3(0, 0, 1)), hit));
+    EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+    box->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(10, 0, 0), Vec3(0, 0, 1))));
+}
+
+TEST_F(PhysicsTest, LayerMasksAndTriggerInteraction) {
+    LayerMask::SetLayerName(9, "Broken");
+    Box("default", Vec3(0, 0, 3));
+    Box("broken", Vec3(0, 0, 6), Vec3(1.f), 9);
+    GameObject* trig = Box("trigger", Vec3(0, 0, 1.5f), Vec3(0.5f));
+    trig->GetComponent<BoxCollider>()->isTrigger = true;
+    Box("ignored", Vec3(0, 0, 2.2f), Vec3(0.2f), LayerMask::kIgnoreRaycast);
+    Ray ray(Vec3(0, 0, 0), Vec3(0, 0, 1));
+    RaycastHit hit;
+
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 40.f, LayerMask::GetMask("Broken")));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "broken");
+    EXPECT_FALSE(Physics::Raycast(ray, hit, 5.f, LayerMask::GetMask("Broken")));  // beyond 5 units
+
+    // Triggers are hit by default, not with Ignore; the "Ignore Raycast" layer only when asked for.
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "trigger");
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "default");
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "default");
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "trigger");
+    EXPECT_EQ(
+        Physics::RaycastAll(ray, Physics::kInfinity, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        3u);
+    LayerMask::ResetLayerNames();
+}
+
+TEST_F(PhysicsTest, MeshColliderHitsGiveTriangleBarycentricAndUv) {
+    auto mesh = GridMesh(4);
+    GameObject* go = GameObject::Create("head");
+    auto* mc = go->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(mesh.get());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(2.2f, 5, 1.2f), Vec3(0, -1, 0)), hit));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_EQ(hit.triangleIndex, 12);  // quad (2, 1), first half
+    EXPECT_NEAR(hit.distance, 5.f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.x, 2.2f / 4.f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, 1.2f / 4.f, 1e-4f);
+    const Vec3& b = hit.barycentricCoordinate;
+    EXPECT_NEAR(b.x + b.y + b.z, 1.f, 1e-5f);
+    // Back faces are not hit unless asked for.
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(2.2f, -5, 1.2f), Vec3(0, 1, 0)), hit));
+    Physics::SetQueriesHitBackfaces(true);
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(2.2f, -5, 1.2f), Vec3(0, 1, 0)), hit));
+    Physics::SetQueriesHitBackfaces(false);
+    // A ray against this collider alone, and a scaled, moved object.
+    go->GetTransform()->SetPosition(Vec3(100, 0, 0));
+    go->GetTransform()->SetLocalScale(Vec3(2, 1, 2));
+    ASSERT_TRUE(mc->Raycast(Ray(Vec3(104.4f, 5, 2.4f), Vec3(0, -1, 0)), hit));
+    EXPECT_EQ(hit.triangleIndex, 12);
+    EXPECT_NEAR(hit.textureCoord.x, 2.2f / 4.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, EditedMeshIsRefittedAndHitsLikeARebuild) {
+    const int n = 24;
+    auto mesh = GridMesh(n);
+    GameObject* go = GameObject::Create("sculpt");
+    auto* mc = go->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(mesh.get());
+    Physics::SyncTransforms();
+    int rebuildsBefore = mc->GetRebuildCount();
+    // A brush-sized bump: edit a vertex range through the mesh's edit view.
+    int row = n + 1;
+    auto verts = mesh->EditVertices(10 * row, 4 * row);
+    for (Vec3& p : verts) {
+        float d = glm::length(Vec2(p.x - 12.f, p.z - 11.5f));
+        if (d < 3.f) p.y += 2.f * (1.f - d / 3.f);
+    }
+    // A second object with a fresh build of the same geometry, far away on another layer.
+    auto copy = mesh->Clone();
+    GameObject* ref = GameObject::Create("reference");
+    ref->SetLayer(8);
+    ref->GetTransform()->SetPosition(Vec3(1000, 0, 0));
+    ref->AddComponent<MeshCollider>()->SetSharedMesh(copy.get());
+
+    int compared = 0;
+    for (float z = 0.31f; z < n; z += 0.53f) {
+        for (float x = 0.17f; x < n; x += 0.61f) {
+            // A ray along a shared edge may report either neighbour: keep clear of the edges.
+            auto nearInteger = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+            if (nearInteger(x) || nearInteger(z) || nearInteger(x + z)) continue;
+            RaycastHit a, b;
+            bool ha = Physics::Raycast(Ray(Vec3(x, 10, z), Vec3(0, -1, 0)), a, 50.f, 1 << 0);
+            bool hb = Physics::Raycast(Ray(Vec3(1000 + x, 10, z), Vec3(0, -1, 0)), b, 50.f, 1 << 8);
+            ASSERT_EQ(ha, hb);
+            if (!ha) continue;
+            ASSERT_EQ(a.triangleIndex, b.triangleIndex) << x << "," << z;
+            ASSERT_NEAR(a.distance, b.distance, 1e-4f);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(mc->GetRefitCount(), 1);
+    EXPECT_EQ(mc->GetRebuildCount(), rebuildsBefore);
+    // Assigning the mesh again refreshes at once; an unchanged mesh costs nothing.
+    mc->SetSharedMesh(mesh.get());
+    EXPECT_EQ(mc->GetRefitCount(), 1);
+    // The top of the bump is hit where it now stands.
+    RaycastHit top;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(12.1f, 10, 11.4f), Vec3(0, -1, 0)), top, 50.f, 1));
+    EXPECT_GT(top.point.y, 1.5f);
+    // New triangles rebuild.
+    std::vector<int> tris = mesh->GetTriangles();
+    tris.resize(tris.size() / 2);
+    mesh->SetTriangles(tris);
+    mc->RefreshMesh();
+    EXPECT_GT(mc->GetRebuildCount(), rebuildsBefore);
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(20.1f, 10, 20.3f), Vec3(0, -1, 0)), 50.f, 1));
+}
+
+TEST_F(PhysicsTest, TriggerSequenceOverFixedSteps) {
+    GameObject* zone = Ball("zone", Vec3(0, 0, 0), 1.f);
+    zone->GetComponent<SphereCollider>()->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    GameObject* mover = Box("mover", Vec3(-5, 0, 0), Vec3(0.5f));
+    auto* rb = mover->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* moverLog = mover->AddComponent<Recorder>();
+
+    world.Step(0.02f);
+    EXPECT_TRUE(zoneLog->log.empty());
+    mover->GetTransform()->SetPosition(Vec3(0.5f, 0, 0));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    world.Step(0.02f);
+    mover->GetTransform()->SetPosition(Vec3(5, 0, 0));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    std::vector<std::string> expect = {"TE:mover", "TS:mover", "TS:mover", "TX:mover"};
+    EXPECT_EQ(zoneLog->log, expect);
+    std::vector<std::string> expectMover = {"TE:zone", "TS:zone", "TS:zone", "TX:zone"};
+    EXPECT_EQ(moverLog->log, expectMover);
+}
+
+TEST_F(PhysicsTest, NoExitWhenAColliderIsDisabledOrDestroyed) {
+    GameObject* zone = Ball("zone", Vec3(0, 0, 0), 1.f);
+    zone->GetComponent<SphereCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<Recorder>();
+    GameObject* a = Box("a", Vec3(0.5f, 0, 0), Vec3(0.3f));
+    a->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* b = Box("b", Vec3(-0.5f, 0, 0), Vec3(0.3f));
+    b->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Step(0.02f);
+    EXPECT_EQ(log->Count("TE:a"), 1);
+    EXPECT_EQ(log->Count("TE:b"), 1);
+    a->GetComponent<BoxCollider>()->SetEnabled(false);
+    DestroyImmediate(b);
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(log->Count("TX:a"), 0);
+    EXPECT_EQ(log->Count("TX:b"), 0);
+    EXPECT_EQ(log->Count("TS:a"), 0);
+    // Enabled again while inside: a fresh enter.
+    a->GetComponent<BoxCollider>()->SetEnabled(true);
+    world.Step(0.02f);
+    EXPECT_EQ(log->Count("TE:a"), 2);
+}
+
+TEST_F(PhysicsTest, KinematicPairsReportCollisions) {
+    GameObject* chunk = Box("chunk", Vec3(0, 0, 0));
+    chunk->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* chunkLog = chunk->AddComponent<Recorder>();
+    GameObject* chisel = Box("chisel", Vec3(0.9f, 0, 0), Vec3(1.f));
+    chisel->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* chiselLog = chisel->AddComponent<Recorder>();
+    world.Step(0.02f);
+    world.Step(0.02f);
+    std::vector<std::string> expect = {"CE:chisel", "CS:chisel"};
+    EXPECT_EQ(chunkLog->log, expect);
+    EXPECT_EQ(chiselLog->log[0], "CE:chunk");
+    chisel->GetTransform()->SetPosition(Vec3(3, 0, 0));
+    world.Step(0.02f);
+    EXPECT_EQ(chunkLog->log.back(), "CX:chisel");
+    // Two static colliders never report anything.
+    GameObject* s1 = Box("s1", Vec3(10, 0, 0));
+    Box("s2", Vec3(10.5f, 0, 0));
+    auto* staticLog = s1->AddComponent<Recorder>();
+    world.Step(0.02f);
+    EXPECT_TRUE(staticLog->log.empty());
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsDoNotMeet) {
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    GameObject* zone = Box("zone", Vec3(0, 0, 0), Vec3(2.f), 8);
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<Recorder>();
+    GameObject* body = Box("body", Vec3(0, 0, 0), Vec3(0.5f), 9);
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Step(0.02f);
+    EXPECT_TRUE(log->log.empty());
+    Physics::IgnoreLayerCollision(8, 9, false);
+    world.Step(0.02f);
+    EXPECT_EQ(log->Count("TE:body"), 1);
+    // Ray casts are not affected by the matrix.
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(0, 5, 0), Vec3(0, -1, 0)), 10.f, 1 << 9));
+}
+
+TEST_F(PhysicsTest, BodiesFallAndLandAndFollowTheirTransforms) {
+    Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject* crate = Box("crate", Vec3(0, 3, 0));
+    auto* rb = crate->AddComponent<Rigidbody>();
+    auto* floorLog = crate->AddComponent<Recorder>();
+    world.Step(0.02f);
+    EXPECT_LT(crate->GetTransform()->GetPosition().y, 3.f);
+    EXPECT_LT(rb->GetVelocity().y, 0.f);
+    world.RunFor(3.f, 0.02f);
+    EXPECT_NEAR(crate->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+    EXPECT_EQ(floorLog->Count("CE:floor"), 1);
+    EXPECT_GT(floorLog->Count("CS:floor"), 10);
+    // Teleported by its transform.
+    crate->GetTransform()->SetPosition(Vec3(5, 10, 0));
+    world.Step(0.02f);
+    EXPECT_NEAR(crate->GetTransform()->GetPosition().x, 5.f, 1e-4f);
+    EXPECT_GT(crate->GetTransform()->GetPosition().y, 9.f);
+    // No gravity: it stays where it is.
+    rb->useGravity = false;
+    rb->SetVelocity(Vec3(0.f));
+    float y = crate->GetTransform()->GetPosition().y;
+    world.RunFor(0.5f, 0.02f);
+    EXPECT_NEAR(crate->GetTransform()->GetPosition().y, y, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NoStepsWithAZeroFixedDelta) {
+    GameObject* crate = Box("crate", Vec3(0, 3, 0));
+    crate->AddComponent<Rigidbody>();
+    Time::SetFixedDeltaTime(0.f);
+    int64_t before = physics()->GetStepCount();
+    world.RunFor(0.5f, 0.02f);
+    EXPECT_EQ(physics()->GetStepCount(), before);
+    EXPECT_FLOAT_EQ(crate->GetTransform()->GetPosition().y, 3.f);
+    Time::SetFixedDeltaTime(0.02f);
+    world.RunFor(0.1f, 0.02f);
+    EXPECT_GT(physics()->GetStepCount(), before);
+}
+
+TEST_F(PhysicsTest, ForceModes) {
+    struct Case {
+        ForceMode mode;
+        Vec3 expectVelocity;  // after one 0.02 s step, mass 2, force (10, 0, 0)
+    };
+    const Case cases[] = {
+        {ForceMode::Impulse, Vec3(5, 0, 0)},
+        {ForceMode::VelocityChange, Vec3(10, 0, 0)},
+        {ForceMode::Force, Vec3(0.1f, 0, 0)},
+        {ForceMode::Acceleration, Vec3(0.2f, 0, 0)},
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        GameObject* go = Ball("ball", Vec3(x, 0, 0), 0.5f);
+        x += 10.f;
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = 2.f;
+        rb->useGravity = false;
+        rb->AddForce(Vec3(10, 0, 0), c.mode);
+        world.Step(0.02f);
+        EXPECT_NEAR(rb->GetVelocity().x, c.expectVelocity.x, 1e-3f) << static_cast<int>(c.mode);
+    }
+    // Kinematic bodies ignore forces; constraints freeze axes.
+    GameObject* k = Ball("k", Vec3(100, 0, 0), 0.5f);
+    auto* kb = k->AddComponent<Rigidbody>();
+    kb->isKinematic = true;
+    kb->AddForce(Vec3(10, 0, 0), ForceMode::VelocityChange);
+    world.Step(0.02f);
+    EXPECT_FLOAT_EQ(k->GetTransform()->GetPosition().x, 100.f);
+    GameObject* f = Ball("f", Vec3(200, 0, 0), 0.5f);
+    auto* fb = f->AddComponent<Rigidbody>();
+    fb->constraints = kFreezePositionY;
+    world.RunFor(0.2f, 0.02f);
+    EXPECT_NEAR(f->GetTransform()->GetPosition().y, 0.f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, SphereCastFillsTheBufferNearestFirstWithTriggers) {
+    // 150 small spheres in a row along +z, every other one a trigger.
+    for (int i = 0; i < 150; ++i) {
+        GameObject* go = Ball("s", Vec3(0, 0, 2.f + static_cast<float>(i)), 0.2f);
+        go->GetComponent<SphereCollider>()->isTrigger = (i % 2) == 1;
+    }
+    RaycastHit buffer[128];
+    int n =
+        Physics::SphereCastNonAlloc(Vec3(0, 0, 0), 0.3f, Vec3(0, 0, 1), buffer, 1000.f, Physics::kAllLayers);
+    EXPECT_EQ(n, 128);
+    for (int i = 1; i < n; ++i)
+        EXPECT_LE(buffer[i - 1].distance, buffer[i].distance);
+    EXPECT_NEAR(buffer[0].distance, 2.f - 0.5f, 1e-2f);
+    EXPECT_TRUE(buffer[1].collider->isTrigger);
+    // Limited distance.
+    n = Physics::SphereCastNonAlloc(Vec3(0, 0, 0), 0.3f, Vec3(0, 0, 1), buffer, 5.f, Physics::kAllLayers);
+    EXPECT_EQ(n, 4);  // z = 2, 3, 4, 5 reached within 5 + radii
+    // A sphere that starts inside a collider hits it at distance 0.
+    n = Physics::SphereCastNonAlloc(Vec3(0, 0, 2), 0.1f, Vec3(0, 0, 1), buffer, 0.5f, Physics::kAllLayers);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(buffer[0].distance, 0.f);
+    EXPECT_NEAR(buffer[0].normal.z, -1.f, 1e-5f);
+    // A miss.
+    EXPECT_EQ(Physics::SphereCastNonAlloc(Vec3(5, 0, 0), 0.3f, Vec3(0, 0, 1), buffer, 1000.f), 0);
+}
+
+TEST_F(PhysicsTest, OverlapSphereAndBox) {
+    Ball("a", Vec3(0, 0, 0), 0.5f);
+    Ball("b", Vec3(1.2f, 0, 0), 0.5f);
+    GameObject* t = Ball("t", Vec3(-1.2f, 0, 0), 0.5f);
+    t->GetComponent<SphereCollider>()->isTrigger = true;
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0, 0), 0.6f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0, 0), 0.8f).size(), 3u);
+    EXPECT_EQ(
+        Physics::OverlapSphere(Vec3(0, 0, 0), 0.8f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        2u);
+    EXPECT_EQ(Physics::OverlapBox(Vec3(1.2f, 0, 0), Vec3(0.1f)).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 0, 0), 1.f).empty());
+}
+
+TEST_F(PhysicsTest, ChildCollidersBelongToTheParentBody) {
+    GameObject* root = GameObject::Create("root");
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* child = GameObject::Create("child", root->GetTransform());
+    child->GetTransform()->SetLocalPosition(Vec3(0, 0, 2));
+    auto* col = child->AddComponent<SphereCollider>();
+    EXPECT_EQ(col->GetAttachedRigidbody(), rb);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 5, 2), Vec3(0, -1, 0)), hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+    Bounds b = col->GetBounds();
+    EXPECT_NEAR(b.center.z, 2.f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-3f);
+    DestroyImmediate(rb);
+    EXPECT_EQ(col->GetAttachedRigidbody(), nullptr);
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 5, 2), Vec3(0, -1, 0)), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
