@@ -589,9 +589,9 @@ void GlDevice::Draw(const DrawCall& call) {
                           {"_Paint", "uPaint", "uHasPaint"},
                           {"_Mask", "uMask", "uHasMask"}};
     for (int i = 0; i < 4; ++i) {
-        auto tex = mat.GetTexture(slots[i].prop);
+        Texture* tex = mat.GetTexture(slots[i].prop);
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, tex ? I.TextureFor(tex.get(), stats_) : I.whiteTex);
+        glBindTexture(GL_TEXTURE_2D, tex ? I.TextureFor(tex, stats_) : I.whiteTex);
         glUniform1i(I.U(slots[i].sampler), i);
         glUniform1i(I.U(slots[i].flag), tex ? 1 : 0);
     }

@@ -151,13 +151,17 @@ void Material::SetVector(std::string_view name, const Vec4& v) {
     values_.insert_or_assign(std::string(name), v);
 }
 
-std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
+Texture* Material::GetTexture(std::string_view name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.Get();
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
-    textures_.insert_or_assign(std::string(name), std::move(t));
+    textures_.insert_or_assign(std::string(name), AssetHandle<Texture>(std::move(t)));
+}
+
+void Material::SetTexture(std::string_view name, Texture* borrowed) {
+    textures_.insert_or_assign(std::string(name), AssetHandle<Texture>(borrowed));
 }
 
 Vec2 Material::GetTextureOffset(std::string_view name) const {

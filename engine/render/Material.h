@@ -12,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
+#include "engine/render/AssetHandle.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -66,8 +67,13 @@ public:
     void SetColor(std::string_view name, const Color& c);
     Vec4 GetVector(std::string_view name) const;
     void SetVector(std::string_view name, const Vec4& v);
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t);  // null clears the slot
+    Texture* GetTexture(std::string_view name) const;
+    // Shared ownership, or a borrowed texture owned elsewhere; null clears the slot.
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t);
+    void SetTexture(std::string_view name, Texture* borrowed);
+    void SetTexture(std::string_view name, std::nullptr_t) {
+        SetTexture(name, static_cast<Texture*>(nullptr));
+    }
     Vec2 GetTextureOffset(std::string_view name) const;
     void SetTextureOffset(std::string_view name, const Vec2& v);
     Vec2 GetTextureScale(std::string_view name) const;
@@ -76,8 +82,9 @@ public:
     // Shorthands for "_Color" and "_MainTex".
     Color GetMainColor() const { return GetColor("_Color"); }
     void SetMainColor(const Color& c) { SetColor("_Color", c); }
-    std::shared_ptr<Texture> GetMainTexture() const { return GetTexture("_MainTex"); }
+    Texture* GetMainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+    void SetMainTexture(Texture* t) { SetTexture("_MainTex", t); }
 
     void EnableKeyword(std::string_view k) { keywords_.emplace(k); }
     void DisableKeyword(std::string_view k);
@@ -97,7 +104,7 @@ private:
 
     std::string shader_;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, AssetHandle<Texture>, std::less<>> textures_;
     std::map<std::string, Vec4, std::less<>> textureST_;  // scale xy, offset zw
     std::set<std::string, std::less<>> keywords_;
     int renderQueue_ = -1;

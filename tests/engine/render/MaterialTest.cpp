@@ -32,7 +32,7 @@ TEST(Material, CopiesAreIndependent) {
     Material b(a);
     EXPECT_EQ(b.GetName(), "clay.mat");
     EXPECT_NE(b.GetInstanceID(), a.GetInstanceID());
-    EXPECT_EQ(b.GetTexture("_Paint"), tex);  // textures are shared, not copied
+    EXPECT_EQ(b.GetTexture("_Paint"), tex.get());  // textures are shared, not copied
     EXPECT_TRUE(b.IsKeywordEnabled("GLOW"));
     EXPECT_EQ(b.GetRenderQueue(), 2009);
     b.SetColor("_Color", Color(0, 1, 0, 1));
@@ -41,8 +41,15 @@ TEST(Material, CopiesAreIndependent) {
     b.SetShaderName("Unlit/Texture");
     EXPECT_EQ(a.GetColor("_Color"), Color(1, 0, 0, 1));
     EXPECT_TRUE(a.IsKeywordEnabled("GLOW"));
-    EXPECT_EQ(a.GetTexture("_Paint"), tex);
+    EXPECT_EQ(a.GetTexture("_Paint"), tex.get());
     EXPECT_EQ(a.GetShaderName(), "Sculpt/Paint");
+    // A borrowed texture reads null once it is gone.
+    {
+        Texture2D owned(1, 1);
+        b.SetTexture("_Mask", &owned);
+        EXPECT_EQ(b.GetTexture("_Mask"), &owned);
+    }
+    EXPECT_EQ(b.GetTexture("_Mask"), nullptr);
     EXPECT_EQ(b.GetTexture("_Paint"), nullptr);
 }
 

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/io/File.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+protected:
+    World world;
+
+    GameObject* MakeCamera(Vec3 pos) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->GetTransform()->SetPosition(pos);
+        auto* c = go->AddComponent<Camera>();
+        c->SetBackgroundColor(Color(0, 0, 0, 1));
+        return go;
+    }
+    MeshRenderer* MakeSphere(std::shared_ptr<Material> mat) {
+        GameObject* go = GameObject::Create("Sphere");
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::UVSphere(1.f));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(mat));
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, MeshFilterCopiesOnFirstOwnAccessOnly) {
+    auto shared = Primitives::Cube();
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    auto* fa = a->AddComponent<MeshFilter>();
+    auto* fb = b->AddComponent<MeshFilter>();
+    fa->SetSharedMesh(shared);
+    fb->SetSharedMesh(shared);
+    EXPECT_EQ(fa->GetSharedMesh(), shared.get());
+    Mesh* own = fa->GetMesh();
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(own->GetName(), "Cube Instance");
+    EXPECT_EQ(fa->GetMesh(), own);  // made once
+    EXPECT_EQ(fa->GetSharedMesh(), own);
+    own->EditVertices(0, 1)[0] = Vec3(9);
+    EXPECT_NE(shared->GetVertices()[0], Vec3(9));
+    EXPECT_EQ(fb->GetSharedMesh(), shared.get());
+    // A borrowed mesh reads null once its owner destroys it.
+    {
+        Mesh borrowed("temp");
+        fb->SetSharedMesh(&borrowed);
+        EXPECT_EQ(fb->GetSharedMesh(), &borrowed);
+    }
+    EXPECT_EQ(fb->GetSharedMesh(), nullptr);
+}
+
+TEST_F(SceneTest, RendererInstanceMaterialsAreCopiedOncePerSlot) {
+    auto mat = std::make_shared<Material>("Standard");
+    mat->SetName("clay");
+    auto glow = std::make_shared<Material>("Standard");
+    MeshRenderer* r1 = MakeSphere(mat);
+    MeshRenderer* r2 = MakeSphere(mat);
+    r1->SetSharedMaterials({mat, glow});
+    Material* inst = r1->GetMaterial();
+    EXPECT_NE(inst, mat.get());
+    EXPECT_EQ(inst->GetName(), "clay (Instance)");
+    EXPECT_EQ(r1->GetMaterial(), inst);
+    inst->SetColor("_Color", Color(1, 0, 0, 1));
+    EXPECT_EQ(mat->GetColor("_Color"), Color(1, 1, 1, 1));
+    EXPECT_EQ(r2->GetSharedMaterial(), mat.get());
+    EXPECT_FALSE(r1->HasInstanceMaterial(1));
+    auto all = r1->GetMaterials();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], inst);
+    EXPECT_NE(all[1], glow.get());
+    EXPECT_TRUE(r1->HasInstanceMaterial(1));
+}
+
+TEST_F(SceneTest, BoundsFollowTheTransform) {
+    MeshRenderer* r = MakeSphere(std::make_shared<Material>());
+    r->GetTransform()->SetPosition(Vec3(3, 0, 0));
+    r->GetTransform()->SetLocalScale(Vec3(2));
+    const Bounds b = r->GetBounds();
+    EXPECT_NEAR(b.center.x, 3.f, 1e-4);
+    EXPECT_NEAR(b.Size().y, 4.f, 1e-3);
+}
+
+TEST_F(SceneTest, RenderSystemDrawsVisibleRenderersThroughTheDevice) {
+    auto display = Display::CreateNull(64, 64);
+    auto* dev = static_cast<NullDevice*>(&display->GetDevice());
+    MakeCamera(Vec3(0, 0, -5));
+    MeshRenderer* shown = MakeSphere(std::make_shared<Material>());
+    MeshRenderer* hidden = MakeSphere(std::make_shared<Material>());
+    hidden->GetGameObject()->SetLayer(5);
+    Camera::Main()->SetCullingMask(~(1u << 5));
+    MeshRenderer* off = MakeSphere(std::make_shared<Material>());
+    off->SetEnabled(false);
+    auto transparent = std::make_shared<Material>("Sprites/Default");
+    MeshRenderer* glass = MakeSphere(transparent);
+    world.Step(1.f / 60);
+    ASSERT_EQ(dev->GetDrawLog().size(), 2u);
+    EXPECT_EQ(dev->GetDrawLog()[0].material, shown->GetSharedMaterial());  // opaque first
+    EXPECT_EQ(dev->GetDrawLog()[1].material, glass->GetSharedMaterial());
+    // The camera's clear colour reached the back buffer.
+    std::vector<Color32> px;
+    ASSERT_TRUE(dev->ReadPixels(nullptr, {0, 0, 1, 1}, px));
+    EXPECT_EQ(px[0], Color32(0, 0, 0, 255));
+}
+
+TEST_F(SceneTest, CamerasDrawInDepthOrderIntoTheirTargets) {
+    auto display = Display::CreateNull(32, 32);
+    auto* dev = static_cast<NullDevice*>(&display->GetDevice());
+    GameObject* front = MakeCamera(Vec3(0));
+    front->GetComponent<Camera>()->SetDepth(1);
+    front->GetComponent<Camera>()->SetClearFlags(CameraClearFlags::Depth);
+    GameObject* back = MakeCamera(Vec3(0));
+    back->SetTag("Untagged");
+    auto rt = std::make_shared<RenderTexture>(8, 8);
+    GameObject* off = MakeCamera(Vec3(0));
+    off->SetTag("Untagged");
+    off->GetComponent<Camera>()->SetTargetTexture(rt);
+    off->GetComponent<Camera>()->SetBackgroundColor(Color(0, 1, 0, 1));
+    back->GetComponent<Camera>()->SetBackgroundColor(Color(0, 0, 1, 1));
+    world.Step(1.f / 60);
+    std::vector<Color32> px;
+    ASSERT_TRUE(dev->ReadPixels(nullptr, {5, 5, 1, 1}, px));
+    EXPECT_EQ(px[0], Color32(0, 0, 255, 255));  // the depth-only front camera kept the colour
+    ASSERT_TRUE(dev->ReadPixels(rt.get(), {1, 1, 1, 1}, px));
+    EXPECT_EQ(px[0], Color32(0, 255, 0, 255));
+}
+
+TEST_F(SceneTest, LineRendererBuildsAStripOfTheRightWidth) {
+    GameObject* go = GameObject::Create("Line");
+    auto* line = go->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    line->SetWidths(0.2f, 0.6f);
+    line->SetSortingLayerName("GamePlay");
+    line->SetSortingOrder(501);
+    EXPECT_NEAR(line->WidthAt(0.5f), 0.4f, 1e-5);
+    const Mesh* m = line->BuildMesh(Vec3(1, 0, -10));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->GetVertexCount(), 6);
+    EXPECT_NEAR(glm::length(m->GetVertices()[0] - m->GetVertices()[1]), 0.2f, 1e-5);
+    EXPECT_NEAR(glm::length(m->GetVertices()[4] - m->GetVertices()[5]), 0.6f, 1e-5);
+    EXPECT_EQ(m->GetTriangles().size(), 12u);
+    line->SetLoop(true);
+    EXPECT_EQ(line->BuildMesh(Vec3(1, 0, -10))->GetVertexCount(), 8);
+    line->SetPositionCount(1);
+    EXPECT_EQ(line->BuildMesh(Vec3(0)), nullptr);
+    EXPECT_EQ(line->GetSortingOrder(), 501);
+}
+
+TEST_F(SceneTest, SpriteQuadMatchesSizeAndPivot) {
+    auto tex = std::make_shared<Texture2D>(200, 100);
+    auto sprite = Sprite::Create(tex, Rect(0, 0, 200, 100), Vec2(0, 0), 100.f);
+    GameObject* go = GameObject::Create("Sprite");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(sprite);
+    const Mesh* m = sr->GetDrawMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetBounds().Min(), Vec3(0, 0, 0));
+    EXPECT_EQ(m->GetBounds().Max(), Vec3(2, 1, 0));
+    EXPECT_EQ(sr->GetDrawMaterial()->GetMainTexture(), tex.get());
+    sr->SetColor(Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(sr->GetDrawMesh()->GetColors()[0], Color(1, 0, 0, 0.5f));
+}
+
+TEST_F(SceneTest, HeadlessLitSphereSceneScreenshot) {
+    auto display = Display::CreateHeadless(96, 96);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    MakeCamera(Vec3(0, 0, -4));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->SetIntensity(1.2f);
+    sun->GetTransform()->SetForward(glm::normalize(Vec3(0.4f, -0.6f, 1.f)));
+    auto mat = std::make_shared<Material>("Standard");
+    mat->SetColor("_Color", Color(0.2f, 0.6f, 0.9f, 1));
+    MakeSphere(mat);
+    world.Step(1.f / 60);
+    const std::string path = ::testing::TempDir() + "render_sphere.png";
+    ASSERT_TRUE(display->SaveScreenshot(path));
+    auto bytes = File::ReadAllBytes(path);
+    ASSERT_TRUE(bytes.has_value());
+    Texture2D shot(1, 1);
+    ASSERT_TRUE(shot.LoadImage(*bytes));
+    const Color32 mid = shot.GetPixel32(48, 48);
+    EXPECT_GT(mid.b, 40);
+    EXPECT_NE(mid, Color32(0, 0, 0, 255));
+    EXPECT_EQ(shot.GetPixel32(2, 2), Color32(0, 0, 0, 255));
+    // Lit from the upper left: the top-left of the sphere is brighter than the bottom-right.
+    const Color32 lit = shot.GetPixel32(40, 58), dark = shot.GetPixel32(58, 38);
+    EXPECT_GT(lit.b, dark.b);
+}
