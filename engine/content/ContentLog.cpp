@@ -1,14 +1,14 @@
 #include "engine/content/ContentLog.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace engine::detail {
 
 void ContentLogError(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Log::Error(line);
 }
 void ContentLogInfo(const std::string& line) {
-    std::fprintf(stdout, "%s\n", line.c_str());
+    Log::Info(line);
 }
 
 }  // namespace engine::detail

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetBundle.h"
+#include "engine/core/Log.h"
+#include "tests/engine/content/ContentFixture.h"
+
+namespace contenttest {
+namespace {
+
+using engine::AssetBundle;
+using engine::GameObject;
+using engine::TextAsset;
+
+using Bundles = ContentTest;
+
+TEST_F(Bundles, LoadsAndFindsAssetsByNameIgnoringCase) {
+    engine::Log::Capture cap;
+    AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetName(), "tpfemalea");
+    // The entry that points out of the folder is refused.
+    EXPECT_TRUE(cap.Contains("leaves the bundle folder"));
+    EXPECT_EQ(b->GetAllAssetNames(),
+              (std::vector<std::string>{"tpfemalea.json", "textures/portrait.txt", "info.json"}));
+
+    auto* customer = b->LoadAsset<GameObject>("tpfemalea");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->GetName(), "Customer");
+    EXPECT_EQ(customer->GetScene(), world->GetTemplateScene());
+    for (const char* name : {"TPFemaleA", "tpfemalea.json", "Portrait", "portrait.txt",
+                             "TEXTURES/Portrait.TXT", "assets/whatever/portrait.txt"}) {
+        EXPECT_TRUE(b->Contains(name)) << name;
+    }
+    auto* portrait = b->LoadAsset<TextAsset>("PORTRAIT");
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->GetText(), "portrait pixels");
+    EXPECT_EQ(b->LoadAsset<TextAsset>("textures/portrait.txt"), portrait);
+    // The template's asset reference found the bundle's own asset.
+    EXPECT_EQ(customer->GetComponent<Recorder>()->notes.Get(), portrait);
+    // Component types come from a template's root; wrong types give null.
+    EXPECT_EQ(b->LoadAsset<Recorder>("tpfemalea"), customer->GetComponent<Recorder>());
+    EXPECT_EQ(b->LoadAsset<GameObject>("portrait"), nullptr);
+    EXPECT_EQ(b->LoadAsset<TextAsset>("missing"), nullptr);
+    EXPECT_EQ(b->LoadAsset<TextAsset>("escape"), nullptr);
+
+    // The first asset is the manifest's first entry.
+    auto all = b->LoadAllAssets();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], customer);
+    EXPECT_EQ(b->LoadAllAssets<TextAsset>().size(), 2u);
+
+    GameObject* copy = engine::Instantiate(customer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Recorder::Has("customer:Awake"));
+}
+
+TEST_F(Bundles, SecondLoadOfTheSameBundleFails) {
+    AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
+    ASSERT_NE(b, nullptr);
+    engine::Log::Capture cap;
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("tpfemalea")), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("tpfemalea") / "."), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromFile("tpfemalea"), nullptr);  // relative to the bundle folder
+    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 3u);
+    EXPECT_TRUE(cap.Contains("already loaded"));
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles(), std::vector<AssetBundle*>{b});
+}
+
+TEST_F(Bundles, MissingOrBrokenBundlesGiveNullWithAnError) {
+    engine::Log::Capture cap;
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("nobody")), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("broken")), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromFile(""), nullptr);
+    EXPECT_GE(cap.Count(engine::Log::Level::Error), 3u);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+TEST_F(Bundles, UnloadKeepsOrDestroysItsAssets) {
+    for (bool withObjects : {false, true}) {
+        AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
+        ASSERT_NE(b, nullptr);
+        engine::Ref<AssetBundle> bundleRef(b);
+        engine::Ref<GameObject> customer(b->LoadAsset<GameObject>("tpfemalea"));
+        engine::Ref<TextAsset> portrait(b->LoadAsset<TextAsset>("portrait"));
+        ASSERT_TRUE(customer && portrait);
+        GameObject* copy = engine::Instantiate(customer.Get());
+        b->Unload(withObjects);
+        EXPECT_FALSE(bundleRef);
+        EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+        EXPECT_EQ(static_cast<bool>(customer), !withObjects);
+        EXPECT_EQ(static_cast<bool>(portrait), !withObjects);
+        EXPECT_TRUE(IsAlive(copy));  // copies in scenes are not the bundle's
+        engine::DestroyImmediate(copy);
+        if (customer) engine::DestroyImmediate(customer.Get());
+    }
+    // Unloaded, it loads again.
+    EXPECT_NE(AssetBundle::LoadFromFile(BundlePath("tpfemalea")), nullptr);
+}
+
+TEST_F(Bundles, AsyncLoadsCompleteOnTheNextFrame) {
+    auto req = AssetBundle::LoadFromFileAsync(BundlePath("tpfemalea"));
+    ASSERT_TRUE(req);
+    EXPECT_FALSE(req->IsDone());
+    world->Step(1.f / 60);
+    ASSERT_TRUE(req->IsDone());
+    AssetBundle* b = req->GetAssetBundle();
+    ASSERT_NE(b, nullptr);
+
+    auto assetReq = b->LoadAssetAsync<TextAsset>("portrait");
+    auto allReq = b->LoadAllAssetsAsync();
+    EXPECT_FALSE(assetReq->IsDone());
+    world->Step(1.f / 60);
+    ASSERT_TRUE(assetReq->IsDone());
+    ASSERT_NE(assetReq->GetAsset(), nullptr);
+    EXPECT_EQ(assetReq->GetAsset()->GetName(), "Portrait");
+    EXPECT_EQ(allReq->GetAllAssets().size(), 3u);
+
+    engine::Log::Capture cap;
+    auto missing = AssetBundle::LoadFromFileAsync(BundlePath("nobody"));
+    world->Step(1.f / 60);
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_EQ(missing->GetAssetBundle(), nullptr);
+}
+
+}  // namespace
+}  // namespace contenttest
