@@ -27,6 +27,46 @@ bool IsJpg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
+// Every chunk must fit in the file: the decoder grows its buffer to a chunk's declared length before it
+// reads the data, so a lying length would cost gigabytes.
+bool PngChunksFit(std::span<const uint8_t> b) {
+    size_t pos = 8;
+    while (pos + 12 <= b.size()) {
+        uint32_t len = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) | (uint32_t{b[pos + 2]} << 8) |
+                       uint32_t{b[pos + 3]};
+        if (len > b.size() - pos - 12) return false;
+        bool end = std::memcmp(b.data() + pos + 4, "IEND", 4) == 0;
+        // An empty data chunk makes the decoder copy zero bytes to a null buffer; no encoder writes one.
+        if (len == 0 && std::memcmp(b.data() + pos + 4, "IDAT", 4) == 0) return false;
+        pos += 12 + static_cast<size_t>(len);
+        if (end) return true;
+    }
+    return pos == b.size();
+}
+
+// The installed decoder trusts the symbol counts of a Huffman table and writes past its arrays when they
+// add up to more than 256. Refuse such files before they reach it: every FF C4 byte pair is read as a
+// table segment the way the decoder would read it (zeros past the end), wherever it sits, so no resync
+// trick of the decoder can reach an unchecked one.
+bool JpgHuffmanTablesSane(std::span<const uint8_t> b) {
+    auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };
+    for (size_t pos = 0; pos + 1 < b.size(); ++pos) {
+        if (b[pos] != 0xFF || b[pos + 1] != 0xC4) continue;
+        size_t p = pos + 2;
+        long left = static_cast<long>((at(p) << 8) | at(p + 1)) - 2;
+        p += 2;
+        while (left > 0 && p < b.size()) {
+            size_t n = 0;
+            for (size_t i = 1; i <= 16; ++i)
+                n += at(p + i);
+            if (n > 256) return false;
+            p += 17 + n;
+            left -= static_cast<long>(17 + n);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Image Image::Blank(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -53,10 +93,13 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, std::string* 
     if (!IsPng(bytes) && !IsJpg(bytes)) return fail("not a PNG or JPG image");
     int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
+    if (IsPng(bytes) && !PngChunksFit(bytes)) return fail("corrupt image: chunk longer than the file");
+    if (IsJpg(bytes) && !JpgHuffmanTablesSane(bytes)) return fail("corrupt image: bad Huffman table");
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
         return fail(std::string("corrupt image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("image size out of range");
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels)
+        return fail("image size out of range");
     unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (!data) {
         return fail(std::string("corrupt image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "?"));

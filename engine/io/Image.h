@@ -16,8 +16,9 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom, width * height * 4 bytes
 
-    // Images larger than this on a side are refused (bounds the memory a file can ask for).
+    // Larger images are refused (bounds the memory a file can ask for: 64 MB of pixels).
     static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
     static Image Blank(int width, int height, uint8_t r = 0, uint8_t g = 0, uint8_t b = 0, uint8_t a = 255);
 

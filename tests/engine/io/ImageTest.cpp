@@ -110,5 +110,38 @@ TEST(Image, HugeDeclaredSizeIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(Image, LyingChunkLengthsAreRefusedBeforeDecoding) {
+    auto png = Pattern(4, 4).EncodePng();
+    // The first chunk after IHDR is the data chunk; claim it holds 1.5 GB.
+    size_t idat = 8 + 12 + 13;
+    ASSERT_EQ(
+        std::string(png.begin() + static_cast<long>(idat) + 4, png.begin() + static_cast<long>(idat) + 8),
+        "IDAT");
+    auto lying = png;
+    lying[idat] = 0x60;
+    std::string error;
+    EXPECT_FALSE(Image::Decode(lying, &error));
+    EXPECT_EQ(error, "corrupt image: chunk longer than the file");
+}
+
+TEST(Image, OversizedHuffmanTablesAreRefused) {
+    auto jpg = Image::Blank(8, 8, 10, 20, 30).EncodeJpg(90);
+    size_t dht = 0;
+    for (size_t i = 0; i + 1 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC4) {
+            dht = i;
+            break;
+        }
+    }
+    ASSERT_NE(dht, 0u);
+    ASSERT_TRUE(Image::Decode(jpg));
+    // Counts of the first table now add up to 16 * 200 symbols.
+    for (size_t i = 0; i < 16; ++i)
+        jpg[dht + 5 + i] = 200;
+    std::string error;
+    EXPECT_FALSE(Image::Decode(jpg, &error));
+    EXPECT_EQ(error, "corrupt image: bad Huffman table");
+}
+
 }  // namespace
 }  // namespace engine
