@@ -12,6 +12,8 @@ struct Served {
     const void* identity;
     void* pointer;
     std::string instanceName;
+    std::shared_ptr<engine::ObjectControl> control;  // engine objects only
+    bool Dead() const { return control && control->object == nullptr; }
 };
 
 struct Registry {
@@ -33,10 +35,17 @@ void RemoveType(std::vector<std::type_index>& set, std::type_index type) {
 void* InstanceContainer::Get(std::type_index type) {
     auto& maps = Maps().typeInstanceMaps;
     auto it = maps.find(type);
-    return it == maps.end() ? nullptr : it->second.pointer;
+    if (it == maps.end()) return nullptr;
+    if (it->second.Dead()) {
+        // Destroyed without being unbound (a data asset, a world that ended): drop all its bindings.
+        UnbindAllImpl(it->second.identity);
+        return nullptr;
+    }
+    return it->second.pointer;
 }
 
-void InstanceContainer::BindImpl(const void* identity, const std::string& instanceName, bool force,
+void InstanceContainer::BindImpl(const void* identity, std::shared_ptr<engine::ObjectControl> control,
+                                 const std::string& instanceName, bool force,
                                  const std::vector<Entry>& types) {
     Registry& r = Maps();
     r.instanceTypeMaps.try_emplace(identity);
@@ -44,6 +53,10 @@ void InstanceContainer::BindImpl(const void* identity, const std::string& instan
         auto& set = r.instanceTypeMaps[identity];
         if (std::find(set.begin(), set.end(), e.type) != set.end()) continue;
         auto served = r.typeInstanceMaps.find(e.type);
+        if (served != r.typeInstanceMaps.end() && served->second.Dead()) {
+            UnbindAllImpl(served->second.identity);
+            served = r.typeInstanceMaps.end();
+        }
         if (served != r.typeInstanceMaps.end()) {
             if (!force) {
                 LogWarning("InstanceContainer->Bind: can NOT bind type [" + e.typeName + "] to instance [" +
@@ -53,7 +66,7 @@ void InstanceContainer::BindImpl(const void* identity, const std::string& instan
             }
             UnbindImpl(served->second.identity, {e.type});
         }
-        r.typeInstanceMaps[e.type] = Served{identity, e.pointer, instanceName};
+        r.typeInstanceMaps[e.type] = Served{identity, e.pointer, instanceName, control};
         r.instanceTypeMaps[identity].push_back(e.type);
     }
 }

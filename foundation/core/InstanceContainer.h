@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "foundation/core/TypeName.h"
 
 namespace Ostrel::Core {
@@ -17,23 +18,27 @@ public:
     template <class T>
     static void Bind(T* instance) {
         if (instance == nullptr) return;
-        BindImpl(Identity(instance), RuntimeShortTypeName(instance), false, {RuntimeEntry(instance)});
+        BindImpl(Identity(instance), Control(instance), RuntimeShortTypeName(instance), false,
+                 {RuntimeEntry(instance)});
     }
     // Binds under each of the listed types (the instance must be one of them).
     template <class... As, class T>
     static void BindAs(T* instance) {
         if (instance == nullptr) return;
-        BindImpl(Identity(instance), RuntimeShortTypeName(instance), false, {TypedEntry<As>(instance)...});
+        BindImpl(Identity(instance), Control(instance), RuntimeShortTypeName(instance), false,
+                 {TypedEntry<As>(instance)...});
     }
     template <class T>
     static void Rebind(T* instance) {
         if (instance == nullptr) return;
-        BindImpl(Identity(instance), RuntimeShortTypeName(instance), true, {RuntimeEntry(instance)});
+        BindImpl(Identity(instance), Control(instance), RuntimeShortTypeName(instance), true,
+                 {RuntimeEntry(instance)});
     }
     template <class... As, class T>
     static void RebindAs(T* instance) {
         if (instance == nullptr) return;
-        BindImpl(Identity(instance), RuntimeShortTypeName(instance), true, {TypedEntry<As>(instance)...});
+        BindImpl(Identity(instance), Control(instance), RuntimeShortTypeName(instance), true,
+                 {TypedEntry<As>(instance)...});
     }
     // Removes the binding of the instance's runtime type.
     template <class T>
@@ -75,6 +80,15 @@ private:
         void* pointer;  // the instance as that type
         std::string typeName;
     };
+    // Engine objects are watched: once destroyed they serve nothing and leave the registry.
+    template <class T>
+    static std::shared_ptr<engine::ObjectControl> Control(const T* p) {
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            return p->GetControl();
+        } else {
+            return nullptr;
+        }
+    }
 
     template <class T>
     static const void* Identity(const T* p) {
@@ -101,8 +115,8 @@ private:
                      ShortTypeName(typeid(A))};
     }
 
-    static void BindImpl(const void* identity, const std::string& instanceName, bool force,
-                         const std::vector<Entry>& types);
+    static void BindImpl(const void* identity, std::shared_ptr<engine::ObjectControl> control,
+                         const std::string& instanceName, bool force, const std::vector<Entry>& types);
     static void UnbindImpl(const void* identity, const std::vector<std::type_index>& types);
     static void UnbindAllImpl(const void* identity);
     static std::vector<std::type_index> TypesOfImpl(const void* identity);

@@ -37,7 +37,12 @@ void NativeBinding::OnSingletonCreated() {
 void NativeBinding::ShowAlertView(const std::string& title, const std::string& message,
                                   const std::string& defaultButton, const std::string& otherButton,
                                   const std::string& thirdButton, AlertClickAction clickAction) {
-    // The binding object may be gone after the application began to quit.
+    if (!_implRef) {
+        // Made again when a new binding copy woke since; none after the application began to quit.
+        AndroidNativeBinding* impl = AndroidNativeBinding::Instance();
+        _implRef = impl;
+        _impl = impl;
+    }
     if (!_implRef) {
         LogError("NativeBinding->ShowAlertView: no native binding");
         return;

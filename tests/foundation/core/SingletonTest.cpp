@@ -268,3 +268,15 @@ TEST_F(ComponentSingletonTest, LazySingletonAnswersNullAfterQuit) {
                      "returning null."));
     BuildFlags::developmentBuild = false;
 }
+
+TEST_F(ComponentSingletonTest, DestroyedEngineObjectsLeaveTheRegistry) {
+    auto* asset = engine::ScriptableObject::CreateInstance<engine::ScriptableObject>();
+    InstanceContainer::Bind(asset);
+    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), asset);
+    engine::DestroyImmediate(asset);
+    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), nullptr);
+    auto* next = engine::ScriptableObject::CreateInstance<engine::ScriptableObject>();
+    InstanceContainer::Bind(next);
+    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), next);
+    InstanceContainer::UnbindAll(next);
+}
