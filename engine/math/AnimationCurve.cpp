@@ -36,6 +36,13 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.f;
+    // Keys written straight from data may be out of order.
+    if (!std::is_sorted(keys_.begin(), keys_.end(),
+                        [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; })) {
+        AnimationCurve sorted(*this);
+        sorted.Sort();
+        return sorted.Evaluate(time);
+    }
     if (keys_.size() == 1) return keys_[0].value;
     if (std::isnan(time)) return keys_[0].value;
     const float first = keys_.front().time, last = keys_.back().time;

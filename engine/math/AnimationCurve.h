@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class C>
+struct Reflect;  // the engine's field registry (engine/core/Reflection.h)
+
 struct Keyframe {
     float time = 0.f;
     float value = 0.f;
@@ -19,8 +22,8 @@ struct Keyframe {
     bool operator==(const Keyframe&) const = default;
 };
 
-// What the curve does before the first and after the last key.
-enum class WrapMode { Clamp, Loop, PingPong };
+// What the curve does before the first and after the last key (any other value clamps).
+enum class WrapMode { Clamp = 0, Loop = 2, PingPong = 4 };
 
 class AnimationCurve {
 public:
@@ -57,6 +60,8 @@ public:
     bool operator==(const AnimationCurve&) const = default;
 
 private:
+    template <class>
+    friend struct ::engine::Reflect;
     void Sort();
     std::vector<Keyframe> keys_;
 };

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-// Index of the first key with time >= t (size when none), plus the blend factor from the key before it.
+// Blends between the key before t and the first key at or after it.
 template <class Key, class Value, class Get, class Mix>
 Value Sample(const std::vector<Key>& keys, float t, GradientMode mode, Value fallback, Get get, Mix mix) {
     if (keys.empty()) return fallback;
@@ -14,6 +14,7 @@ Value Sample(const std::vector<Key>& keys, float t, GradientMode mode, Value fal
     size_t i = 1;
     while (i < keys.size() && keys[i].time < t)
         ++i;
+    if (i >= keys.size()) return get(keys.back());
     const Key& b = keys[i];
     if (mode == GradientMode::Fixed) return get(b);
     const Key& a = keys[i - 1];
@@ -38,6 +39,12 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 }
 
 Color Gradient::Evaluate(float t) const {
+    // Keys written straight from data may be out of order.
+    auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    if (!std::is_sorted(colorKeys_.begin(), colorKeys_.end(), byTime) ||
+        !std::is_sorted(alphaKeys_.begin(), alphaKeys_.end(), byTime)) {
+        return Gradient(colorKeys_, alphaKeys_, mode).Evaluate(t);
+    }
     t = Mathf::Clamp01(t);
     Color c = Sample(
         colorKeys_, t, mode, Colors::White, [](const GradientColorKey& k) { return k.color; },

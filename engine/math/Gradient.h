@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class C>
+struct Reflect;  // the engine's field registry (engine/core/Reflection.h)
+
 struct GradientColorKey {
     Color color;
     float time = 0.f;
@@ -19,7 +22,7 @@ struct GradientAlphaKey {
     bool operator==(const GradientAlphaKey&) const = default;
 };
 
-enum class GradientMode { Blend, Fixed };
+enum class GradientMode { Blend = 0, Fixed = 1 };
 
 class Gradient {
 public:
@@ -40,6 +43,8 @@ public:
     bool operator==(const Gradient&) const = default;
 
 private:
+    template <class>
+    friend struct ::engine::Reflect;
     std::vector<GradientColorKey> colorKeys_;
     std::vector<GradientAlphaKey> alphaKeys_;
 };

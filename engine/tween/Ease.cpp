@@ -1,5 +1,10 @@
 #include "engine/tween/Ease.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Gradient.h"
+#include "engine/tween/Tween.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -237,3 +242,44 @@ const char* EaseName(Ease ease) {
 }
 
 }  // namespace engine
+
+// Designer-set fields of these types are read through the registry. Registered here, next to the eases,
+// because the math folder sits below the registry.
+ENGINE_ENUM(engine::Ease, "Ease", {"Unset", 0}, {"Linear", 1}, {"InSine", 2}, {"OutSine", 3},
+            {"InOutSine", 4}, {"InQuad", 5}, {"OutQuad", 6}, {"InOutQuad", 7}, {"InCubic", 8},
+            {"OutCubic", 9}, {"InOutCubic", 10}, {"InQuart", 11}, {"OutQuart", 12}, {"InOutQuart", 13},
+            {"InQuint", 14}, {"OutQuint", 15}, {"InOutQuint", 16}, {"InExpo", 17}, {"OutExpo", 18},
+            {"InOutExpo", 19}, {"InCirc", 20}, {"OutCirc", 21}, {"InOutCirc", 22}, {"InElastic", 23},
+            {"OutElastic", 24}, {"InOutElastic", 25}, {"InBack", 26}, {"OutBack", 27}, {"InOutBack", 28},
+            {"InBounce", 29}, {"OutBounce", 30}, {"InOutBounce", 31}, {"Flash", 32}, {"InFlash", 33},
+            {"OutFlash", 34}, {"InOutFlash", 35});
+ENGINE_ENUM(engine::LoopType, "LoopType", {"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2});
+ENGINE_ENUM(engine::RotateMode, "RotateMode", {"Fast", 0}, {"FastBeyond360", 1});
+ENGINE_ENUM(engine::WrapMode, "WrapMode", {"Clamp", 0}, {"Default", 0}, {"Once", 1}, {"Loop", 2},
+            {"PingPong", 4}, {"ClampForever", 8});
+ENGINE_ENUM(engine::GradientMode, "GradientMode", {"Blend", 0}, {"Fixed", 1});
+
+ENGINE_STRUCT(engine::Keyframe, "Keyframe") {
+    t.Field("time", &engine::Keyframe::time);
+    t.Field("value", &engine::Keyframe::value);
+    t.Field("inTangent", &engine::Keyframe::inTangent);
+    t.Field("outTangent", &engine::Keyframe::outTangent);
+}
+ENGINE_STRUCT(engine::AnimationCurve, "AnimationCurve") {
+    t.Field("keys", &engine::AnimationCurve::keys_);
+    t.Field("preWrapMode", &engine::AnimationCurve::preWrapMode);
+    t.Field("postWrapMode", &engine::AnimationCurve::postWrapMode);
+}
+ENGINE_STRUCT(engine::GradientColorKey, "GradientColorKey") {
+    t.Field("color", &engine::GradientColorKey::color);
+    t.Field("time", &engine::GradientColorKey::time);
+}
+ENGINE_STRUCT(engine::GradientAlphaKey, "GradientAlphaKey") {
+    t.Field("alpha", &engine::GradientAlphaKey::alpha);
+    t.Field("time", &engine::GradientAlphaKey::time);
+}
+ENGINE_STRUCT(engine::Gradient, "Gradient") {
+    t.Field("colorKeys", &engine::Gradient::colorKeys_);
+    t.Field("alphaKeys", &engine::Gradient::alphaKeys_);
+    t.Field("mode", &engine::Gradient::mode);
+}
