@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/ImGuiFontBuilder.h"
 #include "platform/common/PlatformLog.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const char* glslVersi
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the executable
+    ImGui::GetIO().Fonts->FontBuilderIO = SafeImGuiFontBuilder();
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(glslVersion)) {
         platform_detail::LogError("ImGuiLayer: back ends failed to start; overlays are off");

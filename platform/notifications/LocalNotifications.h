@@ -113,6 +113,8 @@ public:
 
     const std::string& FilePath() const { return path_; }
     int64_t NowUtc() const;
+    // Now on the local wall clock (the TZ database's zone).
+    LocalDateTime LocalNow() const { return UtcToLocal(NowUtc()); }
 
 private:
     int Add(ScheduledNotification n);

@@ -222,3 +222,32 @@ TEST(DebugPanelWorld, OnePanelPerWorld) {
 
 }  // namespace
 }  // namespace engine
+
+#include "tests/platform/HeadlessImGui.h"
+
+namespace engine {
+namespace {
+
+TEST(DebugPanelDrawing, DrawsEveryKindAndClosesFromItsWindow) {
+    testing::HeadlessImGui ui(1280, 720);
+    GameOptions o;
+    DebugPanel panel;
+    panel.AddOptionContainer(o.Build());
+    int closed = 0;
+    panel.OnClosed.Add([&] { ++closed; });
+    auto draw = [&] { panel.DrawImGui(); };
+    ui.Frame(draw);  // hidden: nothing
+    panel.Show();
+    for (int i = 0; i < 3; ++i)
+        ui.Frame(draw);
+    // The window's close cross sits at the right end of its title bar.
+    const ImVec2 pos(1280 * 0.05f, 720 * 0.05f), size(1280 * 0.9f, 720 * 0.9f);
+    const float bar = ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2;
+    ui.Click(pos.x + size.x - ImGui::GetStyle().FramePadding.x - ImGui::GetFontSize() * 0.5f,
+             pos.y + bar * 0.5f, draw);
+    EXPECT_FALSE(panel.IsVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -167,3 +167,36 @@ TEST(DevicePluginAlert, LayoutOnALandscapeScreen) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/World.h"
+#include "tests/platform/HeadlessImGui.h"
+
+namespace engine {
+namespace {
+
+TEST(DevicePluginAlert, DrawnAlertAnswersTheClickedButton) {
+    testing::HeadlessImGui ui(1920, 1080);
+    DevicePlugin p(WithEnv({}));
+    int got = -5;
+    p.ShowAlertView("Ads keep this game free", "On the next popup, allow tracking.", "Next", "Later", "",
+                    [&](int i) { got = i; });
+    auto draw = [&] { p.DrawImGui(); };
+    ui.Frame(draw);
+    const AlertLayout l = AlertLayout::Compute(1920, 1080, 2);
+    ui.Click(l.buttonX[1] + l.buttonWidth * 0.5f, l.buttonY + l.buttonHeight * 0.5f, draw);
+    EXPECT_EQ(got, 1);
+    EXPECT_FALSE(p.IsAlertShowing());
+    ui.Frame(draw);  // nothing left to draw
+}
+
+TEST(DevicePluginWorld, OnePluginPerWorld) {
+    World world;
+    DevicePlugin& p = DevicePlugin::Instance();
+    EXPECT_EQ(&DevicePlugin::Instance(), &p);
+    p.ShowAlertView("T", "", "OK", "", "", nullptr);
+    World second;  // the newest world is the current one
+    EXPECT_FALSE(DevicePlugin::Instance().IsAlertShowing());
+}
+
+}  // namespace
+}  // namespace engine

@@ -261,3 +261,30 @@ TEST_F(LocalNotificationsTest, PermissionIsScripted) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+TEST_F(LocalNotificationsTest, TheWorldDeliversOnItsUtcClock) {
+    WorldOptions wo;
+    wo.utcClock = [this] { return static_cast<double>(now); };
+    World world(wo);
+    LocalNotifications& n =
+        LocalNotifications::ResetInstance({(dir / "notifications.json").string(), {}, false, false});
+    EXPECT_EQ(&LocalNotifications::Instance(), &n);
+    EXPECT_EQ(n.LocalNow(), LocalDateTime({2027, 3, 26, 9, 0, 0}));
+    n.RegisterChannel(Channel());
+    int delivered = 0;
+    n.OnDelivered.Add([&](const ScheduledNotification&) { ++delivered; });
+    n.SendNotification({"t", "b", "", ""}, "game_channel0", {2027, 3, 26, 9, 30, 0});
+    world.RunFor(2.f);
+    EXPECT_EQ(delivered, 0);
+    now += 30 * 60;
+    world.RunFor(1.1f);
+    EXPECT_EQ(delivered, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -403,3 +403,68 @@ TEST_F(PublisherSdkTest, ResetInstanceGivesAFreshSdk) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+#include "tests/platform/HeadlessImGui.h"
+
+namespace engine {
+namespace {
+
+TEST_F(PublisherSdkTest, TheWorldPumpsItsSdkOnUnscaledTime) {
+    WorldOptions wo;
+    wo.utcAtStart = 1806235200.0;  // 2027-03-28T12:00:00Z
+    World world(wo);
+    settings.utcNowMillis = nullptr;  // the world's clock
+    settings.remoteFetchDelay = {0, 0.5f};
+    settings.advertLength = {0, 1.f};
+    PublisherSdk& sdk = PublisherSdk::ResetInstance(settings);
+    EXPECT_EQ(&PublisherSdk::Instance(), &sdk);
+    std::optional<bool> fetched;
+    sdk.OnRemoteFetchCompleted.Add([&](bool ok) { fetched = ok; });
+    sdk.Initialize();
+    world.RunFor(0.6f);
+    EXPECT_EQ(fetched, true);
+
+    // The game pauses itself (time scale 0) while the advert plays: the advert still ends.
+    sdk.OnPauseMusic.Add([&](bool pause) { Time::SetTimeScale(pause ? 0.f : 1.f); });
+    bool continued = false;
+    ASSERT_TRUE(sdk.ShowInterstitial("state_endofgame", [&] { continued = true; }));
+    world.RunFor(1.1f);
+    EXPECT_TRUE(continued);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.f);
+
+    sdk.SendCustomEvent("stamped");
+    const auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["utc"].get<std::string>().substr(0, 19), "2027-03-28T12:00:01");
+}
+
+TEST_F(PublisherSdkTest, OverlayCloseButtonEndsTheAdvert) {
+    testing::HeadlessImGui ui(1280, 720);
+    settings.interactive = true;
+    settings.advertLength = {0, 3.f};
+    PublisherSdk sdk(settings);
+    sdk.Initialize();
+    sdk.ShowBanners();
+    sdk.Update(0.f);
+    auto draw = [&] { sdk.DrawImGui(); };
+    ui.Frame(draw);  // the banner
+    std::optional<bool> reward;
+    ASSERT_TRUE(sdk.ShowRewardedVideo("claimmultiplier", [&](bool r) { reward = r; }));
+    sdk.Update(1.f);
+    ui.Frame(draw);
+    EXPECT_FALSE(reward);
+    ui.Click(1280 - 50, 50, draw);  // closed before the countdown ended
+    EXPECT_EQ(reward, false);
+    EXPECT_FALSE(sdk.IsAdvertShowing());
+
+    sdk.ShowRateUs();
+    ui.Frame(draw);
+    ASSERT_TRUE(sdk.CurrentDialog());
+    EXPECT_TRUE(sdk.AnswerDialog(1));
+    ui.Frame(draw);
+}
+
+}  // namespace
+}  // namespace engine
