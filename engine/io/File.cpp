@@ -73,6 +73,19 @@ bool IsTempFileName(std::string_view fileName) {
     return fileName.find(kTempMarker) != std::string_view::npos;
 }
 
+int RemoveStaleTempFiles(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code rm;
+        if (IsTempFileName(it->path().filename().string()) && it->is_regular_file(rm) &&
+            fs::remove(it->path(), rm))
+            ++removed;
+    }
+    return removed;
+}
+
 bool WriteAtomic(const std::string& path, std::string_view data) {
     return WriteAtomic(path,
                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));

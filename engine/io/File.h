@@ -23,6 +23,8 @@ bool WriteAtomic(const std::string& path, std::span<const uint8_t> data);
 
 // True for temporary files left by an interrupted WriteAtomic (ignored by ListDirectory).
 bool IsTempFileName(std::string_view fileName);
+// Deletes such leftovers directly in folder (call at start-up, before any save); returns how many.
+int RemoveStaleTempFiles(const std::string& folder);
 
 bool Exists(const std::string& path);  // a regular file
 bool Delete(const std::string& path);  // a regular file; false when it was not there

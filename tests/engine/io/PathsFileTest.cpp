@@ -113,6 +113,9 @@ TEST(File, StaleTempFilesAreIgnored) {
     ASSERT_TRUE(File::WriteAtomic(dir / "save.json", std::string_view("{}")));
     EXPECT_EQ(File::ListDirectory(dir.Path()), std::vector<std::string>{"save.json"});
     EXPECT_TRUE(File::IsTempFileName("save.json.tmp~123-0"));
+    EXPECT_EQ(File::RemoveStaleTempFiles(dir.Path()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(*File::ReadAllText(dir / "save.json"), "{}");
     EXPECT_FALSE(File::IsTempFileName("save.json"));
 }
 
