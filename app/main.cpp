@@ -1,8 +1,123 @@
+// The game's executable: flags, content root, the first scene of the build list and the frame loop.
+
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "engine/core/Object.h"
+#include "app/AppOptions.h"
+#include "engine/content/BuildList.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Display.h"
 
-int main() {
-    std::puts("sculpt studio");
+namespace {
+
+constexpr double kTargetFps = 60.0;
+constexpr float kFixedFrameDelta = static_cast<float>(1.0 / kTargetFps);
+
+double Now() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
+    if (!o.headless) {
+        if (auto d = engine::Display::CreateWindow()) return d;
+        engine::Log::Warning("No window could be opened; running headless");
+    }
+    // Headless frames are only drawn when a screenshot is asked for.
+    if (!o.screenshot.empty()) return engine::Display::CreateHeadless();
+    return engine::Display::CreateNull();
+}
+
+int Run(const app::AppOptions& o) {
+    if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
+    if (!o.dataDir.empty()) engine::Paths::SetPersistentDataPath(o.dataDir);
+
+    engine::WorldOptions wo;
+    wo.realtimeClock = &Now;
+    wo.utcClock = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    engine::World world(wo);
+    engine::Time::SetTargetFrameRate(static_cast<int>(kTargetFps));
+
+    std::unique_ptr<engine::Display> display = OpenDisplay(o);
+    bool windowed = display && display->GetKind() == engine::Display::Kind::Window;
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        auto name = engine::BuildList::NameAt(0);
+        if (!name) {
+            engine::Log::Error("No scene to start: the build list {} is empty or missing",
+                               engine::Content::Display(engine::Content::ScenesDir() / "build.json"));
+            return 1;
+        }
+        first = *name;
+    }
+    if (!engine::SceneManager::LoadScene(first)) {
+        engine::Log::Error("The start scene '{}' could not be loaded", first);
+        return 1;
+    }
+
+    int frames = 0;
+    double gameSeconds = 0;
+    double nextFrameAt = Now();
+    double lastFrameAt = Now();
+    while (!world.IsQuitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && gameSeconds >= *o.seconds) break;
+        if (windowed && !display->PumpEvents(world.GetInputFeed())) break;
+        float dt = kFixedFrameDelta;
+        if (windowed) {
+            double now = Now();
+            dt = static_cast<float>(now - lastFrameAt);
+            lastFrameAt = now;
+        }
+        world.Step(dt);
+        gameSeconds += dt;
+        ++frames;
+        if (display) display->Present();
+        if (windowed) {
+            nextFrameAt += 1.0 / kTargetFps;
+            double wait = nextFrameAt - Now();
+            if (wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            else if (wait < -0.25)
+                nextFrameAt = Now();  // fell far behind: do not try to catch up
+        }
+    }
+
+    if (!world.IsQuitting()) world.Quit();
+    if (!o.screenshot.empty()) {
+        if (!display || !display->SaveScreenshot(o.screenshot))
+            engine::Log::Error("Could not save the screenshot to {}", o.screenshot);
+    }
+    if (!engine::PlayerPrefs::Save()) engine::Log::Error("Could not save the preferences");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseArgs(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sculpt_studio: %s\n%s", parsed.error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (parsed.options.log) engine::Log::SetEnabled(true);
+    return Run(parsed.options);
 }

@@ -1,0 +1,90 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseIntArg(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDoubleArg(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: sculpt_studio [flags]\n"
+           "  --content DIR     content folder (default: beside the binary, else the source tree)\n"
+           "  --data-dir DIR    folder for saves and preferences\n"
+           "  --headless        no window; frames run as fast as possible with a fixed step\n"
+           "  --frames N        quit after N frames\n"
+           "  --seconds S       quit after S seconds of game time\n"
+           "  --screenshot FILE save the last frame as PNG when the run ends\n"
+           "  --scene NAME      start with this scene instead of the first of the build list\n"
+           "  --log             print the game's info log lines\n"
+           "  --help            show this text\n";
+}
+
+ParseResult ParseArgs(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "missing value for " + a;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseIntArg(v, n) || n < 0) {
+                r.error = "--frames needs a whole number >= 0, got \"" + v + "\"";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return r;
+            double s = 0;
+            if (!ParseDoubleArg(v, s) || s < 0) {
+                r.error = "--seconds needs a number >= 0, got \"" + v + "\"";
+                return r;
+            }
+            o.seconds = s;
+        } else {
+            r.error = "unknown flag \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Command-line flags of the game.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    std::string contentDir;
+    std::string dataDir;
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::string screenshot;
+    std::string scene;
+    bool log = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // non-empty: the flags were not understood
+};
+
+ParseResult ParseArgs(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app

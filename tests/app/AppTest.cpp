@@ -1,0 +1,156 @@
+// Runs the real executable headless and reads what it prints.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+    std::vector<std::string> Lifecycle() const {
+        std::vector<std::string> out;
+        size_t pos = 0;
+        while (pos < output.size()) {
+            size_t end = output.find('\n', pos);
+            if (end == std::string::npos) end = output.size();
+            std::string line = output.substr(pos, end - pos);
+            if (line.rfind("[lifecycle] ", 0) == 0) out.push_back(line.substr(12));
+            pos = end + 1;
+        }
+        return out;
+    }
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+class App : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::path(::testing::TempDir()) /
+                  ("app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+
+    RunResult Run(const std::vector<std::string>& args, bool withContent = true) {
+        std::string cmd = Quote(SCULPT_STUDIO_EXE);
+        if (withContent) {
+            cmd += " --content " + Quote(std::string(GAME_SOURCE_DIR) + "/tests/app/fixtures/content");
+            cmd += " --data-dir " + Quote(dataDir.string());
+        }
+        for (const auto& a : args)
+            cmd += " " + Quote(a);
+        cmd += " 2>&1";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            r.output.append(buf, n);
+        int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(App, RunsTheFirstSceneHeadlessAndQuitsCleanly) {
+    RunResult r = Run({"--headless", "--frames", "4", "--log"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Lifecycle(),
+              (std::vector<std::string>{"first Awake", "first OnEnable", "first Start", "first buddy Pal",
+                                        "first Update", "first OnApplicationQuit", "first OnDisable",
+                                        "first OnDestroy"}))
+        << r.output;
+    EXPECT_TRUE(fs::exists(dataDir / "prefs.db"));
+}
+
+TEST_F(App, SceneFlagOverridesTheStartScene) {
+    RunResult r = Run({"--headless", "--frames", "2", "--log", "--scene", "other"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    auto lines = r.Lifecycle();
+    ASSERT_FALSE(lines.empty()) << r.output;
+    EXPECT_EQ(lines.front(), "other Awake");
+    for (const auto& l : lines)
+        EXPECT_EQ(l.rfind("first", 0), std::string::npos) << l;
+}
+
+TEST_F(App, GameQuitEndsTheLoopBeforeTheFrameLimit) {
+    RunResult r = Run({"--headless", "--frames", "100000", "--log", "--scene", "quitter"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    auto lines = r.Lifecycle();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "quitter Quit"), lines.end()) << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "quitter OnApplicationQuit"), 1);
+}
+
+TEST_F(App, SecondsBoundTheRun) {
+    RunResult r = Run({"--headless", "--seconds", "0.1", "--log"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(r.Lifecycle().empty());
+}
+
+TEST_F(App, InfoLinesStayQuietWithoutTheLogFlag) {
+    RunResult r = Run({"--headless", "--frames", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Lifecycle().empty()) << r.output;
+}
+
+TEST_F(App, MissingStartSceneFails) {
+    RunResult r = Run({"--headless", "--frames", "2", "--scene", "nowhere"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("Scene 'nowhere' couldn't be loaded"), std::string::npos) << r.output;
+}
+
+TEST_F(App, EmptyContentFolderFails) {
+    RunResult r = Run({"--headless", "--frames", "2", "--content", dataDir.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("No scene to start"), std::string::npos) << r.output;
+}
+
+TEST_F(App, BadFlagsPrintUsageAndFail) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{{"--frames", "abc"}, "--frames needs a whole number"},
+          Case{{"--frames", "-3"}, "--frames needs a whole number"},
+          Case{{"--seconds", "x"}, "--seconds needs a number"}, Case{{"--bogus"}, "unknown flag"},
+          Case{{"--scene"}, "missing value for --scene"}}) {
+        RunResult r = Run(c.args, false);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage: sculpt_studio"), std::string::npos);
+    }
+}
+
+TEST_F(App, HelpPrintsUsage) {
+    RunResult r = Run({"--help"}, false);
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--content", "--data-dir", "--headless", "--frames", "--seconds", "--screenshot",
+                             "--scene", "--help"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
