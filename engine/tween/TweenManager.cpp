@@ -178,6 +178,15 @@ void TweenManager::SetCurrent(TweenManager* manager) {
     g_current = manager;
 }
 
+TweenManager* TweenManager::Existing() {
+    if (g_current) return g_current;
+    if (World* world = World::Current()) {
+        TweenSystem* system = world->FindSystem<TweenSystem>();
+        return system ? &system->Manager() : nullptr;
+    }
+    return &Current();
+}
+
 TweenCore* TweenManager::Allocate() {
     TweenCore* t;
     if (!free_.empty()) {

@@ -21,6 +21,9 @@ public:
     // TweenSystem, else a process default.
     static TweenManager& Current();
     static void SetCurrent(TweenManager* manager);
+    // Like Current(), but never creates the world's TweenSystem: null when the world has none yet (so
+    // queries and kills made during teardown add nothing).
+    static TweenManager* Existing();
 
     // Advances scaled tweens by scaledDt and real-time ones by unscaledDt.
     void Update(float scaledDt, float unscaledDt);

@@ -10,20 +10,25 @@ namespace engine::Tweens {
 
 // Kills the tweens bound to target (optionally completing them first, callbacks included).
 inline int Kill(const Object* target, bool complete = false) {
-    return TweenManager::Current().Kill(target, complete);
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->Kill(target, complete) : 0;
 }
 // Jumps the target's tweens to their end, running their completion callbacks.
 inline int Complete(const Object* target) {
-    return TweenManager::Current().Complete(target);
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->Complete(target) : 0;
 }
 inline bool IsTweening(const Object* target, bool onlyPlaying = false) {
-    return TweenManager::Current().IsTweening(target, onlyPlaying);
+    TweenManager* m = TweenManager::Existing();
+    return m && m->IsTweening(target, onlyPlaying);
 }
 inline int KillById(int id, bool complete = false) {
-    return TweenManager::Current().KillById(id, complete);
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->KillById(id, complete) : 0;
 }
 inline int KillAll(bool complete = false) {
-    return TweenManager::Current().KillAll(complete);
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->KillAll(complete) : 0;
 }
 inline Sequence CreateSequence() {
     return Sequence::Create();

@@ -98,3 +98,9 @@ TEST_F(TransformTweens, KillAndCompleteByTransform) {
     EXPECT_TRUE(Near(tr->GetPosition(), held));
     EXPECT_FALSE(DOMove(nullptr, Vec3(1.f), 1.f).IsActive());
 }
+
+TEST_F(TransformTweens, QueriesDoNotCreateTheTweenSystem) {
+    EXPECT_FALSE(Tweens::IsTweening(tr));
+    EXPECT_EQ(Tweens::Kill(tr), 0);
+    EXPECT_EQ(world.FindSystem<TweenSystem>(), nullptr);
+}
