@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Types.h"
@@ -76,6 +77,7 @@ public:
     void OnDisable() override;
 
 private:
+    ENGINE_REFLECTED;
     Vec2 TargetSize() const;
 
     bool orthographic_ = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ public:
     void OnDisable() override;
 
 private:
+    ENGINE_REFLECTED;
     LightType type_ = LightType::Directional;
     Color color_{1, 0.96f, 0.84f, 1};
     float intensity_ = 1.f;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -57,6 +58,7 @@ public:
     const Mesh* BuildMesh(const Vec3& cameraPosition);
 
 private:
+    ENGINE_REFLECTED;
     std::vector<Vec3> positions_;
     bool loop_ = false;
     bool worldSpace_ = true;

@@ -48,48 +48,71 @@ Material* Renderer::GetSharedMaterial(int slot) const {
     return materials_[static_cast<size_t>(slot)].Get();
 }
 
+void Renderer::Sync() {
+    const size_t n = materials_.size();
+    owned_.resize(n);
+    instanced_.resize(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (owned_[i] && owned_[i].get() != materials_[i].GetUnchecked()) {
+            owned_[i].reset();
+            instanced_[i] = false;
+        }
+        if (!owned_[i]) instanced_[i] = false;
+    }
+}
+
+void Renderer::SetSlot(size_t slot, Material* m, std::shared_ptr<Material> owner, bool instance) {
+    Sync();
+    if (slot >= materials_.size()) {
+        materials_.resize(slot + 1);
+        owned_.resize(slot + 1);
+        instanced_.resize(slot + 1, false);
+    }
+    materials_[slot] = m;
+    owned_[slot] = std::move(owner);
+    instanced_[slot] = instance;
+}
+
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-    materials_.assign(m.begin(), m.end());
-    instanced_.assign(materials_.size(), false);
+    materials_.clear();
+    owned_.clear();
+    instanced_.clear();
+    for (size_t i = 0; i < m.size(); ++i)
+        SetSlot(i, m[i].get(), m[i], false);
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& borrowed) {
-    materials_.assign(borrowed.begin(), borrowed.end());
-    instanced_.assign(materials_.size(), false);
+    materials_.clear();
+    owned_.clear();
+    instanced_.clear();
+    for (size_t i = 0; i < borrowed.size(); ++i)
+        SetSlot(i, borrowed[i], nullptr, false);
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (materials_.empty()) {
-        materials_.emplace_back(std::move(m));
-        instanced_.push_back(false);
-    } else {
-        materials_[0] = AssetHandle<Material>(std::move(m));
-        instanced_[0] = false;
-    }
+    Material* raw = m.get();
+    SetSlot(0, raw, std::move(m), false);
 }
 
 void Renderer::SetSharedMaterial(Material* borrowed) {
-    if (materials_.empty()) {
-        materials_.emplace_back(borrowed);
-        instanced_.push_back(false);
-    } else {
-        materials_[0] = AssetHandle<Material>(borrowed);
-        instanced_[0] = false;
-    }
+    SetSlot(0, borrowed, nullptr, false);
 }
 
 bool Renderer::HasInstanceMaterial(int slot) const {
-    return slot >= 0 && slot < static_cast<int>(instanced_.size()) && instanced_[static_cast<size_t>(slot)];
+    if (slot < 0 || slot >= GetMaterialCount() || slot >= static_cast<int>(owned_.size())) return false;
+    const auto i = static_cast<size_t>(slot);
+    return instanced_[i] && owned_[i] && owned_[i].get() == materials_[i].Get();
 }
 
 Material* Renderer::Instance(size_t slot) {
+    Sync();
     Material* src = materials_[slot].Get();
-    if (instanced_[slot] || !src) return src;
+    if (!src || instanced_[slot]) return src;
     auto copy = std::make_shared<Material>(*src);
     copy->SetName(src->GetName() + " (Instance)");
-    materials_[slot] = AssetHandle<Material>(std::move(copy));
-    instanced_[slot] = true;
-    return materials_[slot].Get();
+    Material* raw = copy.get();
+    SetSlot(slot, raw, std::move(copy), true);
+    return raw;
 }
 
 std::vector<Material*> Renderer::GetMaterials() {
@@ -103,29 +126,35 @@ Material* Renderer::GetMaterial() {
     return materials_.empty() ? nullptr : Instance(0);
 }
 
+std::shared_ptr<Mesh> MeshFilter::GetSharedMeshPtr() const {
+    return owned_ && owned_.get() == mesh_.Get() ? owned_ : nullptr;
+}
+
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> m) {
-    mesh_ = AssetHandle<Mesh>(std::move(m));
+    mesh_ = m.get();
+    owned_ = std::move(m);
     instanced_ = false;
 }
 
 void MeshFilter::SetSharedMesh(Mesh* borrowed) {
-    mesh_ = AssetHandle<Mesh>(borrowed);
+    mesh_ = borrowed;
+    owned_.reset();
     instanced_ = false;
 }
 
 std::shared_ptr<Mesh> MeshFilter::GetMeshPtr() {
-    if (!instanced_ || !mesh_.Get()) {
-        std::shared_ptr<Mesh> copy;
-        if (Mesh* src = mesh_.Get()) {
-            copy = src->Clone();
-            copy->SetName(src->GetName() + " Instance");
-        } else {
-            copy = std::make_shared<Mesh>();
-        }
-        mesh_ = AssetHandle<Mesh>(std::move(copy));
-        instanced_ = true;
+    if (HasInstanceMesh()) return owned_;
+    std::shared_ptr<Mesh> copy;
+    if (Mesh* src = mesh_.Get()) {
+        copy = src->Clone();
+        copy->SetName(src->GetName() + " Instance");
+    } else {
+        copy = std::make_shared<Mesh>();
     }
-    return mesh_.Owner();
+    mesh_ = copy.get();
+    owned_ = std::move(copy);
+    instanced_ = true;
+    return owned_;
 }
 
 Mesh* MeshFilter::GetMesh() {
@@ -133,8 +162,9 @@ Mesh* MeshFilter::GetMesh() {
 }
 
 void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = m.get();
     instanced_ = m != nullptr;
-    mesh_ = AssetHandle<Mesh>(std::move(m));
+    owned_ = std::move(m);
 }
 
 Bounds TransformBounds(const Bounds& local, const Mat4& m) {

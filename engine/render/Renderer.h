@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/AssetHandle.h"
 #include "engine/render/Material.h"
@@ -58,8 +59,13 @@ public:
     void OnDisable() override;
 
 private:
+    ENGINE_REFLECTED;
     Material* Instance(size_t slot);
-    std::vector<AssetHandle<Material>> materials_;
+    void SetSlot(size_t slot, Material* m, std::shared_ptr<Material> owner, bool instance);
+    // Keeps the owner list in step with the references (scene loading writes the references alone).
+    void Sync();
+    std::vector<Ref<Material>> materials_;
+    std::vector<std::shared_ptr<Material>> owned_;
     std::vector<bool> instanced_;
     ShadowCastingMode shadowMode_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
@@ -73,7 +79,7 @@ class MeshFilter : public Component {
 public:
     Mesh* GetSharedMesh() const { return mesh_.Get(); }
     // The owner when this filter shares ownership of its mesh; null for a borrowed one.
-    const std::shared_ptr<Mesh>& GetSharedMeshPtr() const { return mesh_.Owner(); }
+    std::shared_ptr<Mesh> GetSharedMeshPtr() const;
     void SetSharedMesh(std::shared_ptr<Mesh> m);
     void SetSharedMesh(Mesh* borrowed);
     // This object's own copy, made from the shared mesh on first access ("<name> Instance").
@@ -81,10 +87,12 @@ public:
     std::shared_ptr<Mesh> GetMeshPtr();
     // Installs `m` as this object's own mesh.
     void SetMesh(std::shared_ptr<Mesh> m);
-    bool HasInstanceMesh() const { return instanced_; }
+    bool HasInstanceMesh() const { return instanced_ && owned_ && owned_.get() == mesh_.Get(); }
 
 private:
-    AssetHandle<Mesh> mesh_;
+    ENGINE_REFLECTED;
+    Ref<Mesh> mesh_;
+    std::shared_ptr<Mesh> owned_;
     bool instanced_ = false;
 };
 

@@ -7,12 +7,14 @@
 namespace engine {
 
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
-    mesh_ = AssetHandle<Mesh>(std::move(m));
+    mesh_ = m.get();
+    owned_ = std::move(m);
     scratch_.reset();
 }
 
 void SkinnedMeshRenderer::SetSharedMesh(Mesh* borrowed) {
-    mesh_ = AssetHandle<Mesh>(borrowed);
+    mesh_ = borrowed;
+    owned_.reset();
     scratch_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
     bool GetUpdateWhenOffscreen() const { return updateWhenOffscreen_; }
     void SetUpdateWhenOffscreen(bool v) { updateWhenOffscreen_ = v; }
 
-    Bounds GetLocalBounds() const { return mesh_ ? mesh_.Get()->GetBounds() : Bounds(); }
+    Bounds GetLocalBounds() const { return mesh_ ? mesh_->GetBounds() : Bounds(); }
     Bounds GetBounds() const override;
 
     // The mesh drawn this frame (baked into a scratch mesh kept by the renderer).
@@ -42,7 +43,9 @@ private:
     bool NeedsBake() const;
     // reuse: `out` already holds this mesh's layout and triangles; only refresh the moving attributes.
     void Bake(Mesh& out, bool reuse) const;
-    AssetHandle<Mesh> mesh_;
+    ENGINE_REFLECTED;
+    Ref<Mesh> mesh_;
+    std::shared_ptr<Mesh> owned_;
     std::vector<Ref<Transform>> bones_;
     Ref<Transform> rootBone_;
     std::vector<float> weights_;

@@ -32,8 +32,9 @@ Bounds SpriteRenderer::GetBounds() const {
 }
 
 const Mesh* SpriteRenderer::GetDrawMesh() {
-    if (!sprite_) return nullptr;
-    if (quad_ && builtFor_ == sprite_.get() && builtColor_ == color_ && builtFlipX_ == flipX_ &&
+    const Sprite* sprite = sprite_.Get();
+    if (!sprite) return nullptr;
+    if (quad_ && builtFor_ == sprite && builtColor_ == color_ && builtFlipX_ == flipX_ &&
         builtFlipY_ == flipY_)
         return quad_.get();
     if (!quad_) quad_ = std::make_shared<Mesh>("Sprite");
@@ -51,7 +52,7 @@ const Mesh* SpriteRenderer::GetDrawMesh() {
     quad_->SetNormals(std::vector<Vec3>(4, Vec3(0, 0, -1)));
     quad_->SetColors(std::vector<Color>(4, color_));
     quad_->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    builtFor_ = sprite_.get();
+    builtFor_ = sprite;
     builtColor_ = color_;
     builtFlipX_ = flipX_;
     builtFlipY_ = flipY_;

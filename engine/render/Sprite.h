@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/core/Reflection.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -34,8 +35,15 @@ private:
 class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
-    const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    Sprite* GetSprite() const { return sprite_.Get(); }
+    void SetSprite(std::shared_ptr<Sprite> s) {
+        sprite_ = s.get();
+        ownedSprite_ = std::move(s);
+    }
+    void SetSprite(Sprite* borrowed) {
+        sprite_ = borrowed;
+        ownedSprite_.reset();
+    }
     Color GetColor() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
     bool GetFlipX() const { return flipX_; }
@@ -50,7 +58,9 @@ public:
     Material* GetDrawMaterial();
 
 private:
-    std::shared_ptr<Sprite> sprite_;
+    ENGINE_REFLECTED;
+    Ref<Sprite> sprite_;
+    std::shared_ptr<Sprite> ownedSprite_;
     Color color_{1, 1, 1, 1};
     bool flipX_ = false, flipY_ = false;
     std::shared_ptr<Mesh> quad_;

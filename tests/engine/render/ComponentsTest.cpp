@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/io/File.h"
@@ -200,4 +201,28 @@ TEST_F(SceneTest, HeadlessLitSphereSceneScreenshot) {
     // Lit from the upper left: the top-left of the sphere is brighter than the bottom-right.
     const Color32 lit = shot.GetPixel32(40, 58), dark = shot.GetPixel32(58, 38);
     EXPECT_GT(lit.b, dark.b);
+}
+
+TEST_F(SceneTest, ComponentsAreReflectedForScenesAndCopies) {
+    GameObject* go = GameObject::Create("Reflected");
+    auto* cam = dynamic_cast<Camera*>(go->AddComponent("Camera"));
+    ASSERT_NE(cam, nullptr);
+    ASSERT_TRUE(Reflection::SetField(cam, "fieldOfView", 42.5));
+    EXPECT_FLOAT_EQ(cam->GetFieldOfView(), 42.5f);
+    ASSERT_TRUE(Reflection::SetField(cam, "clearFlags", "Depth"));
+    EXPECT_EQ(cam->GetClearFlags(), CameraClearFlags::Depth);
+
+    auto mesh = Primitives::Cube();
+    auto mat = std::make_shared<Material>();
+    MeshRenderer* r = MakeSphere(mat);
+    r->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    r->SetSortingOrder(7);
+    GameObject* copy = Instantiate(r->GetGameObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->GetSharedMesh(), mesh.get());
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->GetSharedMaterial(), mat.get());
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->GetSortingOrder(), 7);
+    // The copy's own material is made from the shared one, not from the original's.
+    EXPECT_NE(copy->GetComponent<MeshRenderer>()->GetMaterial(), mat.get());
+    EXPECT_EQ(r->GetSharedMaterial(), mat.get());
 }
