@@ -207,19 +207,29 @@ TEST(KeyValueStore, SurvivesKilledWriter) {
             }
         }
         close(pipefd[1]);
-        int saves = static_cast<int>(rng() % 4) + 1;
-        char c;
-        for (int i = 0; i < saves; ++i)
-            ASSERT_EQ(read(pipefd[0], &c, 1), 1);
-        // A short random spin lands the kill at different points of the next save.
-        volatile unsigned spin = 0;
-        unsigned spins = rng() % 200000;
-        for (unsigned i = 0; i < spins; ++i)
-            spin = spin + 1;
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(pipefd[0]);
+        // Ends the child however this round ends, so a failed check never leaves a writer running.
+        struct Reaper {
+            pid_t pid;
+            int fd;
+            ~Reaper() {
+                kill(pid, SIGKILL);
+                int status = 0;
+                waitpid(pid, &status, 0);
+                close(fd);
+            }
+        };
+        {
+            Reaper reaper{pid, pipefd[0]};
+            int saves = static_cast<int>(rng() % 4) + 1;
+            char c;
+            for (int i = 0; i < saves; ++i)
+                ASSERT_EQ(read(pipefd[0], &c, 1), 1);
+            // A short random spin lands the kill at different points of the next save.
+            volatile unsigned spin = 0;
+            unsigned spins = rng() % 200000;
+            for (unsigned i = 0; i < spins; ++i)
+                spin = spin + 1;
+        }
 
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
