@@ -464,6 +464,9 @@ std::string ToString(const Arg& value, std::string_view spec) {
     return out;
 }
 
+// Alignment widths can ask for up to a million spaces per item; a text beyond this is a bad format.
+constexpr size_t kMaxOutput = size_t{1} << 20;
+
 std::string CSharpArgs(std::string_view f, std::span<const Arg> args) {
     std::string out;
     out.reserve(f.size() + 16);
@@ -553,6 +556,7 @@ std::string CSharpArgs(std::string_view f, std::span<const Arg> args) {
             text = left ? text + pad : pad + text;
         }
         out += text;
+        if (out.size() > kMaxOutput) return fail();
     }
     return out;
 }

@@ -116,6 +116,11 @@ TEST(Format, BadFormatsGiveBackTheText) {
     for (const char* f : bad)
         EXPECT_EQ(Format::CSharp(f, 1.5), f) << f;
     EXPECT_EQ(Format::CSharp("{0} {1}", 1), "{0} {1}");
+    std::string huge;
+    for (int i = 0; i < 10; ++i)
+        huge += "{0,999999}";
+    EXPECT_EQ(Format::CSharp(huge, 1), huge);
+    EXPECT_EQ(Format::CSharp("{0,999999}", 1).size(), 999999u);
 }
 
 TEST(Format, ToStringOfOneValue) {
