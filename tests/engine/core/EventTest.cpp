@@ -78,7 +78,10 @@ TEST_F(EventTest, HandlerOfComponentDestroyedDuringRaiseIsSkipped) {
     auto* b = engine::GameObject::Create("B")->AddComponent<Listener>();
     a->name = "a";
     b->name = "b";
-    ev.Add([&](int) { engine::DestroyImmediate(b->GetGameObject()); });
+    engine::Ref<Listener> bRef(b);
+    ev.Add([bRef](int) {
+        if (bRef) engine::DestroyImmediate(bRef->GetGameObject());
+    });
     ev.Add(a, &Listener::On);
     ev.Add(b, &Listener::On);
     ev.Add(b, [](int) { g_calls.push_back("b-lambda"); });
