@@ -20,10 +20,12 @@ std::string HomeBased(const char* xdgVar, const char* homeSuffix) {
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "SculptStudio").string();
     const char* home = std::getenv("HOME");
     if (home && *home) return (fs::path(home) / homeSuffix / "SculptStudio").string();
-    return (fs::temp_directory_path() / "SculptStudio").string();
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    return ((ec ? fs::path("/tmp") : tmp) / "SculptStudio").string();
 }
 
-const std::string& EnsureCreated(const std::string& path, int slot) {
+void EnsureCreated(const std::string& path, int slot) {
     if (g_lastCreated[slot] != path) {
         std::error_code ec;
         fs::create_directories(path, ec);
@@ -33,7 +35,6 @@ const std::string& EnsureCreated(const std::string& path, int slot) {
             g_lastCreated[slot] = path;
         }
     }
-    return path;
 }
 
 // Lexical normal form without "." parts and without a trailing separator.
@@ -55,13 +56,24 @@ bool LexicallyInside(const fs::path& base, const fs::path& p) {
 }  // namespace
 
 std::string PersistentDataPath() {
-    static std::string path;
-    path = g_dataOverride.empty() ? HomeBased("XDG_DATA_HOME", ".local/share") : g_dataOverride;
-    return EnsureCreated(path, 0);
+    std::string path = g_dataOverride.empty() ? HomeBased("XDG_DATA_HOME", ".local/share") : g_dataOverride;
+    EnsureCreated(path, 0);
+    return path;
 }
 
+namespace {
+// Absolute and normal; empty stays empty.
+std::string Absolute(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return (ec ? fs::path(path) : abs).lexically_normal().string();
+}
+
+}  // namespace
+
 void SetPersistentDataPath(std::string path) {
-    g_dataOverride = path.empty() ? std::string() : fs::absolute(path).lexically_normal().string();
+    g_dataOverride = Absolute(path);
     while (g_dataOverride.size() > 1 && g_dataOverride.back() == '/')
         g_dataOverride.pop_back();
 }
@@ -75,11 +87,12 @@ std::string TemporaryCachePath() {
     } else {
         path = HomeBased("XDG_CACHE_HOME", ".cache");
     }
-    return EnsureCreated(path, 1);
+    EnsureCreated(path, 1);
+    return path;
 }
 
 void SetTemporaryCachePath(std::string path) {
-    g_cacheOverride = path.empty() ? std::string() : fs::absolute(path).lexically_normal().string();
+    g_cacheOverride = Absolute(path);
     while (g_cacheOverride.size() > 1 && g_cacheOverride.back() == '/')
         g_cacheOverride.pop_back();
 }
