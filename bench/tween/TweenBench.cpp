@@ -127,7 +127,7 @@ void BM_CreateAndComplete(benchmark::State& state) {
         manager.Update(kFrame, kFrame);
     }
     benchmark::DoNotOptimize(completed);
-    state.counters["pool"] = static_cast<double>(manager.PoolSize());
+    state.counters["pool"] = static_cast<double>(TweenManager::PoolSize());
     state.SetItemsProcessed(state.iterations() * batch);
     TweenManager::SetCurrent(nullptr);
 }

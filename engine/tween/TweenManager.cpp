@@ -165,6 +165,14 @@ TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
     if (g_current == this) g_current = nullptr;
+    // Children go back with their sequence.
+    for (TweenCore* t : active_) {
+        if (t->active && !t->parent) {
+            KillSilently(*t);
+            Recycle(t);
+        }
+    }
+    active_.clear();
 }
 
 TweenManager& TweenManager::Current() {
@@ -187,14 +195,33 @@ TweenManager* TweenManager::Existing() {
     return &Current();
 }
 
+namespace {
+
+// Process-wide slot store; deliberately never destroyed (see PoolSize).
+struct SlotStore {
+    std::vector<std::unique_ptr<TweenCore>> slots;
+    std::vector<TweenCore*> free;
+};
+SlotStore& Slots() {
+    static SlotStore* store = new SlotStore();
+    return *store;
+}
+
+}  // namespace
+
+size_t TweenManager::PoolSize() {
+    return Slots().slots.size();
+}
+
 TweenCore* TweenManager::Allocate() {
+    SlotStore& store = Slots();
     TweenCore* t;
-    if (!free_.empty()) {
-        t = free_.back();
-        free_.pop_back();
+    if (!store.free.empty()) {
+        t = store.free.back();
+        store.free.pop_back();
     } else {
-        pool_.push_back(std::make_unique<TweenCore>());
-        t = pool_.back().get();
+        store.slots.push_back(std::make_unique<TweenCore>());
+        t = store.slots.back().get();
     }
     t->manager = this;
     return t;
@@ -213,9 +240,9 @@ void TweenManager::Recycle(TweenCore* t) {
     }
     uint32_t gen = t->generation + 1;
     if (gen == 0) gen = 1;
-    *t = TweenCore();
+    *t = TweenCore();  // also clears `active`, so a stale entry in a live list is dropped by Sweep
     t->generation = gen;
-    free_.push_back(t);
+    Slots().free.push_back(t);
 }
 
 void TweenManager::Sweep() {
@@ -224,6 +251,7 @@ void TweenManager::Sweep() {
     size_t w = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
         TweenCore* t = active_[r];
+        if (!t->active) continue;  // recycled along with its sequence earlier in this pass
         if (t->parent) {
             t->active = false;  // driven by its sequence from now on
             continue;

@@ -3,7 +3,6 @@
 // steady-state tweening allocates nothing.
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "engine/tween/Tween.h"
@@ -44,7 +43,9 @@ public:
     int PlayAll();
 
     size_t ActiveCount() const;
-    size_t PoolSize() const { return pool_.size(); }
+    // Tween slots ever made, over all managers. Slots are shared and never freed, so a handle that
+    // outlives its manager (or its world) still reads a dead tween instead of freed memory.
+    static size_t PoolSize();
 
     // Tween operations, shared with the Tween handle.
     static void KillCore(TweenCore& t, bool runComplete);
@@ -59,8 +60,6 @@ private:
     void Sweep();
     void Recycle(TweenCore* t);
 
-    std::vector<std::unique_ptr<TweenCore>> pool_;
-    std::vector<TweenCore*> free_;
     std::vector<TweenCore*> active_;
     bool updating_ = false;
     bool needsSweep_ = false;

@@ -166,7 +166,7 @@ TEST_F(TweenTest, SequenceGotoRestartAndKillWithComplete) {
     EXPECT_EQ(a, 1.f);
     EXPECT_NEAR(b, 1.f, 1e-4f);
     EXPECT_EQ(calls, 0);  // scrubbing skips timeline callbacks
-    s.Goto(0.5f);  // going back rewinds the later tween
+    s.Goto(0.5f);         // going back rewinds the later tween
     EXPECT_NEAR(a, 0.5f, 1e-4f);
     EXPECT_EQ(b, 0.f);
     s.Restart();

@@ -300,12 +300,13 @@ TEST_F(TweenTest, PoolIsReusedAndStaleHandlesStayDead) {
     Tween first = FloatTween(v, 1.f, 0.1f);
     Run(2);
     EXPECT_FALSE(first.IsActive());
+    size_t before = TweenManager::PoolSize();
     for (int round = 0; round < 50; ++round) {
         for (int i = 0; i < 20; ++i)
             FloatTween(v, 1.f, 0.1f);
         Run(2);
     }
-    EXPECT_LE(manager.PoolSize(), 21u);
+    EXPECT_LE(TweenManager::PoolSize(), before + 20u);
     Tween fresh = FloatTween(v, 5.f, 1.f);
     first.Kill();  // same slot maybe, older generation: must not touch the new tween
     first.Complete();
@@ -352,4 +353,37 @@ TEST_F(TweenTest, CompleteEndsAForeverLoopAndRewindRestoresStart) {
     t.Play();
     Run(5);
     EXPECT_NEAR(w, 3.f, 1e-4f);
+}
+
+TEST_F(TweenTest, SequenceKilledBeforeItsFirstFrameFreesItsChildrenOnce) {
+    float a = 0.f;
+    Sequence s = Sequence::Create();
+    s.Append(FloatTween(a, 1.f, 1.f));
+    s.Kill();
+    Run(1);
+    // Slots freed above are handed out again: each new tween must advance exactly once per frame.
+    float b = 0.f, c = 0.f;
+    FloatTween(b, 1.f, 1.f).SetEase(Ease::Linear);
+    FloatTween(c, 1.f, 1.f).SetEase(Ease::Linear);
+    Run(1);
+    EXPECT_NEAR(b, 0.1f, 1e-5f);
+    EXPECT_NEAR(c, 0.1f, 1e-5f);
+    EXPECT_EQ(manager.ActiveCount(), 2u);
+}
+
+TEST_F(TweenTest, HandlesOutliveTheirManager) {
+    float v = 0.f;
+    Tween t;
+    {
+        TweenManager local;
+        TweenManager::SetCurrent(&local);
+        t = FloatTween(v, 1.f, 1.f);
+        local.Update(0.1f, 0.1f);
+        EXPECT_TRUE(t.IsActive());
+    }
+    TweenManager::SetCurrent(&manager);
+    EXPECT_FALSE(t.IsActive());
+    t.Kill();
+    t.Complete();
+    EXPECT_LT(v, 1.f);
 }
