@@ -1,5 +1,8 @@
 #include "engine/io/Json.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/io/File.h"
 #include "engine/io/IoLog.h"
 
@@ -75,6 +78,15 @@ bool SaveAs(const std::string& path, const J& value, int indent) {
 }
 
 }  // namespace
+
+double FromFloat(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    double d = value;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
 
 std::optional<Value> Parse(std::string_view text, std::string* error) {
     return ParseAs<Value>(text, error);

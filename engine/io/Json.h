@@ -32,6 +32,10 @@ bool SaveFile(const std::string& path, const Ordered& value, int indent = -1);
 std::string Dump(const Value& value, int indent = -1);
 std::string Dump(const Ordered& value, int indent = -1);
 
+// The double with the float's shortest text, so saved floats print as "0.1" rather than
+// "0.10000000149011612" and read back (cast to float) to the same bits. NaN and infinities give 0.
+double FromFloat(float value);
+
 // Typed read of one value: def when it is missing or of another type. Numbers convert between int and
 // float kinds; bools do not convert to numbers.
 template <class T, class J>

@@ -1,3 +1,6 @@
+#include <bit>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/io/File.h"
@@ -71,6 +74,18 @@ TEST(Json, FilesRoundTripAndKeepOrder) {
 
     ASSERT_TRUE(File::WriteAtomic(p, std::string_view("{broken")));
     EXPECT_FALSE(Json::LoadFile(p, &error));
+}
+
+TEST(Json, FloatsSaveShortAndReadBackExactly) {
+    const float values[] = {0.1f, -1.5f, 3.4028235e38f, 1e-45f, 123456.79f, 0.f, -0.f};
+    for (float f : values) {
+        Json::Value j = {{"x", Json::FromFloat(f)}};
+        auto back = Json::Parse(Json::Dump(j));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(std::bit_cast<uint32_t>(Json::Get(*back, "x", 9.f)), std::bit_cast<uint32_t>(f)) << f;
+    }
+    EXPECT_EQ(Json::Dump(Json::Value(Json::FromFloat(0.1f))), "0.1");
+    EXPECT_EQ(Json::FromFloat(std::numeric_limits<float>::quiet_NaN()), 0.0);
 }
 
 TEST(Json, DumpNeverThrowsOnBadUtf8) {
