@@ -171,9 +171,9 @@ Color32 BlendTexel(Color32 dst, const PaintBrush& brush, float strength) {
     return Color32(ToByte(out[0]), ToByte(out[1]), ToByte(out[2]), ToByte(out[3]));
 }
 
-DabResult PaintSphere(const TexelSurfaceMap& map, std::span<const Vec3> positions, const Mat4& localToWorld,
-                      Vec3 centre, const PaintBrush& brush, std::span<Color32> pixels,
-                      std::span<PaintCounter* const> counters) {
+DabResult PaintDab(const TexelSurfaceMap& map, std::span<const Vec3> positions, const Mat4& localToWorld,
+                   Vec3 centre, const PaintBrush& brush, std::span<Color32> pixels,
+                   std::span<PaintCounter* const> counters) {
     if (!ValidTarget(map, pixels)) return {};
     DabWriter writer{brush, pixels, counters, map.Width(), {}, {}};
     map.ForEachTexelInSphere(positions, localToWorld, centre, brush.radius,
@@ -182,9 +182,9 @@ DabResult PaintSphere(const TexelSurfaceMap& map, std::span<const Vec3> position
     return writer.result;
 }
 
-DabResult PaintSphereFullPass(const TexelSurfaceMap& map, std::span<const Vec3> positions,
-                              const Mat4& localToWorld, Vec3 centre, const PaintBrush& brush,
-                              std::span<Color32> pixels, std::span<PaintCounter* const> counters) {
+DabResult PaintDabFullPass(const TexelSurfaceMap& map, std::span<const Vec3> positions,
+                           const Mat4& localToWorld, Vec3 centre, const PaintBrush& brush,
+                           std::span<Color32> pixels, std::span<PaintCounter* const> counters) {
     if (!ValidTarget(map, pixels) || !(brush.radius > 0.f)) return {};
     Mat3 linear(localToWorld);
     if (!(std::fabs(glm::determinant(linear)) > 1e-20f)) return {};

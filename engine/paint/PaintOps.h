@@ -111,12 +111,12 @@ Color32 BlendTexel(Color32 dst, const PaintBrush& brush, float strength);
 float BrushStrength(const PaintBrush& brush, float d2);
 
 // Paints a sphere (world centre, brush radius) on pixels through the map; the mesh is placed by localToWorld.
-DabResult PaintSphere(const TexelSurfaceMap& map, std::span<const Vec3> positions, const Mat4& localToWorld,
-                      Vec3 centre, const PaintBrush& brush, std::span<Color32> pixels,
-                      std::span<PaintCounter* const> counters = {});
+DabResult PaintDab(const TexelSurfaceMap& map, std::span<const Vec3> positions, const Mat4& localToWorld,
+                   Vec3 centre, const PaintBrush& brush, std::span<Color32> pixels,
+                   std::span<PaintCounter* const> counters = {});
 // The same result by visiting every mapped texel: the reference for tests and benchmarks.
-DabResult PaintSphereFullPass(const TexelSurfaceMap& map, std::span<const Vec3> positions,
-                              const Mat4& localToWorld, Vec3 centre, const PaintBrush& brush,
-                              std::span<Color32> pixels, std::span<PaintCounter* const> counters = {});
+DabResult PaintDabFullPass(const TexelSurfaceMap& map, std::span<const Vec3> positions,
+                           const Mat4& localToWorld, Vec3 centre, const PaintBrush& brush,
+                           std::span<Color32> pixels, std::span<PaintCounter* const> counters = {});
 
 }  // namespace engine

@@ -78,7 +78,7 @@ TEST(TexelSurfaceMap, RejectsBadInput) {
     EXPECT_FALSE(map.IsBuilt());
     // Queries on an empty map do nothing.
     std::vector<Color32> px(64);
-    EXPECT_EQ(PaintSphere(map, q.positions, Mat4(1.f), Vec3(0.5f), PaintBrush{}, px).touched, 0);
+    EXPECT_EQ(PaintDab(map, q.positions, Mat4(1.f), Vec3(0.5f), PaintBrush{}, px).touched, 0);
 }
 
 TEST(TexelSurfaceMap, RaycastReportsTriangleAndBarycentric) {
@@ -98,7 +98,7 @@ TEST(TexelSurfaceMap, RaycastReportsTriangleAndBarycentric) {
     EXPECT_FALSE(map.Raycast(s.positions, Vec3(0, 0, -5), Vec3(0, 0, 1), 2.f, hit));
 }
 
-TEST(PaintSphere, MatchesTheFullPassAndTouchesOnlyNearTexels) {
+TEST(PaintDab, MatchesTheFullPassAndTouchesOnlyNearTexels) {
     auto s = Sphere(16, 32);
     TexelSurfaceMap map;
     ASSERT_TRUE(map.Build(s.positions, s.uvs, s.indices, 128, 128));
@@ -109,8 +109,8 @@ TEST(PaintSphere, MatchesTheFullPassAndTouchesOnlyNearTexels) {
     brush.hardness = 0.5f;
     std::vector<Color32> a(128 * 128, Color32(255, 255, 255, 0)), b = a;
     for (Vec3 c : {Vec3(3, 0, -2), Vec3(5, 0, 0), Vec3(3, 2, 0), Vec3(1.1f, 0.1f, 0.05f)}) {
-        DabResult fast = PaintSphere(map, s.positions, place, c, brush, a);
-        DabResult full = PaintSphereFullPass(map, s.positions, place, c, brush, b);
+        DabResult fast = PaintDab(map, s.positions, place, c, brush, a);
+        DabResult full = PaintDabFullPass(map, s.positions, place, c, brush, b);
         EXPECT_EQ(fast.touched, full.touched);
         EXPECT_EQ(fast.changed, full.changed);
         EXPECT_EQ(fast.dirty, full.dirty);
@@ -119,10 +119,10 @@ TEST(PaintSphere, MatchesTheFullPassAndTouchesOnlyNearTexels) {
     }
     EXPECT_EQ(a, b);
     // A sphere away from the surface touches nothing.
-    EXPECT_EQ(PaintSphere(map, s.positions, place, Vec3(3, 0, 0), brush, a).touched, 0);
+    EXPECT_EQ(PaintDab(map, s.positions, place, Vec3(3, 0, 0), brush, a).touched, 0);
 }
 
-TEST(PaintSphere, DeformedMeshPaintsAfterRefit) {
+TEST(PaintDab, DeformedMeshPaintsAfterRefit) {
     auto q = Quad();
     TexelSurfaceMap map;
     ASSERT_TRUE(map.Build(q.positions, q.uvs, q.indices, 16, 16));
@@ -132,8 +132,8 @@ TEST(PaintSphere, DeformedMeshPaintsAfterRefit) {
     std::vector<Color32> px(256, Color32(0, 0, 0, 0));
     PaintBrush brush;
     brush.radius = 0.3f;
-    EXPECT_EQ(PaintSphere(map, q.positions, Mat4(1.f), Vec3(0.5f, 0.5f, 0.f), brush, px).touched, 0);
-    EXPECT_GT(PaintSphere(map, q.positions, Mat4(1.f), Vec3(0.5f, 0.5f, 5.f), brush, px).touched, 0);
+    EXPECT_EQ(PaintDab(map, q.positions, Mat4(1.f), Vec3(0.5f, 0.5f, 0.f), brush, px).touched, 0);
+    EXPECT_GT(PaintDab(map, q.positions, Mat4(1.f), Vec3(0.5f, 0.5f, 5.f), brush, px).touched, 0);
 }
 
 TEST(BlendTexel, Modes) {
@@ -202,7 +202,7 @@ TEST(PaintCounters, FollowDabsAndEraseLikeABruteForceRecount) {
     const Dab dabs[] = {{{0, 0, -1}, &red},   {{0.5f, 0.5f, -0.8f}, &red}, {{0, -1, 0}, &red},
                         {{0, 0, -1}, &erase}, {{0.2f, 0, -1}, &erase},     {{1, 0, 0}, &red}};
     for (const Dab& d : dabs) {
-        PaintSphere(map, s.positions, Mat4(1.f), d.c, *d.b, px, counters);
+        PaintDab(map, s.positions, Mat4(1.f), d.c, *d.b, px, counters);
         for (int ch = 0; ch < 4; ++ch)
             EXPECT_EQ(channels.Count(ch), BruteChannel(px, ch, 128)) << ch;
         EXPECT_EQ(changes.Count(), BruteChanged(px, original, 26));
