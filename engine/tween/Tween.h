@@ -83,7 +83,7 @@ struct TweenCore {
     bool isRelative = false;
 
     // Target the tween animates; a destroyed target kills the tween before it is touched.
-    const void* target = nullptr;
+    const Object* target = nullptr;
     std::shared_ptr<ObjectControl> targetControl;
     int id = 0;
 

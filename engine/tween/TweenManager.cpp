@@ -404,7 +404,7 @@ void TweenManager::RestartCore(TweenCore& t, bool includeDelay) {
     Fire(t.onPlay);
 }
 
-int TweenManager::Kill(const void* target, bool complete) {
+int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     int count = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
@@ -416,7 +416,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     return count;
 }
 
-int TweenManager::Complete(const void* target) {
+int TweenManager::Complete(const Object* target) {
     if (!target) return 0;
     int count = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
@@ -428,7 +428,7 @@ int TweenManager::Complete(const void* target) {
     return count;
 }
 
-bool TweenManager::IsTweening(const void* target, bool onlyPlaying) const {
+bool TweenManager::IsTweening(const Object* target, bool onlyPlaying) const {
     if (!target) return false;
     for (const TweenCore* t : active_) {
         if (t->killed || t->parent || t->complete || t->target != target || t->TargetGone()) continue;

@@ -32,9 +32,9 @@ public:
     void RequestSweep() { needsSweep_ = true; }
 
     // By target: tweens (top-level ones, like sequences tagged with SetTarget) whose target is `target`.
-    int Kill(const void* target, bool complete = false);
-    int Complete(const void* target);
-    bool IsTweening(const void* target, bool onlyPlaying = false) const;
+    int Kill(const Object* target, bool complete = false);
+    int Complete(const Object* target);
+    bool IsTweening(const Object* target, bool onlyPlaying = false) const;
     int KillById(int id, bool complete = false);
     int KillAll(bool complete = false);
     // Drops every tween without callbacks (their owners are gone).
