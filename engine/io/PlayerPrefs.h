@@ -27,7 +27,7 @@ public:
     static bool Save() { return Store().Save(); }
 
     // The default store, (re)opened when the persistent data folder has changed since it was opened
-    // (unsaved values of the old folder are dropped then).
+    // (the old store is saved first).
     static KeyValueStore& Store();
     // Drops the open store without saving; the next call reopens it from disk (tests, data-dir switch).
     static void Reload();

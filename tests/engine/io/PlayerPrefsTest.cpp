@@ -174,9 +174,13 @@ TEST(PlayerPrefs, FacadeUsesPrefsDbInDataFolder) {
     PlayerPrefs::Reload();  // not saved: the values are back
     EXPECT_TRUE(PlayerPrefs::HasKey("level"));
 
-    // A different data folder opens its own store.
-    test::TempDataDir other;
+    // A different data folder opens its own store; unsaved values of the old one are saved first.
+    PlayerPrefs::SetInt("pending", 1);
+    std::string first = dir.Path();
+    Paths::SetPersistentDataPath(dir / "other");
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    Paths::SetPersistentDataPath(first);
+    EXPECT_EQ(PlayerPrefs::GetInt("pending"), 1);
 }
 
 // Kills a writer child at random moments, mostly in the middle of a save, and checks the store is
