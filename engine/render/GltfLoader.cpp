@@ -557,4 +557,9 @@ void RegisterGltfLoader() {
     Resources::RegisterLoader(".glb", loader);
 }
 
+namespace {
+// Loaded files of these kinds become meshes without anyone having to ask.
+[[maybe_unused]] const bool kGltfLoaderRegistered = (RegisterGltfLoader(), true);
+}  // namespace
+
 }  // namespace engine

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/Resources.h"
+#include "engine/render/GltfLoader.h"
+
+using namespace engine;
+
+namespace {
+
+std::string Base64(const std::vector<uint8_t>& in) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        const uint32_t v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
+        out += {t[(v >> 18) & 63], t[(v >> 12) & 63], t[(v >> 6) & 63], t[v & 63]};
+    }
+    if (i + 1 == in.size()) {
+        const uint32_t v = in[i] << 16;
+        out += {t[(v >> 18) & 63], t[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == in.size()) {
+        const uint32_t v = (in[i] << 16) | (in[i + 1] << 8);
+        out += {t[(v >> 18) & 63], t[(v >> 12) & 63], t[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+template <class T>
+void Put(std::vector<uint8_t>& buf, std::initializer_list<T> values) {
+    for (T v : values) {
+        const size_t at = buf.size();
+        buf.resize(at + sizeof(T));
+        std::memcpy(buf.data() + at, &v, sizeof(T));
+    }
+}
+
+// One triangle with normals, UVs, a morph target named "lift" and a two-joint skin.
+std::string TriangleGltf(const std::string& bufferUri = "", int indexAccessorCount = 3) {
+    std::vector<uint8_t> b;
+    Put<float>(b, {0, 0, 0, 1, 0, 0, 0, 1, 0});                        // 0: positions (36 bytes)
+    Put<float>(b, {0, 0, 1, 0, 0, 1, 0, 0, 1});                        // 36: normals
+    Put<float>(b, {0, 0, 1, 0, 0, 1});                                 // 72: uvs (24)
+    Put<uint16_t>(b, {0, 1, 2, 0});                                    // 96: indices (6 + pad)
+    Put<float>(b, {0, 0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0});               // 104: morph deltas (36)
+    Put<uint8_t>(b, {0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0});             // 140: joints (12)
+    Put<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0});         // 152: weights (48)
+    Put<float>(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,  0, 0, 1,    // 200: inverse bind 0 (128 in all)
+                   1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1});  // inverse bind 1 (joint at x=2)
+    const std::string uri =
+        bufferUri.empty() ? "data:application/octet-stream;base64," + Base64(b) : bufferUri;
+    return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0, 1]}],
+  "nodes": [
+    {"name": "Body", "mesh": 0, "skin": 0, "translation": [1, 2, 3]},
+    {"name": "Hip", "children": [2]},
+    {"name": "Knee", "translation": [2, 0, 0], "rotation": [0, 0.7071068, 0, 0.7071068]}
+  ],
+  "skins": [{"joints": [1, 2], "inverseBindMatrices": 7}],
+  "meshes": [{"name": "Tri", "extras": {"targetNames": ["lift"]},
+    "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "JOINTS_0": 5, "WEIGHTS_0": 6},
+                    "indices": 3, "targets": [{"POSITION": 4}]}]}],
+  "buffers": [{"byteLength": 328, "uri": ")" +
+           uri + R"("}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 72, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 96, "byteLength": 6},
+    {"buffer": 0, "byteOffset": 104, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 140, "byteLength": 12},
+    {"buffer": 0, "byteOffset": 152, "byteLength": 48},
+    {"buffer": 0, "byteOffset": 200, "byteLength": 128}
+  ],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
+    {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
+    {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC2"},
+    {"bufferView": 3, "componentType": 5123, "count": )" +
+           std::to_string(indexAccessorCount) + R"(, "type": "SCALAR"},
+    {"bufferView": 4, "componentType": 5126, "count": 3, "type": "VEC3"},
+    {"bufferView": 5, "componentType": 5121, "count": 3, "type": "VEC4"},
+    {"bufferView": 6, "componentType": 5126, "count": 3, "type": "VEC4"},
+    {"bufferView": 7, "componentType": 5126, "count": 2, "type": "MAT4"}
+  ]
+})";
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+TEST(Gltf, TriangleWithMorphTargetAndSkinConvertsToLeftHanded) {
+    const std::string doc = TriangleGltf();
+    std::string err;
+    auto model = LoadGltfFromMemory(Bytes(doc), "", &err);
+    ASSERT_TRUE(model.has_value()) << err;
+    ASSERT_EQ(model->meshes.size(), 1u);
+    const Mesh& m = *model->meshes[0];
+    EXPECT_EQ(m.GetName(), "Tri");
+    ASSERT_EQ(m.GetVertexCount(), 3);
+    // X is mirrored; winding kept (it turns clockwise in the mirrored space).
+    ExpectNear(m.GetVertices()[1], Vec3(-1, 0, 0));
+    ExpectNear(m.GetNormals()[0], Vec3(0, 0, 1));
+    EXPECT_EQ(m.GetTriangles(), (std::vector<int>{0, 1, 2}));
+    // V flipped.
+    EXPECT_FLOAT_EQ(m.GetUV0()[2].y, 0.f);
+    EXPECT_FLOAT_EQ(m.GetUV0()[0].y, 1.f);
+    EXPECT_EQ(m.GetTangents().size(), 3u);  // generated from UVs
+    ASSERT_EQ(m.GetBlendShapeIndex("lift"), 0);
+    EXPECT_EQ(m.GetBlendShapeFrameWeight(0, 0), 100.f);
+    ExpectNear(m.GetBlendShapeFrame(0, 0)->deltaVertices[0], Vec3(0, 0.5f, 0));
+    ASSERT_EQ(m.GetBoneWeights().size(), 3u);
+    EXPECT_EQ(m.GetBoneWeights()[1].boneIndex0, 1);
+    EXPECT_FLOAT_EQ(m.GetBoneWeights()[2].weight1, 0.5f);
+    ASSERT_EQ(m.GetBindPoses().size(), 2u);
+    ExpectNear(Vec3(m.GetBindPoses()[1][3]), Vec3(2, 0, 0));  // translation -2 in x, mirrored
+
+    ASSERT_EQ(model->nodes.size(), 3u);
+    ExpectNear(model->nodes[0].position, Vec3(-1, 2, 3));
+    EXPECT_EQ(model->nodes[0].mesh, 0);
+    EXPECT_EQ(model->nodes[2].parent, 1);
+    // 90 degrees about Y stays 90 degrees about Y, turning the other way.
+    EXPECT_NEAR(model->nodes[2].rotation.y, -0.7071068f, 1e-5);
+    EXPECT_EQ(model->skins[0].joints, (std::vector<int>{1, 2}));
+    EXPECT_EQ(model->roots, (std::vector<int>{0, 1}));
+}
+
+TEST(Gltf, BadFilesFailWithAReason) {
+    struct Case {
+        const char* what;
+        std::string doc;
+    };
+    const Case cases[] = {
+        {"not json", "{ this is not json"},
+        {"index count past the buffer view", TriangleGltf("", 9)},
+        {"buffer outside the folder", TriangleGltf("../secret.bin")},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(LoadGltfFromMemory(Bytes(c.doc), ::testing::TempDir(), &err).has_value()) << c.what;
+        EXPECT_FALSE(err.empty()) << c.what;
+    }
+    EXPECT_FALSE(LoadGltf("/no/such/file.gltf").has_value());
+}
+
+TEST(Gltf, ExternalBufferBesideTheFileAndResourcesLoader) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "gltf_fixture";
+    fs::create_directories(dir);
+    // Write the buffer out of the embedded one.
+    auto embedded = LoadGltfFromMemory(Bytes(TriangleGltf()), "");
+    ASSERT_TRUE(embedded.has_value());
+    const std::string doc = TriangleGltf();
+    const auto start = doc.find("base64,") + 7;
+    const auto end = doc.find('"', start);
+    const std::string b64 = doc.substr(start, end - start);
+    std::vector<uint8_t> bin;
+    {
+        // Decode by re-reading through the loader is not possible; decode by hand.
+        auto val = [](char c) -> int {
+            if (c >= 'A' && c <= 'Z') return c - 'A';
+            if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+            if (c >= '0' && c <= '9') return c - '0' + 52;
+            return c == '+' ? 62 : c == '/' ? 63 : -1;
+        };
+        uint32_t acc = 0;
+        int bits = 0;
+        for (char c : b64) {
+            const int v = val(c);
+            if (v < 0) break;
+            acc = (acc << 6) | static_cast<uint32_t>(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                bin.push_back(static_cast<uint8_t>((acc >> bits) & 0xff));
+            }
+        }
+    }
+    std::ofstream(dir / "tri.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+    std::ofstream(dir / "tri.gltf") << TriangleGltf("tri.bin");
+    auto mesh = LoadGltfMesh((dir / "tri.gltf").string());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetName(), "tri");
+    EXPECT_EQ(mesh->GetVertexCount(), 3);
+    EXPECT_TRUE(Resources::HasLoader(".gltf"));
+    EXPECT_TRUE(Resources::HasLoader(".glb"));
+}
