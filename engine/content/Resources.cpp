@@ -185,6 +185,19 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) {
 
 Object* Resources::LoadFile(const fs::path& file, const std::string& name, AssetWant want,
                             AssetBundle* bundle) {
+    // A template or data asset that refers to itself, directly or through others, would load for ever.
+    static std::vector<std::string> building;
+    std::string key = file.lexically_normal().generic_string();
+    if (std::find(building.begin(), building.end(), key) != building.end()) {
+        detail::ContentLogError("content error: " + Content::Display(file) +
+                                "#: refers to itself (circular reference)");
+        return nullptr;
+    }
+    building.push_back(key);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{building};
     std::string ext = ToLowerAscii(file.extension().string());
     if (want == AssetWant::Any && ext != ".json" && ext != ".txt") {
         if (const AssetLoader* loader = FindLoader(ext)) {

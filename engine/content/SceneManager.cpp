@@ -34,7 +34,8 @@ std::optional<fs::path> SceneFile(const std::string& name) {
 }
 
 std::string StemOf(const std::string& name) {
-    return fs::path(name).stem().generic_string().empty() ? name : fs::path(name).filename().stem().string();
+    std::string stem = fs::path(name).stem().string();
+    return stem.empty() ? name : stem;
 }
 
 void ReportMissing(const std::string& name) {
@@ -76,7 +77,11 @@ void Activate(World& w, Scene* scene, LoadSceneMode mode) {
 
 Scene* Build(World& w, const std::string& name, const Document* doc, ContentDiagnostics& diag) {
     std::string stem = StemOf(name);
-    Scene* scene = w.CreateScene(stem, "scenes/" + stem + ".json", BuildList::IndexOf(stem), false);
+    std::string rel = name;
+    if (rel.size() >= 5 && rel.substr(rel.size() - 5) == ".json") rel.resize(rel.size() - 5);
+    int index = BuildList::IndexOf(rel);
+    if (index < 0) index = BuildList::IndexOf(stem);
+    Scene* scene = w.CreateScene(stem, "scenes/" + rel + ".json", index, false);
     if (doc) BuildObjects(*doc, scene, diag, nullptr);
     return scene;
 }

@@ -303,3 +303,37 @@ TEST_F(SceneLoad, BuildListGivesIndicesAndCount) {
 
 }  // namespace
 }  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+TEST_F(SceneLoad, SingleLoadFromAnUpdateReplacesTheCallersScene) {
+    ASSERT_TRUE(SceneManager::LoadScene("switcher"));
+    engine::Ref<GameObject> switcher(GameObject::Find("Switcher"));
+    world->RunFrames(3);
+    EXPECT_FALSE(switcher);
+    EXPECT_TRUE(Recorder::Has("switcher:OnDestroy"));
+    EXPECT_TRUE(Recorder::Has("bystander:OnDestroy"));
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "beta");
+    EXPECT_TRUE(Recorder::Has("beta:Start"));
+}
+
+TEST_F(SceneLoad, ScenesInFoldersKeepTheirPath) {
+    engine::Scene* s = SceneManager::LoadScene("steps/Level_1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetName(), "Level_1");
+    EXPECT_EQ(s->GetPath(), "scenes/steps/Level_1.json");
+    EXPECT_EQ(SceneManager::GetSceneByName("Level_1"), s);
+}
+
+TEST_F(SceneLoad, TemplateThatContainsItselfIsCutOff) {
+    engine::Log::Capture cap;
+    auto* loop = engine::Resources::Load<GameObject>("Templates/Loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(cap.Contains("circular reference"));
+    EXPECT_EQ(loop->GetTransform()->GetChildCount(), 0);
+    EXPECT_FALSE(loop->GetComponent<Recorder>()->prefab);
+}
+
+}  // namespace
+}  // namespace contenttest

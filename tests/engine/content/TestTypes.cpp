@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/SceneManager.h"
 #include "engine/core/Reflection.h"
 
 namespace contenttest {
@@ -14,6 +15,12 @@ std::vector<std::string>& Recorder::Events() {
 bool Recorder::Has(const std::string& e) {
     const auto& ev = Events();
     return std::find(ev.begin(), ev.end(), e) != ev.end();
+}
+
+void SceneSwitcher::Update() {
+    if (++updates == 1 && !next.empty())
+        engine::SceneManager::LoadScene(
+            next, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
 }
 
 }  // namespace contenttest
@@ -44,4 +51,8 @@ ENGINE_TYPE(contenttest::Recorder, "Recorder", engine::Component) {
     t.Field("prefab", &R::prefab);
     t.Field("settings", &R::settings);
     t.Field("reward", &R::reward);
+}
+ENGINE_TYPE(contenttest::SceneSwitcher, "SceneSwitcher", engine::Component) {
+    t.Field("next", &contenttest::SceneSwitcher::next);
+    t.Field("additive", &contenttest::SceneSwitcher::additive);
 }

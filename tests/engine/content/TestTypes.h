@@ -57,4 +57,13 @@ private:
     void Note(const char* what) { Events().push_back(label + ":" + what); }
 };
 
+// Loads another scene from its first Update, as start-up code does.
+class SceneSwitcher : public engine::Component {
+public:
+    std::string next;
+    bool additive = false;
+    int updates = 0;
+    void Update() override;
+};
+
 }  // namespace contenttest
