@@ -187,6 +187,7 @@ bool LocalNotifications::Cancel(int id) {
 
 void LocalNotifications::CancelAllNotifications() {
     scheduled_.clear();
+    ++cancelAllCount_;
     platform_detail::LogInfo("Notifications: all cancelled");
     Save();
 }

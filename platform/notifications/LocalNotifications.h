@@ -91,6 +91,7 @@ public:
                                   const LocalDateTime& firstFireTime, RepeatInterval interval);
     bool Cancel(int id);
     void CancelAllNotifications();
+    int CancelAllCount() const { return cancelAllCount_; }
 
     const std::vector<ScheduledNotification>& Scheduled() const { return scheduled_; }
     const ScheduledNotification* Find(int id) const;
@@ -128,6 +129,7 @@ private:
     int nextId_ = 1;
     bool permissionGranted_ = false;
     bool permissionRequested_ = false;
+    int cancelAllCount_ = 0;
 };
 
 }  // namespace engine

@@ -88,6 +88,96 @@ std::string IsoUtc(int64_t millis) {
 
 }  // namespace
 
+void SdkSettings::Apply(const std::string& jsonText, std::vector<std::string>* problems) {
+    auto report = [&](std::string p) {
+        if (problems) problems->push_back(std::move(p));
+    };
+    const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!doc.is_object()) {
+        report("not a JSON object");
+        return;
+    }
+    auto flag = [&](const nlohmann::json& v, const std::string& key, bool& out) {
+        if (v.is_boolean()) {
+            out = v.get<bool>();
+        } else {
+            report(key + ": expected true or false");
+        }
+    };
+    auto delay = [&](const nlohmann::json& v, const std::string& key, SdkDelay& out) {
+        const bool typed = v.is_object() && (!v.contains("frames") || v["frames"].is_number_integer()) &&
+                           (!v.contains("seconds") || v["seconds"].is_number());
+        if (!typed || v.value("frames", 0) < 0 || v.value("seconds", 0.0) < 0.0) {
+            report(key + ": expected {\"frames\": n, \"seconds\": s} with values of 0 or more");
+            return;
+        }
+        out = {v.value("frames", 0), static_cast<float>(v.value("seconds", 0.0))};
+    };
+    for (auto& [key, v] : doc.items()) {
+        if (key == "remoteFetchDelay")
+            delay(v, key, remoteFetchDelay);
+        else if (key == "remoteFetchFails")
+            flag(v, key, remoteFetchFails);
+        else if (key == "remoteFetchNeverCompletes")
+            flag(v, key, remoteFetchNeverCompletes);
+        else if (key == "interstitialReady")
+            flag(v, key, interstitialReady);
+        else if (key == "rewardedReady")
+            flag(v, key, rewardedReady);
+        else if (key == "advertLength")
+            delay(v, key, advertLength);
+        else if (key == "interactive")
+            flag(v, key, interactive);
+        else if (key == "bannerLoads")
+            flag(v, key, bannerLoads);
+        else if (key == "bannerDelay")
+            delay(v, key, bannerDelay);
+        else if (key == "promotionReady")
+            flag(v, key, promotionReady);
+        else if (key == "promotionDelay")
+            delay(v, key, promotionDelay);
+        else if (key == "shouldAskForTracking")
+            flag(v, key, shouldAskForTracking);
+        else if (key == "trackingGranted")
+            flag(v, key, trackingGranted);
+        else if (key == "privacySettingsAvailable")
+            flag(v, key, privacySettingsAvailable);
+        else if (key == "online")
+            flag(v, key, online);
+        else if (key == "bannerHeight") {
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 1000) {
+                bannerHeight = v.get<int>();
+            } else {
+                report(key + ": expected a whole number of pixels, 0 to 1000");
+            }
+        } else if (key == "rewardedOutcome") {
+            const std::string o = v.is_string() ? v.get<std::string>() : "";
+            if (o == "watched")
+                rewardedOutcome = RewardedOutcome::Watched;
+            else if (o == "closedEarly")
+                rewardedOutcome = RewardedOutcome::ClosedEarly;
+            else if (o == "failed")
+                rewardedOutcome = RewardedOutcome::Failed;
+            else
+                report(key + ": expected \"watched\", \"closedEarly\" or \"failed\"");
+        } else if (key == "placementReady") {
+            if (!v.is_object()) {
+                report(key + ": expected an object of placement names and true or false");
+                continue;
+            }
+            for (auto& [placement, ready] : v.items()) {
+                if (ready.is_boolean()) {
+                    placementReady[placement] = ready.get<bool>();
+                } else {
+                    report(key + "." + placement + ": expected true or false");
+                }
+            }
+        } else {
+            report(key + ": unknown setting");
+        }
+    }
+}
+
 const char* BannerStatusName(BannerStatus s) {
     switch (s) {
         case BannerStatus::Loaded:
@@ -107,6 +197,13 @@ PublisherSdk& PublisherSdk::Instance() {
     if (!slot) {
         SdkSettings s;
         s.interactive = ImGuiLayer::IsActive();
+        const std::string path = Paths::Combine(Paths::PersistentDataPath(), kSettingsFile);
+        if (File::Exists(path)) {
+            std::vector<std::string> problems;
+            s.Apply(File::ReadAllText(path).value_or(""), &problems);
+            for (auto& p : problems)
+                platform_detail::LogError("Sdk: " + path + ": " + p);
+        }
         ResetInstance(std::move(s));
     }
     return *slot;
@@ -356,6 +453,10 @@ void PublisherSdk::WriteAnalytics(std::string_view type, std::string_view name, 
     }
     line["params"] = ParamsJson(params);
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    analyticsHistory_.push_back({std::string(type), std::string(name), missionId,
+                                 params ? std::optional<AnalyticsParams>(*params) : std::nullopt});
+    while (analyticsHistory_.size() > kAnalyticsHistoryLimit)
+        analyticsHistory_.pop_front();
 
     platform_detail::LogInfo("Analytics: " + std::string(type) + " " +
                              (missionId ? std::to_string(*missionId) : std::string(name)) +

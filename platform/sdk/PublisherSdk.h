@@ -9,6 +9,7 @@
 // and a close button, and a rewarded video rewards only when watched to the end.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -66,6 +67,11 @@ struct SdkSettings {
 
     std::string analyticsPath;              // empty: "analytics.jsonl" in the data folder
     std::function<int64_t()> utcNowMillis;  // time stamps of analytics lines; empty: the system clock
+
+    // Applies the members of a JSON object over these settings (the same names; delays as
+    // {"frames": n, "seconds": s}; rewardedOutcome "watched", "closedEarly" or "failed"). File paths and
+    // clocks are not taken from outside. A member of the wrong type is reported and skipped.
+    void Apply(const std::string& jsonText, std::vector<std::string>* problems = nullptr);
 };
 
 // A modal question of the SDK (rate-us, tracking consent, privacy settings, promotion stand).
@@ -75,6 +81,14 @@ struct SdkDialog {
     std::string message;
     std::vector<std::string> buttons;
     std::function<void(int)> onAnswer;  // -1: dismissed
+};
+
+// One analytics call as the SDK received it (kept in memory for tests, newest last).
+struct AnalyticsRecord {
+    std::string type;  // "event", "missionStarted", "missionCompleted", "missionFailed"
+    std::string name;  // events only
+    std::optional<int> missionId;
+    std::optional<AnalyticsParams> params;  // none: sent without a dictionary
 };
 
 struct ShowingAdvert {
@@ -88,6 +102,8 @@ class PublisherSdk {
 public:
     static constexpr const char* kRemoteConfigFile = "remote_config.json";
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    // Optional, in the data folder: script for the desktop game's SDK (see SdkSettings::Apply).
+    static constexpr const char* kSettingsFile = "sdk_settings.json";
 
     // The current world's SDK, pumped by the world's frame (unscaled time, so adverts run while the game
     // is paused). Made interactive when the ImGui layer is up. ResetInstance replaces it with new settings.
@@ -147,6 +163,8 @@ public:
     void ReportMissionFailed(int missionId, const AnalyticsParams& params);
     const std::string& AnalyticsPath() const { return analyticsPath_; }
     int AnalyticsLineCount() const { return analyticsLines_; }
+    const std::deque<AnalyticsRecord>& AnalyticsHistory() const { return analyticsHistory_; }
+    static constexpr size_t kAnalyticsHistoryLimit = 4096;
 
     // Rate-us dialog.
     void ShowRateUs();
@@ -217,6 +235,7 @@ private:
     int promotionShown_ = 0;
     int privacyShown_ = 0;
     int analyticsLines_ = 0;
+    std::deque<AnalyticsRecord> analyticsHistory_;
     int drawerToken_ = 0;
 };
 

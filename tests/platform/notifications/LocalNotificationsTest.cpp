@@ -189,7 +189,9 @@ TEST_F(LocalNotificationsTest, ScheduleIsWrittenAsJsonAndSurvivesARestart) {
     EXPECT_EQ(again.Scheduled()[1].repeat, RepeatInterval::EveryDays(3));
     const int third = again.SendNotification({"x", "y", "", ""}, "game_channel0", {2027, 4, 1, 12, 0, 0});
     EXPECT_GT(third, again.Scheduled()[1].id);  // ids never reused
+    EXPECT_EQ(again.CancelAllCount(), 0);
     again.CancelAllNotifications();
+    EXPECT_EQ(again.CancelAllCount(), 1);
     EXPECT_TRUE(again.Scheduled().empty());
     EXPECT_TRUE(File()["notifications"].empty());
     EXPECT_EQ(File()["channels"].size(), 1u);  // cancelling keeps the channel

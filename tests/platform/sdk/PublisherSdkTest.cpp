@@ -298,6 +298,15 @@ TEST_F(PublisherSdkTest, AnalyticsLinesAreValidJsonInOrder) {
     EXPECT_TRUE(capture.Contains("Analytics: event noParams with params: null"));
     EXPECT_TRUE(capture.Contains("Analytics: event emptyParams with params: empty"));
     EXPECT_EQ(capture.Count(Log::Level::Error), 1u);
+
+    const auto& history = sdk.AnalyticsHistory();
+    ASSERT_EQ(history.size(), 6u);
+    EXPECT_EQ(history[0].name, "clayBarFull");
+    ASSERT_TRUE(history[0].params);
+    EXPECT_EQ(std::get<int32_t>(*history[0].params->Get("missionID")), 5);
+    EXPECT_FALSE(history[1].params);
+    EXPECT_EQ(history[3].type, "missionStarted");
+    EXPECT_EQ(history[3].missionId, 7);
 }
 
 TEST_F(PublisherSdkTest, AnalyticsKeepsEarlierLines) {
@@ -464,6 +473,37 @@ TEST_F(PublisherSdkTest, OverlayCloseButtonEndsTheAdvert) {
     ASSERT_TRUE(sdk.CurrentDialog());
     EXPECT_TRUE(sdk.AnswerDialog(1));
     ui.Frame(draw);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SdkSettingsFile, AppliesKnownMembersAndReportsTheRest) {
+    SdkSettings s;
+    s.analyticsPath = "/keep/me.jsonl";
+    std::vector<std::string> problems;
+    s.Apply(R"({"rewardedReady": false, "rewardedOutcome": "closedEarly", "advertLength": {"seconds": 5},
+                "placementReady": {"vip": true, "bad": 1}, "bannerHeight": 90, "interactive": "yes",
+                "remoteFetchDelay": {"frames": -2}, "analyticsPath": "/etc/passwd", "online": false})",
+            &problems);
+    EXPECT_FALSE(s.rewardedReady);
+    EXPECT_EQ(s.rewardedOutcome, RewardedOutcome::ClosedEarly);
+    EXPECT_FLOAT_EQ(s.advertLength.seconds, 5.f);
+    EXPECT_EQ(s.advertLength.frames, 0);
+    EXPECT_EQ(s.placementReady.at("vip"), true);
+    EXPECT_FALSE(s.placementReady.count("bad"));
+    EXPECT_EQ(s.bannerHeight, 90);
+    EXPECT_FALSE(s.interactive);
+    EXPECT_FLOAT_EQ(s.remoteFetchDelay.seconds, 0.5f);  // bad delay left as it was
+    EXPECT_EQ(s.analyticsPath, "/keep/me.jsonl");       // paths never come from the file
+    EXPECT_FALSE(s.online);
+    EXPECT_EQ(problems.size(), 4u);
+    problems.clear();
+    s.Apply("[1]", &problems);
+    EXPECT_EQ(problems, std::vector<std::string>{"not a JSON object"});
 }
 
 }  // namespace
