@@ -274,16 +274,24 @@ bool Custom(const Arg& a, std::string_view spec, std::string& out) {
     RoundAt(n, n.dp + fracPlaces);
     std::string intDigits = IntegerPart(n, minInt);
     if (intDigits.size() == 1 && intDigits[0] == '0' && minInt == 0) intDigits.clear();
-    if (grouping) intDigits = Group(intDigits);
     std::string fracDigits;
     for (int k = 0; k < fracPlaces; ++k)
         fracDigits.push_back(DigitAt(n, n.dp + k));
     while (static_cast<int>(fracDigits.size()) > minFrac && fracDigits.back() == '0')
         fracDigits.pop_back();
 
-    // Second pass: literals in place, the digits at the first placeholder of each part.
+    // Second pass: literals in place; integer digits fill the placeholders from the right (extra leading
+    // digits go to the first one), fraction digits fill them from the left.
     std::string s;
-    bool intDone = false, fracDone = false;
+    const int intLen = static_cast<int>(intDigits.size());
+    auto emitInt = [&](int from, int to) {  // digits [from, to) of intDigits
+        for (int idx = std::max(from, 0); idx < to; ++idx) {
+            s.push_back(intDigits[static_cast<size_t>(idx)]);
+            int fromRight = intLen - 1 - idx;
+            if (grouping && fromRight > 0 && fromRight % 3 == 0) s.push_back(',');
+        }
+    };
+    int intSeen = 0, fracSeen = 0;
     seenPoint = false;
     quote = 0;
     for (size_t i = 0; i < fmt.size(); ++i) {
@@ -306,20 +314,23 @@ bool Custom(const Arg& a, std::string_view spec, std::string& out) {
         }
         if (c == '0' || c == '#') {
             if (!seenPoint) {
-                if (!intDone) s += intDigits;
-                intDone = true;
-            } else if (!fracDone) {
-                s += fracDigits;
-                fracDone = true;
+                int fromRight = intPlaces - 1 - intSeen;
+                if (intSeen == 0) {
+                    emitInt(0, intLen - fromRight);
+                } else {
+                    emitInt(intLen - 1 - fromRight, intLen - fromRight);
+                }
+                ++intSeen;
+            } else {
+                if (fracSeen < static_cast<int>(fracDigits.size()))
+                    s.push_back(fracDigits[static_cast<size_t>(fracSeen)]);
+                ++fracSeen;
             }
         } else if (c == ',') {
             // grouping or scaling marker
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
-            if (!intDone) {
-                s += intDigits;
-                intDone = true;
-            }
+            if (intPlaces == 0) emitInt(0, intLen);
             if (!fracDigits.empty()) s.push_back('.');
         } else if (c == '%') {
             s.push_back('%');
