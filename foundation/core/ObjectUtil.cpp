@@ -150,3 +150,13 @@ void TransformRotate::Update() {
     euler[static_cast<int>(axis) - 1] = angle;
     GetTransform()->Rotate(euler, relativeTo);
 }
+
+ENGINE_ENUM(TransformRotate::AroundAxis, "TransformRotate.AroundAxis", {"Non", 0}, {"X", 1}, {"Y", 2},
+            {"Z", 3});
+ENGINE_TYPE(TransformRotate, "TransformRotate", engine::Component) {
+    t.Field("speed", &TransformRotate::speed);
+    t.Field("axis", &TransformRotate::axis);
+    t.Field("relativeTo", &TransformRotate::relativeTo);
+}
+ENGINE_TYPE(Game::KeepExistingMaterial, "Game.KeepExistingMaterial", engine::Component) {}
+ENGINE_TYPE(Game::LevelIntegrator, "Game.LevelIntegrator", engine::Component) {}

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
@@ -79,6 +80,7 @@ struct ObjectUtil {
     static engine::GameObject* Instantiate(std::string_view resourcePath, engine::Transform* parent = nullptr,
                                            StayOption option = StayOption::Local);
     template <class T>
+    requires std::is_base_of_v<engine::Component, T>
     static T* Instantiate(const T* original, engine::Transform* parent = nullptr,
                           StayOption option = StayOption::Local) {
         if (original == nullptr) return nullptr;
@@ -117,6 +119,7 @@ struct ObjectUtil {
         return GetOrAddComponent<T>(InstantiateOrCreate(resourcePath, parent, option));
     }
     template <class T>
+    requires std::is_base_of_v<engine::Component, T>
     static T* InstantiateOrCreate(const T* original, engine::Transform* parent = nullptr,
                                   StayOption option = StayOption::Local) {
         if (original != nullptr) return Instantiate<T>(original, parent, option);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
 #include "foundation/core/FoundationLog.h"
 
 void GLDManager::Retain() {
@@ -64,4 +65,8 @@ std::string GLDManager::GetLanguage(const std::string& key) const {
 std::string GLDManager::GetMethodDes(const std::string& key) const {
     const Language_Data* row = languageDic.Find(key);
     return row ? row->des : key;
+}
+
+ENGINE_TYPE(GLDManager, "GLDManager", engine::Component) {
+    t.Method("Retain", &GLDManager::Retain);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "foundation/core/FoundationLog.h"
 #include "platform/device/DevicePlugin.h"
 
@@ -237,3 +238,22 @@ bool TextManager::LoadLanguageData(const std::string& text, const std::string& l
 }
 
 }  // namespace Brae::Txt
+
+ENGINE_ENUM(Brae::Txt::SystemLanguage, "SystemLanguage", {"Afrikaans", 0}, {"Arabic", 1}, {"Basque", 2},
+            {"Belarusian", 3}, {"Bulgarian", 4}, {"Catalan", 5}, {"Chinese", 6}, {"Czech", 7}, {"Danish", 8},
+            {"Dutch", 9}, {"English", 10}, {"Estonian", 11}, {"Faroese", 12}, {"Finnish", 13}, {"French", 14},
+            {"German", 15}, {"Greek", 16}, {"Hebrew", 17}, {"Hungarian", 18}, {"Icelandic", 19},
+            {"Indonesian", 20}, {"Italian", 21}, {"Japanese", 22}, {"Korean", 23}, {"Latvian", 24},
+            {"Lithuanian", 25}, {"Norwegian", 26}, {"Polish", 27}, {"Portuguese", 28}, {"Romanian", 29},
+            {"Russian", 30}, {"SerboCroatian", 31}, {"Slovak", 32}, {"Slovenian", 33}, {"Spanish", 34},
+            {"Swedish", 35}, {"Thai", 36}, {"Turkish", 37}, {"Ukrainian", 38}, {"Vietnamese", 39},
+            {"ChineseSimplified", 40}, {"ChineseTraditional", 41}, {"Unknown", 42});
+ENGINE_TYPE(Brae::Txt::TextManager, "Brae.Txt.TextManager", engine::Component) {
+    using M = Brae::Txt::TextManager;
+    t.Field("Locales", &M::Locales);
+    t.Field("DefaultLanguage", &M::DefaultLanguage);
+    t.Field("SupportedLanguages", &M::SupportedLanguages);
+    t.Field("profanityLocale", &M::profanityLocale);
+    t.Field("forceBinaryLoading", &M::forceBinaryLoading);
+    t.Field("DEBUGLogProfanityMatches", &M::DEBUGLogProfanityMatches);
+}

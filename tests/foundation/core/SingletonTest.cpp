@@ -206,12 +206,12 @@ TEST_F(ComponentSingletonTest, PlacedCopyIsCreatedThenAwakesAndDuplicatesGo) {
     auto* first = engine::GameObject::Create("First")->AddComponent<PlacedService>();
     EXPECT_EQ(HookJournal::lines, (std::vector<std::string>{"created", "awake"}));
     EXPECT_EQ(PlacedService::Instance(), first);
-    engine::GameObject* second = engine::GameObject::Create("Second");
+    engine::Ref<engine::GameObject> second = engine::GameObject::Create("Second");
     second->AddComponent<PlacedService>();
     EXPECT_TRUE(log.Contains(
         "PlacedService->DestroyDuplicate: destroy self [Second] because instance [First] ALREADY exists."));
     world.Step(0.02f);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(second.Get(), nullptr);
     EXPECT_EQ(PlacedService::Instance(), first);
     engine::DestroyImmediate(first->GetGameObject());
 }

@@ -1,0 +1,48 @@
+#include "foundation/helpers/UIUtils.h"
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/io/Format.h"
+
+namespace {
+
+template <class Match>
+engine::GameObject* Search(engine::GameObject* go, const Match& match) {
+    for (engine::Transform* child : go->GetTransform()->Children()) {
+        engine::GameObject* c = child->GetGameObject();
+        if (match(c->GetName())) return c;
+        if (engine::GameObject* found = Search(c, match)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* UIUtils::FindInChildren(engine::GameObject* go, const std::string& name) {
+    if (!engine::IsAlive(go)) return nullptr;
+    return Search(go, [&](const std::string& n) { return n == name; });
+}
+
+engine::GameObject* UIUtils::FindInChilderWithEnd(engine::GameObject* go, const std::string& suffix) {
+    if (!engine::IsAlive(go)) return nullptr;
+    return Search(go, [&](const std::string& n) {
+        return n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+}
+
+std::string UIUtils::GetNumValueStr(long long value) {
+    return engine::Format::CSharp("{0:n0}", value);
+}
+
+int UIUtils::GetInputCount() {
+    return engine::Input::TouchCount();
+}
+
+void UIUtils::ResetTransform(engine::GameObject* go, engine::Transform* parent) {
+    if (!engine::IsAlive(go)) return;
+    engine::Transform* t = go->GetTransform();
+    t->SetParent(parent, true);
+    t->SetLocalPosition(engine::Vec3(0.f));
+    t->SetRotation(engine::Quat(1, 0, 0, 0));
+    t->SetLocalScale(engine::Vec3(1.f));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers for interface code: name searches in a hierarchy, number texts, transform reset.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+struct UIUtils {
+    // The first descendant (depth first, each child before its children, the object itself excluded) named
+    // exactly name; none when the object is none or nothing matches.
+    static engine::GameObject* FindInChildren(engine::GameObject* go, const std::string& name);
+    static engine::GameObject* FindInChilderWithEnd(engine::GameObject* go, const std::string& suffix);
+    template <class T>
+    static T* FindComponentInChildren(engine::GameObject* go, const std::string& name) {
+        engine::GameObject* found = FindInChildren(go, name);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
+    // includeSelf does not change the result: the object's own component is always looked at first.
+    template <class T>
+    static T* GetComponentInChildren(engine::GameObject* go, bool /*includeSelf*/, bool includeInactive) {
+        return go ? go->GetComponentInChildren<T>(includeInactive) : nullptr;
+    }
+    template <class T>
+    static T* AddSingleComponent(engine::GameObject* go) {
+        if (go == nullptr) return nullptr;
+        if (T* existing = go->GetComponent<T>()) return existing;
+        return go->AddComponent<T>();
+    }
+    // The components of T on the object and its active descendants, each once.
+    template <class T>
+    static std::vector<T*> GetObjectComponentsInChildrenIncludSelf(engine::GameObject* go) {
+        if (go == nullptr) return {};
+        return go->GetComponentsInChildren<T>(false);
+    }
+    // Group separators, no decimals: 1234567 -> "1,234,567".
+    static std::string GetNumValueStr(long long value);
+    static int GetInputCount();
+    // Re-parents keeping the world placement, then local position 0, world rotation identity, local scale 1.
+    static void ResetTransform(engine::GameObject* go, engine::Transform* parent);
+    static void AddPlayBtnClickAudio(engine::GameObject*) {}
+};

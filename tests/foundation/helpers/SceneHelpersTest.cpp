@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "foundation/helpers/HelperComponents.h"
+#include "foundation/helpers/Helpers.h"
+#include "foundation/helpers/UIUtils.h"
+
+using Brae::Helpers::Helpers;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+class Tagged : public engine::Component {};
+
+class SceneHelpersTest : public ::testing::Test {
+protected:
+    // root -> a -> deep ; root -> b (inactive) -> target ; root -> Target
+    void SetUp() override {
+        root = GameObject::Create("Root");
+        a = GameObject::Create("A", root->GetTransform());
+        deep = GameObject::Create("Target", a->GetTransform());
+        b = GameObject::Create("B", root->GetTransform());
+        hidden = GameObject::Create("hidden_icon", b->GetTransform());
+        b->SetActive(false);
+        shallow = GameObject::Create("Target", root->GetTransform());
+    }
+    engine::World world;
+    GameObject *root, *a, *deep, *b, *hidden, *shallow;
+};
+
+}  // namespace
+
+TEST_F(SceneHelpersTest, UIUtilsSearchesDepthFirst) {
+    EXPECT_EQ(UIUtils::FindInChildren(root, "Target"), deep);
+    EXPECT_EQ(UIUtils::FindInChildren(root, "Root"), nullptr);
+    EXPECT_EQ(UIUtils::FindInChildren(nullptr, "Target"), nullptr);
+    EXPECT_EQ(UIUtils::FindInChilderWithEnd(root, "_icon"), hidden);
+    deep->AddComponent<Tagged>();
+    EXPECT_NE(UIUtils::FindComponentInChildren<Tagged>(root, "Target"), nullptr);
+    EXPECT_EQ(UIUtils::FindComponentInChildren<Tagged>(root, "A"), nullptr);
+    EXPECT_EQ(UIUtils::GetNumValueStr(1234567), "1,234,567");
+    EXPECT_EQ(UIUtils::GetNumValueStr(-5), "-5");
+}
+
+TEST_F(SceneHelpersTest, UIUtilsComponentLists) {
+    root->AddComponent<Tagged>();
+    deep->AddComponent<Tagged>();
+    hidden->AddComponent<Tagged>();
+    EXPECT_EQ(UIUtils::GetObjectComponentsInChildrenIncludSelf<Tagged>(root).size(),
+              2u);  // each once, active only
+    EXPECT_EQ(UIUtils::AddSingleComponent<Tagged>(root), root->GetComponent<Tagged>());
+    EXPECT_EQ(UIUtils::GetComponentInChildren<Tagged>(a, false, false), deep->GetComponent<Tagged>());
+    EXPECT_EQ(UIUtils::GetComponentInChildren<Tagged>(b, true, true), hidden->GetComponent<Tagged>());
+}
+
+TEST_F(SceneHelpersTest, ChildSearches) {
+    EXPECT_EQ(Helpers::FindChildNamed(root->GetTransform(), "Root", true), nullptr);
+    EXPECT_EQ(Helpers::FindChildNamed(root->GetTransform(), "hidden_icon", false), nullptr);
+    EXPECT_EQ(Helpers::FindChildNamed(root->GetTransform(), "hidden_icon", true), hidden->GetTransform());
+    const std::vector<std::string> names{"ROOT"};
+    EXPECT_EQ(Helpers::FindInChildren(root->GetTransform(), &names), root->GetTransform());
+    const std::vector<std::string> hiddenName{"Hidden_Icon", "nothing"};
+    EXPECT_EQ(Helpers::FindInChildren(root->GetTransform(), &hiddenName), hidden->GetTransform());
+    EXPECT_EQ(Helpers::FindInChildren(root->GetTransform(), nullptr), nullptr);
+
+    hidden->SetTag("Player");
+    EXPECT_EQ(Helpers::FindChildWithTag(root, "Player", false), nullptr);
+    EXPECT_EQ(Helpers::FindChildWithTag(root, "Player", true), hidden);
+    EXPECT_EQ(Helpers::FindChildWithTag(root, "", true), nullptr);
+    EXPECT_TRUE(Helpers::HasOnlyUntaggedParents(deep->GetTransform()));
+    a->SetTag("Player");
+    EXPECT_FALSE(Helpers::HasOnlyUntaggedParents(deep->GetTransform()));
+}
+
+TEST_F(SceneHelpersTest, LayersTeleportAndDestroy) {
+    Helpers::SetLayerRecursive(root, 4);
+    EXPECT_EQ(root->GetLayer(), 4);
+    EXPECT_EQ(hidden->GetLayer(), 4);
+
+    GameObject* target = GameObject::Create("Target");
+    target->GetTransform()->SetPosition(Vec3(1, 2, 3));
+    target->GetTransform()->SetEulerAngles(Vec3(0, 45, 0));
+    GameObject* source = GameObject::Create("Source");
+    Helpers::Teleport(source->GetTransform(), target->GetTransform(), true, Vec3(0, 1, 0));
+    const Vec3 p = source->GetTransform()->GetPosition();
+    EXPECT_NEAR(p.y, 3.f, 1e-4);
+    EXPECT_EQ(source->GetTransform()->GetParent(), target->GetTransform());
+    Helpers::Teleport(nullptr, target->GetTransform(), true, Vec3(0.f));
+
+    Helpers::DestroyAllChildren(root->GetTransform());
+    EXPECT_EQ(root->GetTransform()->GetChildCount(), 0);
+}
+
+TEST_F(SceneHelpersTest, FindComponentsSkipsTemplatesAndInactive) {
+    a->AddComponent<Tagged>();
+    hidden->AddComponent<Tagged>();
+    EXPECT_EQ(Helpers::FindComponents<Tagged>(false).size(), 2u);
+    EXPECT_EQ(Helpers::FindComponents<Tagged>(true).size(), 1u);
+    EXPECT_EQ(Helpers::FindComponent<Tagged>(true), a->GetComponent<Tagged>());
+    EXPECT_TRUE(Helpers::FindComponents<Tagged>(false, "NoSuchScene").empty());
+    const std::string scene = a->GetScene()->GetName();
+    EXPECT_EQ(Helpers::FindComponents<Tagged>(false, scene).size(), 2u);
+}
+
+TEST_F(SceneHelpersTest, ActivateBasedOnOtherFollowsAfterUpdates) {
+    GameObject* other = GameObject::Create("Other");
+    GameObject* follower = GameObject::Create("Follower");
+    auto* link = GameObject::Create("Link")->AddComponent<Brae::Entities::ActivateBasedOnOther>();
+    link->other = other;
+    link->toActivate = follower;
+    link->negate = true;
+    world.Step(0.02f);
+    EXPECT_FALSE(follower->IsActiveSelf());
+    other->SetActive(false);
+    world.Step(0.02f);
+    EXPECT_TRUE(follower->IsActiveSelf());
+    link->negate = false;
+    world.Step(0.02f);
+    EXPECT_FALSE(follower->IsActiveSelf());
+}
+
+TEST_F(SceneHelpersTest, BillboardFacesTheCameraDirectionAndKeepsItsScale) {
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<engine::Camera>();
+    camGo->GetTransform()->SetEulerAngles(Vec3(0, 90, 0));
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform()->SetLocalScale(Vec3(2, 2, 2));
+    GameObject* bubble = GameObject::Create("Bubble", parent->GetTransform());
+    auto* board = bubble->AddComponent<Brae::Entities::Billboard>();
+    board->NeutralizeScale = true;
+    world.Step(0.02f);
+    const Vec3 f = bubble->GetTransform()->Forward();
+    const Vec3 cf = camGo->GetTransform()->Forward();
+    EXPECT_NEAR(f.x, cf.x, 1e-4);
+    EXPECT_NEAR(f.z, cf.z, 1e-4);
+    const Vec3 s = bubble->GetTransform()->GetLossyScale();
+    EXPECT_NEAR(s.x, 1.f, 1e-4);
+    EXPECT_NEAR(s.y, 1.f, 1e-4);
+}
