@@ -86,6 +86,7 @@ struct TweenCore {
     const Object* target = nullptr;
     std::shared_ptr<ObjectControl> targetControl;
     int id = 0;
+    int64_t createdFrame = -1;  // world frame the tween was made in (see TweenManager::SetFrameAware)
 
     TweenCore* parent = nullptr;  // owning sequence, when nested
     std::vector<tween_detail::SequenceItem> items;

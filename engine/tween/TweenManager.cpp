@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -230,6 +231,7 @@ TweenCore* TweenManager::Allocate() {
 void TweenManager::Activate(TweenCore* core) {
     if (!core || core->active) return;
     core->active = true;
+    core->createdFrame = frameAware_ ? Time::FrameCount() : -1;
     active_.push_back(core);
 }
 
@@ -268,10 +270,11 @@ void TweenManager::Sweep() {
 void TweenManager::Update(float scaledDt, float unscaledDt) {
     if (updating_) return;
     updating_ = true;
+    const int64_t frame = frameAware_ ? Time::FrameCount() : -2;
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore* t = active_[i];
-        if (t->killed || t->parent) continue;
+        if (t->killed || t->parent || t->createdFrame == frame) continue;
         Advance(*t, t->unscaled ? unscaledDt : scaledDt);
     }
     updating_ = false;

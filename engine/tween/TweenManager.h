@@ -24,6 +24,10 @@ public:
     // queries and kills made during teardown add nothing).
     static TweenManager* Existing();
 
+    // Set by the world's TweenSystem: a tween made during a frame first advances on the next frame (a
+    // tween used as a timer never fires in the frame that made it). Off for a bare manager.
+    void SetFrameAware(bool on) { frameAware_ = on; }
+
     // Advances scaled tweens by scaledDt and real-time ones by unscaledDt.
     void Update(float scaledDt, float unscaledDt);
 
@@ -62,6 +66,7 @@ private:
 
     std::vector<TweenCore*> active_;
     bool updating_ = false;
+    bool frameAware_ = false;
     bool needsSweep_ = false;
 };
 

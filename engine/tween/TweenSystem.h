@@ -8,6 +8,7 @@ namespace engine {
 
 class TweenSystem : public WorldSystem {
 public:
+    TweenSystem() { manager_.SetFrameAware(true); }
     TweenManager& Manager() { return manager_; }
     void OnUpdate() override;
     // Objects are gone by now: drop the tweens without running callbacks that would reach them.

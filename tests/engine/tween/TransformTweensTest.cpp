@@ -104,3 +104,34 @@ TEST_F(TransformTweens, QueriesDoNotCreateTheTweenSystem) {
     EXPECT_EQ(Tweens::Kill(tr), 0);
     EXPECT_EQ(world.FindSystem<TweenSystem>(), nullptr);
 }
+
+namespace {
+// Starts a tween from inside a frame, as game code does.
+struct Starter : Component {
+    std::function<void()> action;
+    void Update() override {
+        if (action) action();
+        action = nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(TransformTweens, TweensMadeInAFrameStartOnTheNextOne) {
+    auto* starter = go->AddComponent<Starter>();
+    int fired = 0;
+    float seen = -1.f;
+    starter->action = [&] {
+        Tweens::DelayedCall(0.f, [&] { ++fired; });
+        DOMoveX(tr, 1.f, 0.5f).SetEase(Ease::Linear).OnUpdate([&] { seen = tr->GetPosition().x; });
+    };
+    world.Step(0.1f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(seen, -1.f);
+    world.Step(0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(seen, 0.2f, 1e-4f);  // the first advance uses that next frame's delta
+    // Made between frames (as in a test or a loader): runs in the very next frame.
+    DOMoveY(tr, 1.f, 0.5f).SetEase(Ease::Linear);
+    world.Step(0.1f);
+    EXPECT_NEAR(tr->GetPosition().y, 0.2f, 1e-4f);
+}
