@@ -381,6 +381,9 @@ ScriptableObject* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, 
 
 namespace detail {
 
+// JSON records read anywhere in the game resolve asset references through the content loader.
+[[maybe_unused]] static const bool kResolverInstalled = (InstallContentAssetResolver(), true);
+
 void InstallContentAssetResolver() {
     static bool installed = false;
     if (installed && Reflection::GetAssetResolver()) return;
