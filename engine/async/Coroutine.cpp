@@ -71,8 +71,7 @@ void SetWait(RoutineState* s, WaitKind kind, double amount) {
             s->frame = (r && r->phase_ == CoroutineRunner::Phase::EndOfFrame) ? frame + 1 : frame;
             break;
         case WaitKind::FixedUpdate:
-            s->frame = frame;
-            s->until = r && r->phase_ == CoroutineRunner::Phase::Fixed ? 1 : 0;  // skip the current step
+            s->frame = r ? r->fixedSteps_ : 0;  // the next fixed step after this one
             break;
         default:
             s->frame = frame + 1;
@@ -215,13 +214,7 @@ bool CoroutineRunner::Ready(RoutineState& s, Phase phase) const {
     int64_t frame = Frame();
     switch (s.wait) {
         case WaitKind::FixedUpdate:
-            if (phase != Phase::Fixed) return false;
-            if (s.until > 0) {
-                // Skipped the step it yielded in; the next one counts.
-                const_cast<RoutineState&>(s).until = 0;
-                return false;
-            }
-            return true;
+            return phase == Phase::Fixed && fixedSteps_ > s.frame;
         case WaitKind::EndOfFrame:
             return phase == Phase::EndOfFrame && frame >= s.frame;
         default:
@@ -237,7 +230,7 @@ bool CoroutineRunner::Ready(RoutineState& s, Phase phase) const {
         case WaitKind::Realtime:
             return frame >= s.frame && RealNow() + kTimeEpsilon >= s.until;
         case WaitKind::Condition:
-            return !s.condition || s.condition() == s.conditionValue;
+            return frame >= s.frame && (!s.condition || s.condition() == s.conditionValue);
         case WaitKind::Routine:
             return !s.awaited || s.awaited->done;
         default:
@@ -261,6 +254,7 @@ void CoroutineRunner::ResumePhase(Phase phase) {
 }
 
 void CoroutineRunner::ResumeFixedUpdate() {
+    ++fixedSteps_;
     ResumePhase(Phase::Fixed);
 }
 void CoroutineRunner::ResumeUpdate() {

@@ -293,6 +293,7 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     uint64_t nextId_ = 1;
+    int64_t fixedSteps_ = 0;
     int depth_ = 0;
     bool sweepWanted_ = false;
     Phase phase_ = Phase::Idle;

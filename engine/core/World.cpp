@@ -86,6 +86,10 @@ World::~World() {
 // --- Frame -------------------------------------------------------------------------------------------
 
 void World::Step(float dt) {
+    if (inFrame_) {
+        Log::Error("World::Step called from inside a frame; ignored");
+        return;
+    }
     g_world = this;
     TimeState::SetCurrent(&time_);
     InputState::SetCurrent(&input_);

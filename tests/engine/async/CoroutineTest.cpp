@@ -225,6 +225,43 @@ TEST_F(CoroutineTest, EndOfFrameAndFixedUpdateWaits) {
     EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "AfterFixed", "LateUpdate"}));
 }
 
+TEST_F(CoroutineTest, WaitForFixedUpdateInLoopSeesEveryStep) {
+    int steps = 0;
+    auto body = [&]() -> Coroutine {
+        for (;;) {
+            co_await engine::WaitForFixedUpdate();
+            ++steps;
+        }
+    };
+    seq->StartCoroutine(body());
+    world.RunFrames(3, 0.04f);  // two fixed steps a frame
+    EXPECT_EQ(steps, 6);
+    engine::Time::SetFixedDeltaTime(0.f);  // no physics steps: the wait never ends
+    world.RunFrames(3, 0.04f);
+    EXPECT_EQ(steps, 6);
+}
+
+TEST_F(CoroutineTest, ConditionYieldedDuringUpdateIsFirstPolledNextFrame) {
+    struct Starter : engine::Component {
+        int* polls = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            auto body = [](int* p) -> Coroutine { co_await engine::WaitUntil([p] { return ++*p > 1; }); };
+            StartCoroutine(body(polls));
+        }
+    };
+    int polls = 0;
+    auto* s = go->AddComponent<Starter>();
+    s->polls = &polls;
+    world.Step(0.001f);
+    EXPECT_EQ(polls, 1);  // only the check inside the first pass
+    world.Step(0.001f);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(world.GetCoroutines().RunningCount(), 0u);
+}
+
 TEST_F(CoroutineTest, WaitFramesCountsFrames) {
     int reached = 0;
     auto body = [&]() -> Coroutine {

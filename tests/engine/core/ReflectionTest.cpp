@@ -48,6 +48,12 @@ public:
     void SetAmount(float f) { lastFloat = f; }
     void Toggle(bool b) { on = b; }
     void Choose(Mood m) { mood = m; }
+    engine::Coroutine CountCR() {
+        for (;;) {
+            ++calls;
+            co_await engine::NextFrame();
+        }
+    }
 
 private:
     ENGINE_REFLECTED;
@@ -88,6 +94,7 @@ ENGINE_TYPE(refl::Painter, "Game.Painter", refl::Step) {
     t.Method("SetAmount", &refl::Painter::SetAmount);
     t.Method("Toggle", &refl::Painter::Toggle);
     t.Method("Choose", &refl::Painter::Choose);
+    t.Method("CountCR", &refl::Painter::CountCR);
 }
 
 namespace {
@@ -235,6 +242,28 @@ TEST_F(ReflectionTest, SendMessageReachesEveryComponentThatHasTheMethod) {
     EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "SendMessage Nobody has no receiver!"));
     go->SendMessage("Nobody", {}, engine::SendMessageOptions::DontRequireReceiver);
     EXPECT_EQ(cap.Count(engine::Log::Level::Error), 1u);
+}
+
+TEST_F(ReflectionTest, SequencesStartByNameAndMessagesTravelTheTree) {
+    auto* root = engine::GameObject::Create("Root");
+    auto* mid = engine::GameObject::Create("Mid", root->GetTransform());
+    auto* leaf = engine::GameObject::Create("Leaf", mid->GetTransform());
+    auto* r = root->AddComponent<Painter>();
+    auto* l = leaf->AddComponent<Painter>();
+    EXPECT_TRUE(l->StartCoroutine("CountCR"));
+    EXPECT_EQ(l->calls, 1);
+    world.Step(0.01f);
+    EXPECT_EQ(l->calls, 2);
+    l->StopAllCoroutines();
+    leaf->SendMessageUpwards("Go");
+    EXPECT_EQ(r->calls, 1);
+    EXPECT_EQ(l->calls, 3);
+    root->BroadcastMessage("SetText", std::string("all"));
+    EXPECT_EQ(r->lastText, "all");
+    EXPECT_EQ(l->lastText, "all");
+    r->Invoke("CountCR", 0.f);  // a sequence called by name is started
+    world.Step(0.01f);
+    EXPECT_EQ(r->calls, 2);
 }
 
 TEST_F(ReflectionTest, DebugPanelHintsAndFieldList) {
