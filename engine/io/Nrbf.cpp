@@ -134,7 +134,8 @@ struct ClassMeta {
 struct Object {
     enum Kind : uint8_t { kClass, kArray, kString } kind = kClass;
     int meta = -1;
-    std::vector<Value> values;
+    uint32_t first = 0;  // values live in the parser's pool: [first, first + count)
+    uint32_t count = 0;
 };
 
 class Parser {
@@ -189,12 +190,14 @@ private:
         return true;
     }
 
-    bool AddObject(int32_t id, Object obj, Value& out) {
+    std::span<const Value> Values(const Object& o) const { return {pool_.data() + o.first, o.count}; }
+
+    bool AddObject(int32_t id, const Object& obj, Value& out) {
         if (!objById_.emplace(id, static_cast<int32_t>(objs_.size())).second)
             return Fail("duplicate object id");
         out.kind = Value::kObject;
         out.id = static_cast<int32_t>(objs_.size());
-        objs_.push_back(std::move(obj));
+        objs_.push_back(obj);
         return true;
     }
 
@@ -334,39 +337,44 @@ private:
     }
 
     bool ReadMembers(int metaIndex, int32_t objectId, Value& out, int depth) {
+        size_t n = metas_[static_cast<size_t>(metaIndex)].members.size();
+        if (!Spend(n)) return false;
+        // Nested records append to the pool too, so the slots are taken first and filled by index.
+        size_t first = pool_.size();
+        pool_.resize(first + n);
+        for (size_t i = 0; i < n; ++i) {
+            const ClassMeta& meta = metas_[static_cast<size_t>(metaIndex)];
+            Value v;
+            if (!meta.types.empty() && meta.types[i] == kBtPrimitive) {
+                if (!ReadPrimitive(meta.primitives[i], v)) return false;
+            } else {
+                uint8_t type = r_.ReadByte();
+                if (r_.Failed()) return Fail("truncated member value");
+                if (type == kObjectNullMultiple || type == kObjectNullMultiple256 || type == kMessageEnd)
+                    return Fail("bad member value record");
+                if (!ReadRecord(type, v, depth + 1)) return false;
+            }
+            pool_[first + i] = v;
+        }
         Object obj;
         obj.kind = Object::kClass;
         obj.meta = metaIndex;
-        size_t n = metas_[static_cast<size_t>(metaIndex)].members.size();
-        if (!Spend(n)) return false;
-        obj.values.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const ClassMeta& meta = metas_[static_cast<size_t>(metaIndex)];
-            if (!meta.types.empty() && meta.types[i] == kBtPrimitive) {
-                if (!ReadPrimitive(meta.primitives[i], obj.values[i])) return false;
-                continue;
-            }
-            uint8_t type = r_.ReadByte();
-            if (r_.Failed()) return Fail("truncated member value");
-            if (type == kObjectNullMultiple || type == kObjectNullMultiple256 || type == kMessageEnd)
-                return Fail("bad member value record");
-            if (!ReadRecord(type, obj.values[i], depth + 1)) return false;
-        }
-        return AddObject(objectId, std::move(obj), out);
+        obj.first = static_cast<uint32_t>(first);
+        obj.count = static_cast<uint32_t>(n);
+        return AddObject(objectId, obj, out);
     }
 
     bool ReadElements(int32_t objectId, size_t count, uint8_t bt, uint8_t primitive, Value& out, int depth) {
         if (!Spend(count)) return false;
         if (bt == kBtPrimitive && count > r_.Remaining() / MinPrimitiveSize(primitive))
             return Fail("array longer than the stream");
-        Object obj;
-        obj.kind = Object::kArray;
-        obj.values.reserve(std::min(count, r_.Remaining()));
-        while (obj.values.size() < count) {
+        std::vector<Value> values;
+        values.reserve(std::min(count, r_.Remaining()));
+        while (values.size() < count) {
             Value v;
             if (bt == kBtPrimitive) {
                 if (!ReadPrimitive(primitive, v)) return false;
-                obj.values.push_back(v);
+                values.push_back(v);
                 continue;
             }
             uint8_t type = r_.ReadByte();
@@ -375,16 +383,21 @@ private:
                 size_t nulls =
                     type == kObjectNullMultiple256 ? r_.ReadByte() : static_cast<size_t>(r_.ReadInt32());
                 if (r_.Failed()) return Fail("truncated null run");
-                if (nulls == 0 || nulls > count - obj.values.size()) return Fail("bad null run");
+                if (nulls == 0 || nulls > count - values.size()) return Fail("bad null run");
                 v.kind = Value::kNull;
-                obj.values.insert(obj.values.end(), nulls, v);
+                values.insert(values.end(), nulls, v);
                 continue;
             }
             if (type == kMessageEnd) return Fail("bad array element record");
             if (!ReadRecord(type, v, depth + 1)) return false;
-            obj.values.push_back(v);
+            values.push_back(v);
         }
-        return AddObject(objectId, std::move(obj), out);
+        Object obj;
+        obj.kind = Object::kArray;
+        obj.first = static_cast<uint32_t>(pool_.size());
+        obj.count = static_cast<uint32_t>(values.size());
+        pool_.insert(pool_.end(), values.begin(), values.end());
+        return AddObject(objectId, obj, out);
     }
 
     bool ReadRecord(uint8_t type, Value& out, int depth) {
@@ -511,7 +524,7 @@ private:
         const ClassMeta& meta = metas_[static_cast<size_t>(o.meta)];
         for (size_t i = 0; i < meta.members.size(); ++i) {
             if (meta.members[i] != name) continue;
-            if (!Resolve(o.values[i], arr)) return false;
+            if (!Resolve(Values(o)[i], arr)) return false;
             if (arr && arr->kind != Object::kArray) return Fail(std::string(name) + " is not an array");
             return true;
         }
@@ -524,23 +537,33 @@ private:
         const Object* arr = nullptr;
         if (!MemberArray(root, name, arr)) return false;
         if (!arr) return true;
-        out.reserve(arr->values.size());
-        for (const Value& v : arr->values) {
+        out.reserve(arr->count);
+        int cachedMeta = -1;
+        size_t slot[N] = {};
+        for (const Value& v : Values(*arr)) {
             const Object* e = nullptr;
             if (!Resolve(v, e)) return false;
             if (!e || e->kind != Object::kClass) return Fail(std::string(name) + " holds a missing element");
-            const ClassMeta& meta = metas_[static_cast<size_t>(e->meta)];
-            float f[N];
-            for (size_t k = 0; k < N; ++k) {
-                bool found = false;
-                for (size_t m = 0; m < meta.members.size(); ++m) {
-                    if (meta.members[m] == fields[k] && e->values[m].kind == Value::kNumber) {
-                        f[k] = static_cast<float>(e->values[m].number);
-                        found = true;
-                        break;
+            if (e->meta != cachedMeta) {
+                // Elements share their class record, so the member positions are looked up once per class.
+                const ClassMeta& meta = metas_[static_cast<size_t>(e->meta)];
+                for (size_t k = 0; k < N; ++k) {
+                    slot[k] = meta.members.size();
+                    for (size_t m = 0; m < meta.members.size(); ++m) {
+                        if (meta.members[m] == fields[k]) {
+                            slot[k] = m;
+                            break;
+                        }
                     }
                 }
-                if (!found) return Fail(std::string(name) + " element without " + fields[k]);
+                cachedMeta = e->meta;
+            }
+            auto members = Values(*e);
+            float f[N];
+            for (size_t k = 0; k < N; ++k) {
+                if (slot[k] >= members.size() || members[slot[k]].kind != Value::kNumber)
+                    return Fail(std::string(name) + " element without " + fields[k]);
+                f[k] = static_cast<float>(members[slot[k]].number);
             }
             V item;
             if constexpr (N == 2) {
@@ -559,8 +582,8 @@ private:
         const Object* arr = nullptr;
         if (!MemberArray(root, name, arr)) return false;
         if (!arr) return true;
-        out.reserve(arr->values.size());
-        for (const Value& v : arr->values) {
+        out.reserve(arr->count);
+        for (const Value& v : Values(*arr)) {
             if (v.kind != Value::kNumber || v.number < INT32_MIN || v.number > INT32_MAX ||
                 v.number != static_cast<double>(static_cast<int64_t>(v.number)))
                 return Fail(std::string(name) + " holds a non-integer");
@@ -587,6 +610,7 @@ private:
     std::vector<ClassMeta> metas_;
     std::unordered_map<int32_t, int> metaById_;
     std::vector<Object> objs_;
+    std::vector<Value> pool_;
     std::unordered_map<int32_t, int32_t> objById_;
     std::string error_;
 };
