@@ -486,7 +486,6 @@ void World::FreeGraveyard() {
         dead.swap(graveyard_);
         dead.clear();
     }
-    if (!removedScenes_.empty()) removedScenes_.clear();
 }
 
 // --- Delayed calls -----------------------------------------------------------------------------------

@@ -193,6 +193,7 @@ private:
     Scene* persistentScene_ = nullptr;
     Scene* templateScene_ = nullptr;
     int nextSceneHandle_ = 1;
+    // Unloaded scenes stay allocated (and read !IsValid()) until the world goes, so old pointers are safe.
     std::vector<std::unique_ptr<Scene>> removedScenes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -185,6 +185,9 @@ TEST_F(WorldTest, UnloadDestroysObjectsAndTellsListeners) {
     EXPECT_EQ(log, (Lines{"unloaded Level"}));
     EXPECT_EQ(world.GetActiveScene(), world.FindScene("Untitled"));
     EXPECT_FALSE(world.UnloadScene(world.GetPersistentScene()));
+    world.Step(0.01f);
+    EXPECT_FALSE(level->IsValid());  // the old pointer stays safe to ask
+    EXPECT_FALSE(world.UnloadScene(level));
 }
 
 TEST_F(WorldTest, MoveObjectToSceneAndRootOnly) {
