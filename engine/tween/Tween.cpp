@@ -142,7 +142,7 @@ public:
                 float randomness, bool fadeOut)
         : PathOffsetPlugin(std::move(g), std::move(s)),
           strength_(strength),
-          count_(points < 2 ? 2 : points),
+          count_(points < 2 ? 2 : (points > 4096 ? 4096 : points)),
           randomness_(Mathf::Clamp(randomness, 0.f, 180.f)),
           fadeOut_(fadeOut) {}
     void Setup() override {
@@ -201,6 +201,11 @@ private:
     float power_;
     int jumps_;
 };
+
+// Times from game data: NaN and negatives count as 0.
+float NonNegative(float v) {
+    return v > 0.f ? v : 0.f;
+}
 
 std::function<Vec3()> EulerGetter(std::function<Quat()> g) {
     return [g = std::move(g)] { return Quaternion::EulerAngles(g()); };
@@ -406,7 +411,8 @@ Tween Tween::Float(float from, float to, float duration, std::function<void(floa
 
 Tween Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float duration,
                    int vibrato, float elasticity) {
-    float swings = Mathf::Max(2.f, std::floor(static_cast<float>(vibrato) * duration));
+    float want = std::floor(static_cast<float>(vibrato) * duration);
+    float swings = want > 2.f ? want : 2.f;
     Tween t =
         Create(std::make_unique<PunchPlugin>(std::move(getter), std::move(setter), punch, swings, elasticity),
                duration);
@@ -416,7 +422,8 @@ Tween Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> sette
 
 Tween Tween::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
                    Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    int points = static_cast<int>(Mathf::Max(2.f, std::floor(static_cast<float>(vibrato) * duration)));
+    float want = std::floor(static_cast<float>(vibrato) * duration);
+    int points = want > 4096.f ? 4096 : (want > 2.f ? static_cast<int>(want) : 2);
     Tween t = Create(std::make_unique<ShakePlugin>(std::move(getter), std::move(setter), strength, points,
                                                    randomness, fadeOut),
                      duration);
@@ -475,7 +482,7 @@ Sequence& Sequence::Insert(float atTime, Tween t) {
     TweenCore* s = Editable();
     if (!s || !Adopt(s, t)) return *this;
     TweenCore* c = t.Core();
-    atTime = Mathf::Max(0.f, atTime);
+    atTime = NonNegative(atTime);
     s->items.push_back({c, c->generation, atTime, {}});
     s->sequenceLastItemStart = atTime;
     s->duration = Mathf::Max(s->duration, atTime + c->FullDuration());
@@ -512,14 +519,14 @@ Sequence& Sequence::Prepend(Tween t) {
 Sequence& Sequence::AppendInterval(float seconds) {
     if (TweenCore* s = Editable()) {
         s->sequenceLastItemStart = s->duration;
-        s->duration += Mathf::Max(0.f, seconds);
+        s->duration += NonNegative(seconds);
     }
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
     if (TweenCore* s = Editable()) {
-        seconds = Mathf::Max(0.f, seconds);
+        seconds = NonNegative(seconds);
         for (auto& item : s->items)
             item.start += seconds;
         s->duration += seconds;
@@ -529,7 +536,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> f) {
     if (TweenCore* s = Editable()) {
-        atTime = Mathf::Max(0.f, atTime);
+        atTime = NonNegative(atTime);
         s->items.push_back({nullptr, 0, atTime, std::move(f)});
         s->sequenceLastItemStart = atTime;
         s->duration = Mathf::Max(s->duration, atTime);

@@ -145,7 +145,7 @@ void MoveTo(TweenCore& t, int newLoops, float newLoopPos, bool toComplete) {
 
 // Jumps to `position` seconds past the delay (loops included).
 void SeekWithin(TweenCore& t, float position) {
-    if (position < 0.f) position = 0.f;
+    if (!(position > 0.f)) position = 0.f;  // NaN too
     if (!(t.duration > 0.f)) {
         MoveTo(t, t.loops < 0 ? 1 : std::max(1, t.loops), 0.f, true);
         return;
@@ -300,7 +300,7 @@ void TweenManager::Advance(TweenCore& t, float dt) {
         KillSilently(t);
         return;
     }
-    if (dt < 0.f) dt = 0.f;
+    if (!(dt > 0.f)) dt = 0.f;  // NaN too
     if (dt == 0.f && t.started) return;
     if (!t.delayDone) {
         t.delayElapsed += dt;

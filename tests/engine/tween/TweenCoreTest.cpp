@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -386,4 +388,28 @@ TEST_F(TweenTest, HandlesOutliveTheirManager) {
     t.Kill();
     t.Complete();
     EXPECT_LT(v, 1.f);
+}
+
+TEST_F(TweenTest, BadTimesFromDataStayFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float a = 0.f, b = 0.f, c = 0.f;
+    FloatTween(a, 1.f, nan);  // no duration: done at once
+    FloatTween(b, 1.f, 1.f).SetDelay(nan).SetEase(Ease::Linear);
+    Tween g = FloatTween(c, 1.f, 1.f).SetAutoKill(false);
+    Sequence s = Sequence::Create();
+    float d = 0.f;
+    s.AppendInterval(nan).Insert(nan, FloatTween(d, 1.f, 1.f)).InsertCallback(-5.f, [] {});
+    manager.Update(nan, nan);
+    Run(5);
+    g.Goto(nan);
+    EXPECT_EQ(a, 1.f);
+    EXPECT_NEAR(b, 0.5f, 1e-4f);
+    EXPECT_EQ(c, 0.f);
+    EXPECT_FALSE(std::isnan(d));
+    EXPECT_NEAR(s.Duration(), 1.f, 1e-5f);
+    Vec3 p(0.f);
+    Tween::Shake([&] { return p; }, [&](Vec3 v) { p = v; }, 1e9f, Vec3(1.f), 10);
+    Tween::Punch([&] { return p; }, [&](Vec3 v) { p = v; }, Vec3(1.f), nan);
+    Run(2);
+    EXPECT_FALSE(std::isnan(p.x));
 }
