@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace Ostrel::Core {
 
@@ -62,7 +64,24 @@ struct EnumUtil {
         return true;
     }
 
+    // Members from the enum's reflected names (ENGINE_ENUM).
+    template <class T>
+    static bool ToEnum(std::string_view text, T& result) {
+        std::vector<EnumMember<T>> members;
+        std::vector<std::string> names;
+        CollectMembers(typeid(T), names);
+        members.reserve(names.size() / 2);
+        for (size_t i = 0; i + 1 < names.size(); i += 2) {
+            int64_t v = 0;
+            std::from_chars(names[i + 1].data(), names[i + 1].data() + names[i + 1].size(), v);
+            members.push_back({names[i], static_cast<T>(v)});
+        }
+        return ToEnum<T>(text, result, std::span<const EnumMember<T>>(members));
+    }
+
 private:
+    // Flattened (name, number) pairs of a reflected enum; empty when it is not registered.
+    static void CollectMembers(const std::type_info& type, std::vector<std::string>& out);
     static std::string_view Trim(std::string_view s) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
             s.remove_prefix(1);

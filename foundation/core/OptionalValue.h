@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Types.h"
 #include "foundation/core/FoundationLog.h"
 #include "foundation/core/TextForm.h"
@@ -47,6 +48,10 @@ inline bool ValueEquals(const engine::Color& a, const engine::Color& b) {
 }
 inline bool ValueEquals(const LayerMask& a, const LayerMask& b) {
     return a.value == b.value;
+}
+inline bool ValueEquals(const engine::Rect& a, const engine::Rect& b) {
+    return SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.width, b.width) &&
+           SameFloat(a.height, b.height);
 }
 
 template <class T>
@@ -138,6 +143,7 @@ OSTREL_OPTIONAL_CLASS(OptionalString, std::optional<std::string>);
 OSTREL_OPTIONAL_CLASS(OptionalVector2, engine::Vec2);
 OSTREL_OPTIONAL_CLASS(OptionalVector3, engine::Vec3);
 OSTREL_OPTIONAL_CLASS(OptionalColor, engine::Color);
+OSTREL_OPTIONAL_CLASS(OptionalRect, engine::Rect);
 
 class OptionalLayerMask : public OptionalValue<LayerMask> {
 public:

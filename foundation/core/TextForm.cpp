@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/io/Format.h"
+
 namespace Ostrel::Core {
 
 std::string ToText(bool v) {
@@ -13,13 +15,7 @@ std::string ToText(int v) {
     return std::to_string(v);
 }
 std::string ToText(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    std::string s = fmt::format("{}", v);
-    for (char& c : s) {
-        if (c == 'e') c = 'E';
-    }
-    return s;
+    return engine::Format::CSharp("{0}", v);
 }
 std::string ToText(const std::string& v) {
     return v;
@@ -37,4 +33,10 @@ std::string ToText(const engine::Color& v) {
     return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", v.r, v.g, v.b, v.a);
 }
 
+}  // namespace Ostrel::Core
+
+namespace Ostrel::Core {
+std::string ToText(const engine::Rect& v) {
+    return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", v.x, v.y, v.width, v.height);
+}
 }  // namespace Ostrel::Core

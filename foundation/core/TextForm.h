@@ -1,10 +1,11 @@
 #pragma once
-// Text forms of plain values as the game prints them: "True"/"False", shortest round-trip floats,
+// Text forms of plain values as the game prints them: "True"/"False", floats in their general form,
 // vectors as "(x.x, y.y)" and colours as "RGBA(r, g, b, a)" with three decimals.
 
 #include <optional>
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Types.h"
 
 namespace Ostrel::Core {
@@ -17,5 +18,6 @@ std::string ToText(const std::optional<std::string>& v);
 std::string ToText(const engine::Vec2& v);
 std::string ToText(const engine::Vec3& v);
 std::string ToText(const engine::Color& v);
+std::string ToText(const engine::Rect& v);
 
 }  // namespace Ostrel::Core

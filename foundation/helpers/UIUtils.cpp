@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/io/Format.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -45,4 +46,19 @@ void UIUtils::ResetTransform(engine::GameObject* go, engine::Transform* parent) 
     t->SetLocalPosition(engine::Vec3(0.f));
     t->SetRotation(engine::Quat(1, 0, 0, 0));
     t->SetLocalScale(engine::Vec3(1.f));
+}
+
+std::unique_ptr<engine::Texture2D> UIUtils::ScaleTexture(const engine::Texture2D* source, int width,
+                                                         int height) {
+    if (source == nullptr || width <= 0 || height <= 0) return nullptr;
+    auto result = std::make_unique<engine::Texture2D>(width, height, source->GetFormat(), false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            result->SetPixel(x, y,
+                             source->GetPixelBilinear(static_cast<float>(x) / static_cast<float>(width),
+                                                      static_cast<float>(y) / static_cast<float>(height)));
+        }
+    }
+    result->Apply();
+    return result;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Small helpers for interface code: name searches in a hierarchy, number texts, transform reset.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+
+namespace engine {
+class Texture2D;
+}
 
 struct UIUtils {
     // The first descendant (depth first, each child before its children, the object itself excluded) named
@@ -37,6 +42,9 @@ struct UIUtils {
     // Group separators, no decimals: 1234567 -> "1,234,567".
     static std::string GetNumValueStr(long long value);
     static int GetInputCount();
+    // A new texture of that size, in the source's format and without mip levels, sampled bilinearly.
+    static std::unique_ptr<engine::Texture2D> ScaleTexture(const engine::Texture2D* source, int width,
+                                                           int height);
     // Re-parents keeping the world placement, then local position 0, world rotation identity, local scale 1.
     static void ResetTransform(engine::GameObject* go, engine::Transform* parent);
     static void AddPlayBtnClickAudio(engine::GameObject*) {}

@@ -161,3 +161,18 @@ TEST(MathUtil, Approximately) {
     EXPECT_FALSE(MathUtil::Approximately(1.f, 1.001f));
     EXPECT_TRUE(MathUtil::Approximately(1.f, 1.4f, 0.5f));
 }
+
+#include "engine/core/Reflection.h"
+
+enum class Shade { Dark = 0, Light = 1, Bright = 2 };
+ENGINE_ENUM(Shade, "Shade", {"Dark", 0}, {"Light", 1}, {"Bright", 2});
+
+TEST(EnumUtil, ReflectedNames) {
+    Shade s = Shade::Bright;
+    EXPECT_TRUE(EnumUtil::ToEnum(" Light", s));
+    EXPECT_EQ(s, Shade::Light);
+    EXPECT_FALSE(EnumUtil::ToEnum("light", s));
+    EXPECT_EQ(s, Shade::Dark);
+    EXPECT_TRUE(EnumUtil::ToEnum("2", s));
+    EXPECT_EQ(s, Shade::Bright);
+}

@@ -120,3 +120,10 @@ TEST(SerializableHashSet, RepeatedElementsCollapse) {
     s.OnBeforeSerialize();
     EXPECT_EQ(s.values, (std::vector<std::string>{"x", "y"}));
 }
+
+TEST(OptionalValue, RectEqualityAndText) {
+    OptionalRect a(engine::Rect(0, 0, 2, 3)), b(engine::Rect(0, 0, 2, 3)), c(engine::Rect(1, 0, 2, 3));
+    EXPECT_TRUE(a.ValueIsEquals(&b));
+    EXPECT_FALSE(a.ValueIsEquals(&c));
+    EXPECT_EQ(a.ToString(), "InUse: True, Value: (x:0.00, y:0.00, width:2.00, height:3.00)");
+}

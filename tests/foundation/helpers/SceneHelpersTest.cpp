@@ -140,3 +140,20 @@ TEST_F(SceneHelpersTest, BillboardFacesTheCameraDirectionAndKeepsItsScale) {
     EXPECT_NEAR(s.x, 1.f, 1e-4);
     EXPECT_NEAR(s.y, 1.f, 1e-4);
 }
+
+#include "engine/render/Texture2D.h"
+
+TEST(UIUtilsTexture, ScaleKeepsFormatAndSamples) {
+    engine::Texture2D source(2, 2, engine::TextureFormat::RGBA32, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            source.SetPixel(x, y, engine::Color(1, 0, 0, 1));
+    auto scaled = UIUtils::ScaleTexture(&source, 4, 3);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->GetWidth(), 4);
+    EXPECT_EQ(scaled->GetHeight(), 3);
+    EXPECT_EQ(scaled->GetFormat(), source.GetFormat());
+    EXPECT_NEAR(scaled->GetPixel(1, 1).r, 1.f, 0.01f);
+    EXPECT_EQ(UIUtils::ScaleTexture(nullptr, 4, 4), nullptr);
+    EXPECT_EQ(UIUtils::ScaleTexture(&source, 0, 4), nullptr);
+}
