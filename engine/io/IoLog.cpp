@@ -1,15 +1,14 @@
 #include "engine/io/IoLog.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace engine::io_detail {
 
 void LogError(std::string_view message) {
-    std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(message.size()), message.data());
+    Log::Error(message);
 }
-
 void LogWarning(std::string_view message) {
-    std::fprintf(stderr, "[warning] %.*s\n", static_cast<int>(message.size()), message.data());
+    Log::Warning(message);
 }
 
 }  // namespace engine::io_detail

@@ -1,5 +1,5 @@
 #pragma once
-// Logging seam of the storage layer: one place to route io messages to the engine log.
+// Logging seam of the storage layer: every io message goes through here to the engine log.
 
 #include <string_view>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "tests/engine/io/TempDir.h"
@@ -62,7 +63,9 @@ TEST(Paths, JoinInsideRefusesEscapes) {
         {"a/./../../b", false},
     };
     for (const auto& c : cases) {
+        Log::Capture log;
         auto r = Paths::JoinInside(dir.Path(), c.rel);
+        EXPECT_EQ(log.Count(Log::Level::Error), c.ok ? 0u : 1u) << c.rel;
         EXPECT_EQ(r.has_value(), c.ok) << c.rel;
         if (r) {
             EXPECT_TRUE(Paths::IsInside(dir.Path(), *r)) << *r;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PlayerPrefs.h"
@@ -103,7 +104,9 @@ TEST(KeyValueStore, CorruptFileIsMovedAsideAndFreshStoreStarts) {
         test::TempDataDir dir;
         std::string path = dir / "prefs.db";
         std::ofstream(path, std::ios::binary) << text << std::string(5000, 'z');
+        Log::Capture log;
         KeyValueStore s(path);
+        EXPECT_TRUE(log.Contains(Log::Level::Error, "moved to")) << text;
         EXPECT_TRUE(s.IsPersistent());
         EXPECT_FALSE(s.HasKey("x"));
         s.SetInt("x", 1);
