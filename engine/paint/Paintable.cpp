@@ -191,6 +191,18 @@ bool PaintableTexture::RaycastSurface(const Ray& ray, float maxDistance, Raycast
     return true;
 }
 
+bool PaintableTexture::WriteTexel(int32_t index, Color32 value) {
+    if (!texture_ || index < 0) return false;
+    std::span<Color32> px = texture_->GetRawPixelsForWrite();
+    if (static_cast<size_t>(index) >= px.size()) return false;
+    Color32 before = px[static_cast<size_t>(index)];
+    if (before == value) return false;
+    px[static_cast<size_t>(index)] = value;
+    for (PaintCounter* c : counters_)
+        c->OnTexelChanged(static_cast<size_t>(index), before, value);
+    return true;
+}
+
 void PaintableTexture::AddCounter(PaintCounter* counter) {
     if (!counter || std::find(counters_.begin(), counters_.end(), counter) != counters_.end()) return;
     counters_.push_back(counter);

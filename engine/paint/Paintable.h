@@ -69,6 +69,12 @@ public:
     // Raised after a dab changed texels, and after Clear.
     Event<> OnModified;
 
+    // Direct texel writes (decal baking): counters follow; call PublishChanges with the rectangle after.
+    bool WriteTexel(int32_t index, Color32 value);
+    void PublishChanges(const PixelRect& dirty) {
+        if (texture_ && !dirty.IsEmpty()) Publish(dirty);
+    }
+
     // Counters follow every texel write.
     void AddCounter(PaintCounter* counter);
     void RemoveCounter(PaintCounter* counter);
