@@ -328,6 +328,11 @@ int SceneManager::SceneCountInBuildSettings() {
     return BuildList::Count();
 }
 
+std::string SceneManager::GetScenePathByBuildIndex(int buildIndex) {
+    auto name = BuildList::NameAt(buildIndex);
+    return name ? "scenes/" + *name + ".json" : std::string();
+}
+
 bool SceneManager::Exists(const std::string& name) {
     return SceneFile(name).has_value();
 }

@@ -42,6 +42,8 @@ public:
     static Scene* GetSceneAt(int index);
     static int SceneCount();
     static int SceneCountInBuildSettings();
+    // "scenes/<name>.json" of the build list's entry, or empty when out of range.
+    static std::string GetScenePathByBuildIndex(int buildIndex);
     // True when a document for the scene exists.
     static bool Exists(const std::string& name);
 

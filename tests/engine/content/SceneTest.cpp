@@ -295,6 +295,8 @@ TEST_F(SceneLoad, MissingSceneIsRefusedAndNothingIsUnloaded) {
 
 TEST_F(SceneLoad, BuildListGivesIndicesAndCount) {
     EXPECT_EQ(SceneManager::SceneCountInBuildSettings(), 3);
+    EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(1), "scenes/beta.json");
+    EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(3), "");
     engine::Scene* s = SceneManager::LoadScene(2, LoadSceneMode::Single);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetName(), "broken");
@@ -333,6 +335,28 @@ TEST_F(SceneLoad, TemplateThatContainsItselfIsCutOff) {
     EXPECT_TRUE(cap.Contains("circular reference"));
     EXPECT_EQ(loop->GetTransform()->GetChildCount(), 0);
     EXPECT_FALSE(loop->GetComponent<Recorder>()->prefab);
+}
+
+}  // namespace
+}  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+TEST_F(SceneLoad, SingleLoadDuringAHeldAsyncLoadDropsTheHeldScene) {
+    ASSERT_TRUE(SceneManager::LoadScene("alpha"));
+    auto op = SceneManager::LoadSceneAsync("beta", LoadSceneMode::Additive);
+    op->SetAllowSceneActivation(false);
+    world->RunFrames(3);
+    ASSERT_NE(SceneManager::GetSceneByName("beta"), nullptr);
+    ASSERT_TRUE(SceneManager::LoadScene("steps/Level_1"));
+    EXPECT_EQ(SceneManager::GetSceneByName("beta"), nullptr);
+    op->SetAllowSceneActivation(true);
+    world->RunFrames(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(Recorder::Has("beta:Awake"));
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Level_1");
 }
 
 }  // namespace
