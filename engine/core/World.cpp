@@ -54,13 +54,18 @@ World::~World() {
     shuttingDown_ = true;
     quitting_ = true;
     // Objects first (their OnDisable/OnDestroy may still talk to systems), then sequences, then systems.
-    for (auto& s : scenes_) {
-        std::vector<Ref<GameObject>> roots(s->roots_.begin(), s->roots_.end());
+    // Callbacks may create objects while the world goes: repeat until nothing is left (with a guard).
+    for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& s : scenes_)
+            for (GameObject* r : s->roots_)
+                roots.emplace_back(r);
+        for (auto& o : objects_)
+            if (o && !o->destroying_ && !o->transform_->parent_ && !o->scene_) roots.emplace_back(o.get());
+        if (roots.empty()) break;
         for (auto& r : roots)
             if (r) DestroyNow(r.Get());
     }
-    for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i] && !objects_[i]->destroying_) DestroyNow(objects_[i].get());
     while (!looseObjects_.empty()) {
         Object* o = looseObjects_.back().get();
         DestroyNow(o);

@@ -231,3 +231,26 @@ TEST_F(LifecycleTest, WorldTeardownDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldTeardownTest, ObjectsCreatedByDestroyCallbacksGoToo) {
+    struct Spawner : engine::Component {
+        void OnDestroy() override {
+            engine::GameObject::Create("Late")->AddComponent<Probe>()->label = "late";
+        }
+    };
+    Journal().clear();
+    {
+        engine::World world;
+        for (int i = 0; i < 3; ++i)
+            engine::GameObject::Create("S")->AddComponent<Spawner>();
+    }
+    // Each late object was created (Awake, OnEnable) and destroyed again with the world.
+    int destroyed = 0;
+    for (const auto& l : Journal())
+        if (l == "late.OnDestroy") ++destroyed;
+    EXPECT_EQ(destroyed, 3);
+}
+
+}  // namespace
