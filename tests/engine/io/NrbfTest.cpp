@@ -218,8 +218,63 @@ TEST(Nrbf, ReadsTheReferencedFormWithNulls) {
     EXPECT_EQ(m->triangles, (std::vector<int32_t>{1, 0, 1}));
 }
 
+// Records without member types: their values come as typed primitive records; a string member and a
+// string array ride along and are skipped.
+std::vector<uint8_t> UntypedForm() {
+    BinaryWriter w;
+    w.WriteByte(0);
+    w.WriteInt32(1);
+    w.WriteInt32(-1);
+    w.WriteInt32(1);
+    w.WriteInt32(0);
+    w.WriteByte(3);  // ClassWithMembers, no types
+    w.WriteInt32(1);
+    w.WriteString("Some.Namespace.SerializableMeshData");
+    w.WriteInt32(3);
+    w.WriteString("name");
+    w.WriteString("vertices");
+    w.WriteString("tags");
+    w.WriteInt32(2);
+    w.WriteByte(6);  // name: inline string
+    w.WriteInt32(10);
+    w.WriteString("head");
+    w.WriteByte(16);  // vertices: inline object array
+    w.WriteInt32(11);
+    w.WriteInt32(1);
+    w.WriteByte(2);  // SystemClassWithMembers element
+    w.WriteInt32(12);
+    w.WriteString("V3");
+    w.WriteInt32(3);
+    for (const char* m : {"x", "y", "z"})
+        w.WriteString(m);
+    for (float f : {7.f, 8.f, 9.f}) {
+        w.WriteByte(8);
+        w.WriteByte(11);
+        w.WriteFloat(f);
+    }
+    w.WriteByte(17);  // tags: string array with a null run
+    w.WriteInt32(13);
+    w.WriteInt32(3);
+    w.WriteByte(6);
+    w.WriteInt32(14);
+    w.WriteString("a");
+    w.WriteByte(13);
+    w.WriteByte(2);
+    w.WriteByte(11);
+    return w.Take();
+}
+
+TEST(Nrbf, ReadsRecordsWithoutMemberTypes) {
+    std::string error;
+    auto m = Nrbf::ReadMesh(UntypedForm(), &error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->vertices.size(), 1u);
+    EXPECT_EQ(m->vertices[0], Vec3(7.f, 8.f, 9.f));
+    EXPECT_TRUE(m->triangles.empty());
+}
+
 TEST(Nrbf, TruncationAtEveryOffsetIsAnError) {
-    for (const auto& bytes : {Nrbf::WriteMesh(SmallMesh()), ReferencedForm()}) {
+    for (const auto& bytes : {Nrbf::WriteMesh(SmallMesh()), ReferencedForm(), UntypedForm()}) {
         for (size_t n = 0; n < bytes.size(); ++n) {
             std::string error;
             EXPECT_FALSE(Nrbf::ReadMesh(std::span<const uint8_t>(bytes.data(), n), &error)) << n;
@@ -229,7 +284,7 @@ TEST(Nrbf, TruncationAtEveryOffsetIsAnError) {
 }
 
 TEST(Nrbf, FlippedBytesNeverGiveABrokenMesh) {
-    for (const auto& bytes : {Nrbf::WriteMesh(SmallMesh()), ReferencedForm()}) {
+    for (const auto& bytes : {Nrbf::WriteMesh(SmallMesh()), ReferencedForm(), UntypedForm()}) {
         for (size_t i = 0; i < bytes.size(); ++i) {
             for (uint8_t mask : {0x01, 0x80, 0xFF, 0x7F}) {
                 auto copy = bytes;
