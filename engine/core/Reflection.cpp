@@ -349,6 +349,19 @@ Json Reflection::StructToJson(const std::type_info& type, const void* record, co
     return out;
 }
 
+OrderedJson Reflection::StructToOrderedJson(const std::type_info& type, const void* record,
+                                            const FieldContext* ctx) {
+    const TypeInfo* t = OfType(type);
+    if (!t || t->kind != TypeInfo::Kind::Struct) {
+        Log::Error("Reflection: the record type {} is not registered", type.name());
+        return nullptr;
+    }
+    OrderedJson out = OrderedJson::object();
+    for (const auto& f : t->fields)
+        out[f.name] = f.ops.toOrderedJson(f.address(const_cast<void*>(record)), ctx);
+    return out;
+}
+
 std::string Reflection::StructFromJson(const std::type_info& type, void* record, const Json& json,
                                        const FieldContext* ctx) {
     const TypeInfo* t = OfType(type);
@@ -412,13 +425,6 @@ const AssetResolver& Reflection::GetAssetResolver() {
 
 namespace detail {
 
-Json Vec(const float* v, int n) {
-    Json j = Json::object();
-    for (int i = 0; i < n; ++i)
-        j[kXyzw[i]] = v[i];
-    return j;
-}
-
 std::string ReadFloats(const Json& j, float* out, int n, const char* const* names) {
     if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
@@ -438,10 +444,6 @@ std::string ReadFloats(const Json& j, float* out, int n, const char* const* name
         return {};
     }
     return "expected an object or an array of numbers";
-}
-
-Json ColorJson(const Color& c) {
-    return Json{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
 }
 
 std::string ReadColor(const Json& j, Color& c) {

@@ -16,8 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,8 @@
 namespace engine {
 
 using Json = nlohmann::json;
+// Keeps members in insertion order: records written in their declared member order.
+using OrderedJson = nlohmann::ordered_json;
 
 enum class FieldKind : uint8_t {
     Bool,
@@ -57,6 +61,7 @@ enum class FieldKind : uint8_t {
     AssetRef,   // Ref<asset> (meshes, materials, data assets...)
     List,
     Struct,
+    Map,  // std::map with string or integer keys (JSON object; integer keys as decimal strings)
 };
 
 struct EnumInfo {
@@ -89,6 +94,7 @@ using AssetResolver = std::function<Object*(const Json& value, const RefTarget& 
 
 struct FieldOps {
     Json (*toJson)(const void* field, const FieldContext* ctx) = nullptr;
+    OrderedJson (*toOrderedJson)(const void* field, const FieldContext* ctx) = nullptr;
     // Returns an error text, empty on success. On error the field is left unchanged.
     std::string (*fromJson)(void* field, const Json& value, const FieldContext* ctx) = nullptr;
     void (*copy)(void* dst, const void* src, const FieldContext* ctx) = nullptr;
@@ -194,6 +200,13 @@ public:
         return StructFromJson(typeid(S), &record, json, ctx).empty();
     }
     static Json StructToJson(const std::type_info& type, const void* record, const FieldContext* ctx);
+    // The same in declared member order (for saved records: `ToOrderedJson(record).dump()`).
+    template <class S>
+    static OrderedJson ToOrderedJson(const S& record, const FieldContext* ctx = nullptr) {
+        return StructToOrderedJson(typeid(S), &record, ctx);
+    }
+    static OrderedJson StructToOrderedJson(const std::type_info& type, const void* record,
+                                           const FieldContext* ctx);
     static std::string StructFromJson(const std::type_info& type, void* record, const Json& json,
                                       const FieldContext* ctx);
     static void StructCopy(const std::type_info& type, void* dst, const void* src, const FieldContext* ctx);
@@ -235,10 +248,15 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {
+    using Key = K;
+    using Value = V;
+};
 
-Json Vec(const float* v, int n);
 std::string ReadFloats(const Json& j, float* out, int n, const char* const* names);
-Json ColorJson(const Color& c);
 std::string ReadColor(const Json& j, Color& c);
 std::string ReadEnum(const std::type_info& type, const Json& j, int64_t& out);
 Object* ResolveRef(const Json& j, const RefTarget& target, const FieldContext* ctx, std::string& error);
@@ -297,6 +315,11 @@ constexpr FieldKind KindOf() {
         using U = typename IsRef<T>::Target;
         return (std::is_base_of_v<Component, U> || std::is_same_v<U, GameObject>) ? FieldKind::ObjectRef
                                                                                   : FieldKind::AssetRef;
+    } else if constexpr (IsMap<T>::value) {
+        static_assert(
+            std::is_same_v<typename IsMap<T>::Key, std::string> || std::is_integral_v<typename IsMap<T>::Key>,
+            "map fields need string or integer keys");
+        return FieldKind::Map;
     } else if constexpr (IsVector<T>::value)
         return FieldKind::List;
     else
@@ -312,40 +335,57 @@ void CopyValue(T& dst, const T& src, const FieldContext* ctx);
 
 inline const char* const kXyzw[] = {"x", "y", "z", "w"};
 
-template <class T>
-Json ToJsonValue(const T& v, const FieldContext* ctx) {
+template <class J, class T>
+J ToJsonValueT(const T& v, const FieldContext* ctx) {
     constexpr FieldKind k = KindOf<T>();
     if constexpr (k == FieldKind::Bool || k == FieldKind::Int || k == FieldKind::Float ||
                   k == FieldKind::Double || k == FieldKind::String) {
         (void)ctx;
-        return Json(v);
+        return J(v);
     } else if constexpr (k == FieldKind::Enum) {
-        return Json(static_cast<int64_t>(v));
-    } else if constexpr (k == FieldKind::Vec2 || k == FieldKind::Vec3 || k == FieldKind::Vec4) {
-        return Vec(&v.x, static_cast<int>(T::length()));
-    } else if constexpr (k == FieldKind::Vec2i || k == FieldKind::Vec3i) {
-        Json j = Json::object();
+        return J(static_cast<int64_t>(v));
+    } else if constexpr (k == FieldKind::Vec2 || k == FieldKind::Vec3 || k == FieldKind::Vec4 ||
+                         k == FieldKind::Vec2i || k == FieldKind::Vec3i || k == FieldKind::Quat) {
+        J j = J::object();
         for (int i = 0; i < static_cast<int>(T::length()); ++i)
             j[kXyzw[i]] = v[i];
         return j;
-    } else if constexpr (k == FieldKind::Quat) {
-        return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
-    } else if constexpr (k == FieldKind::Color) {
-        return ColorJson(v);
-    } else if constexpr (k == FieldKind::Color32) {
-        return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}};
+    } else if constexpr (k == FieldKind::Color || k == FieldKind::Color32) {
+        J j = J::object();
+        j["r"] = v.r;
+        j["g"] = v.g;
+        j["b"] = v.b;
+        j["a"] = v.a;
+        return j;
     } else if constexpr (k == FieldKind::ObjectRef || k == FieldKind::AssetRef) {
         using U = typename IsRef<T>::Target;
         static const RefTarget target = MakeRefTarget<U>();
-        return WriteRef(v.Get(), target, ctx);
+        return J(WriteRef(v.Get(), target, ctx));
     } else if constexpr (k == FieldKind::List) {
-        Json arr = Json::array();
+        J arr = J::array();
         for (const auto& e : v)
-            arr.push_back(ToJsonValue(e, ctx));
+            arr.push_back(ToJsonValueT<J>(static_cast<const typename T::value_type&>(e), ctx));
         return arr;
+    } else if constexpr (k == FieldKind::Map) {
+        J obj = J::object();
+        for (const auto& [key, value] : v) {
+            if constexpr (std::is_same_v<typename IsMap<T>::Key, std::string>) {
+                obj[key] = ToJsonValueT<J>(value, ctx);
+            } else {
+                obj[std::to_string(key)] = ToJsonValueT<J>(value, ctx);
+            }
+        }
+        return obj;
+    } else if constexpr (std::is_same_v<J, OrderedJson>) {
+        return Reflection::StructToOrderedJson(typeid(T), &v, ctx);
     } else {
         return Reflection::StructToJson(typeid(T), &v, ctx);
     }
+}
+
+template <class T>
+Json ToJsonValue(const T& v, const FieldContext* ctx) {
+    return ToJsonValueT<Json>(v, ctx);
 }
 
 template <class T>
@@ -435,10 +475,32 @@ std::string FromJsonValue(T& v, const Json& j, const FieldContext* ctx) {
     } else if constexpr (k == FieldKind::List) {
         if (!j.is_array()) return "expected an array";
         T tmp;
-        tmp.resize(j.size());
+        tmp.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            std::string err = FromJsonValue(tmp[i], j[i], ctx);
+            typename T::value_type e{};
+            std::string err = FromJsonValue(e, j[i], ctx);
             if (!err.empty()) return "element " + std::to_string(i) + ": " + err;
+            tmp.push_back(std::move(e));
+        }
+        v = std::move(tmp);
+    } else if constexpr (k == FieldKind::Map) {
+        using K = typename IsMap<T>::Key;
+        if (!j.is_object()) return "expected an object";
+        T tmp;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            K key{};
+            if constexpr (std::is_same_v<K, std::string>) {
+                key = it.key();
+            } else {
+                const std::string& ks = it.key();
+                auto [p, ec] = std::from_chars(ks.data(), ks.data() + ks.size(), key);
+                if (ec != std::errc() || p != ks.data() + ks.size())
+                    return "key '" + ks + "' is not a number";
+            }
+            typename IsMap<T>::Value value{};
+            std::string err = FromJsonValue(value, it.value(), ctx);
+            if (!err.empty()) return "member " + it.key() + ": " + err;
+            tmp.emplace(std::move(key), std::move(value));
         }
         v = std::move(tmp);
     } else {
@@ -456,9 +518,19 @@ void CopyValue(T& dst, const T& src, const FieldContext* ctx) {
         if (o && ctx && ctx->remap) o = ctx->remap(o);
         dst = Ref<U>(dynamic_cast<U*>(o));
     } else if constexpr (k == FieldKind::List) {
-        dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i)
-            CopyValue(dst[i], src[i], ctx);
+        T tmp;
+        tmp.reserve(src.size());
+        for (const auto& e : src) {
+            typename T::value_type d{};
+            CopyValue(d, static_cast<const typename T::value_type&>(e), ctx);
+            tmp.push_back(std::move(d));
+        }
+        dst = std::move(tmp);
+    } else if constexpr (k == FieldKind::Map) {
+        T tmp;
+        for (const auto& [key, value] : src)
+            CopyValue(tmp[key], value, ctx);
+        dst = std::move(tmp);
     } else if constexpr (k == FieldKind::Struct) {
         Reflection::StructCopy(typeid(T), &dst, &src, ctx);
     } else {
@@ -470,6 +542,9 @@ void CopyValue(T& dst, const T& src, const FieldContext* ctx) {
 template <class T>
 FieldOps OpsFor() {
     FieldOps ops;
+    ops.toOrderedJson = [](const void* f, const FieldContext* ctx) {
+        return ToJsonValueT<OrderedJson>(*static_cast<const T*>(f), ctx);
+    };
     ops.toJson = [](const void* f, const FieldContext* ctx) {
         return ToJsonValue(*static_cast<const T*>(f), ctx);
     };

@@ -41,6 +41,9 @@ public:
     engine::Ref<Step> other;
     engine::Ref<Mesh> mesh;
     std::vector<engine::Ref<engine::GameObject>> targets;
+    std::vector<bool> flags;
+    std::map<int, std::string> byDay;
+    std::map<std::string, std::vector<Reward>> offers;
     std::string lastText;
     float lastFloat = 0;
 
@@ -90,6 +93,9 @@ ENGINE_TYPE(refl::Painter, "Game.Painter", refl::Step) {
     t.Field("mesh", &refl::Painter::mesh);
     t.Field("targets", &refl::Painter::targets);
     t.Field("secret", &refl::Painter::secret);
+    t.Field("flags", &refl::Painter::flags);
+    t.Field("byDay", &refl::Painter::byDay);
+    t.Field("offers", &refl::Painter::offers);
     t.Method("SetText", &refl::Painter::SetText);
     t.Method("SetAmount", &refl::Painter::SetAmount);
     t.Method("Toggle", &refl::Painter::Toggle);
@@ -204,10 +210,29 @@ TEST_F(ReflectionTest, ReferencesResolveThroughContextAndAssetResolver) {
     engine::Reflection::SetAssetResolver(nullptr);
 }
 
+TEST_F(ReflectionTest, MapsWithDecimalKeysAndBoolLists) {
+    auto* p = engine::GameObject::Create("G")->AddComponent<Painter>();
+    Json fields = Json::parse(R"({"flags": [true, false, true], "byDay": {"3": "gift", "10": "coins"},
+                                  "offers": {"shop": [{"quantity": 2}]}})");
+    EXPECT_EQ(Reflection::SetFields(p, fields), 3);
+    EXPECT_EQ(p->flags, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(p->byDay.at(10), "coins");
+    EXPECT_EQ(p->offers.at("shop").at(0).quantity, 2);
+    EXPECT_EQ(*Reflection::GetField(p, "byDay"), Json::parse(R"({"3": "gift", "10": "coins"})"));
+    engine::Log::Capture cap;
+    EXPECT_FALSE(Reflection::SetField(p, "byDay", Json::parse(R"({"x1": "bad"})")));
+    EXPECT_EQ(p->byDay.size(), 2u);
+    auto* q = engine::GameObject::Create("H")->AddComponent<Painter>();
+    Reflection::CopyFields(q, p);
+    EXPECT_EQ(q->flags, p->flags);
+    EXPECT_EQ(q->offers.at("shop").at(0).quantity, 2);
+}
+
 TEST_F(ReflectionTest, RecordsRoundTripInDeclaredOrder) {
     refl::Reward r{4, "x{0}", Mood::Sad};
     Json j = Reflection::ToJson(r);
     EXPECT_EQ(j, Json::parse(R"({"quantity":4,"format":"x{0}","mood":5})"));
+    EXPECT_EQ(Reflection::ToOrderedJson(r).dump(), R"({"quantity":4,"format":"x{0}","mood":5})");
     refl::Reward back;
     EXPECT_TRUE(Reflection::FromJson(back, j));
     EXPECT_EQ(back.quantity, 4);
