@@ -35,6 +35,13 @@ KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) 
     fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (!Open()) {
+        if (!openCorrupt_) {
+            // Busy, missing rights or an unusable path: the file may be fine, so it stays where it is.
+            io_detail::LogError("Preference store " + path_ + " cannot be opened (" + openError_ +
+                                "); values kept in memory only");
+            Close();
+            return;
+        }
         MoveAside(openError_);
         if (!OpenFresh()) {
             io_detail::LogError("Preference store " + path_ +
@@ -57,11 +64,16 @@ bool KeyValueStore::Open() {
     Close();
     bool ok = OpenSteps();
     if (!ok && openError_.empty()) openError_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    if (!ok && db_) {
+        int code = sqlite3_errcode(db_) & 0xFF;
+        openCorrupt_ = openCorrupt_ || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    }
     return ok;
 }
 
 bool KeyValueStore::OpenSteps() {
     openError_.clear();
+    openCorrupt_ = false;
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         return false;
@@ -78,6 +90,7 @@ bool KeyValueStore::OpenSteps() {
     sqlite3_finalize(st);
     if (!healthy) {
         openError_ = "integrity check failed";
+        openCorrupt_ = true;
         return false;
     }
     if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)

@@ -1,6 +1,7 @@
 #pragma once
 // A typed key-value store kept in one SQLite file: values are cached in memory and written in one
-// transaction on Save. A store file that cannot be read is moved aside and a fresh one started.
+// transaction on Save. A store file whose content is damaged is moved aside and a fresh one started; one
+// that cannot be opened at all (busy, no access) is left alone and the values live in memory.
 
 #include <map>
 #include <memory>
@@ -58,6 +59,7 @@ private:
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
     bool dirtyAll_ = false;                     // rewrite everything (after DeleteAll or a fresh file)
     std::string openError_;
+    bool openCorrupt_ = false;  // the last open failed on the file's content (not on access to it)
 };
 
 }  // namespace engine

@@ -160,6 +160,19 @@ TEST(KeyValueStore, UnwritableFolderKeepsValuesInMemory) {
     EXPECT_FALSE(s.Save());
 }
 
+TEST(KeyValueStore, UnopenableFileIsLeftAlone) {
+    test::TempDataDir dir;
+    fs::create_directories(dir / "prefs.db/inside");
+    Log::Capture log;
+    KeyValueStore s(dir / "prefs.db");
+    EXPECT_FALSE(s.IsPersistent());
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "values kept in memory only"));
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.db/inside"));
+    for (auto& e : fs::directory_iterator(dir.Path())) {
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos);
+    }
+}
+
 TEST(PlayerPrefs, FacadeUsesPrefsDbInDataFolder) {
     test::TempDataDir dir;
     PlayerPrefs::SetInt("level", 12);
