@@ -1,6 +1,7 @@
 #include "engine/async/Coroutine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/time/Time.h"
@@ -50,6 +51,8 @@ namespace detail {
 void SetWait(RoutineState* s, WaitKind kind, double amount) {
     if (!s) return;
     CoroutineRunner* r = CoroutineRunner::Current();
+    // A bad duration (negative, NaN) waits as little as possible instead of for ever.
+    if (!(amount >= 0.0) || !std::isfinite(amount)) amount = 0.0;
     s->wait = kind;
     s->condition = nullptr;
     s->awaited.reset();

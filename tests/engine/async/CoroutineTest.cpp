@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,13 @@ TEST_F(CoroutineTest, ConditionYieldedDuringUpdateIsFirstPolledNextFrame) {
     world.Step(0.001f);
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(world.GetCoroutines().RunningCount(), 0u);
+}
+
+TEST_F(CoroutineTest, BadDurationsWaitOneFrame) {
+    seq->StartCoroutine(seq->Scaled(std::nanf("")));
+    seq->StartCoroutine(seq->Real(-3.f));
+    world.RunFrames(1);
+    EXPECT_EQ(seq->log, (std::vector<std::string>{"scaled", "real"}));
 }
 
 TEST_F(CoroutineTest, WaitFramesCountsFrames) {
