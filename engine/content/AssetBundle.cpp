@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/ContentLog.h"
 #include "engine/content/ContentSystem.h"
+#include "engine/content/ZipArchive.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ void AssetBundleRequest::SetAssets(const std::vector<Object*>& assets) {
         assets_.emplace_back(o);
 }
 
+AssetBundle::AssetBundle() = default;
+AssetBundle::~AssetBundle() = default;
+
 AssetBundle* AssetBundle::LoadFromFile(const fs::path& path) {
     World* world = World::Current();
     if (!world) {
@@ -84,7 +88,16 @@ AssetBundle* AssetBundle::LoadFromFile(const fs::path& path) {
     }
     if (fs::is_regular_file(folder, ec) && folder.filename() == kManifestName) folder = folder.parent_path();
     fs::path manifest = folder / kManifestName;
-    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(manifest, ec)) {
+    std::unique_ptr<ZipArchive> zip;
+    if (fs::is_regular_file(folder, ec)) {
+        std::string why;
+        zip = ZipArchive::Open(folder, why);
+        if (!zip || !zip->Has(kManifestName)) {
+            detail::ContentLogError("Unable to open archive file: " + path.generic_string() + " (" +
+                                    (zip ? std::string("no manifest.json inside") : why) + ")");
+            return nullptr;
+        }
+    } else if (!fs::is_directory(folder, ec) || !fs::is_regular_file(manifest, ec)) {
         detail::ContentLogError("Unable to open archive file: " + path.generic_string());
         return nullptr;
     }
@@ -100,7 +113,17 @@ AssetBundle* AssetBundle::LoadFromFile(const fs::path& path) {
         }
     }
     ContentDiagnostics diag;
-    auto doc = LoadDocument(manifest, DocumentKind::Bundle, diag);
+    std::optional<Document> doc;
+    if (zip) {
+        std::string why;
+        auto text = zip->Read(kManifestName, why);
+        if (!text)
+            diag.Add(Content::Display(manifest), "", why);
+        else
+            doc = ParseDocument(*text, Content::Display(manifest), DocumentKind::Bundle, diag);
+    } else {
+        doc = LoadDocument(manifest, DocumentKind::Bundle, diag);
+    }
     if (!doc) {
         detail::ContentLogError("Failed to read asset bundle manifest: " + manifest.generic_string());
         return nullptr;
@@ -108,7 +131,9 @@ AssetBundle* AssetBundle::LoadFromFile(const fs::path& path) {
     auto bundle = std::make_unique<AssetBundle>();
     bundle->folder_ = folder;
     bundle->key_ = key;
-    bundle->SetName(doc->name.empty() || doc->name == "manifest" ? folder.filename().string() : doc->name);
+    bundle->zip_ = std::move(zip);
+    std::string fallbackName = bundle->zip_ ? folder.stem().string() : folder.filename().string();
+    bundle->SetName(doc->name.empty() || doc->name == "manifest" ? fallbackName : doc->name);
     for (size_t i = 0; i < doc->bundleAssets.size(); ++i) {
         const BundleEntry& e = doc->bundleAssets[i];
         if (!Content::JoinInside(folder, e.file)) {
@@ -192,12 +217,24 @@ Object* AssetBundle::LoadEntry(size_t index, AssetWant want) {
         if (Object* o = it->second.Get()) return Resources::IsWanted(o, want) ? o : nullptr;
         loaded_.erase(it);
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) {
-        detail::ContentLogError("content error: " + Content::Display(*file) + "#: bundle asset file missing");
-        return nullptr;
+    Object* o = nullptr;
+    if (zip_) {
+        std::string why;
+        auto data = zip_->Read(fs::path(e.file).lexically_normal().generic_string(), why);
+        if (!data) {
+            detail::ContentLogError("content error: " + Content::Display(*file) + "#: " + why);
+            return nullptr;
+        }
+        o = Resources::LoadData(*file, std::move(*data), e.name, AssetWant::Any, this);
+    } else {
+        std::error_code ec;
+        if (!fs::is_regular_file(*file, ec)) {
+            detail::ContentLogError("content error: " + Content::Display(*file) +
+                                    "#: bundle asset file missing");
+            return nullptr;
+        }
+        o = Resources::LoadFile(*file, e.name, AssetWant::Any, this);
     }
-    Object* o = Resources::LoadFile(*file, e.name, AssetWant::Any, this);
     if (!o) return nullptr;
     loaded_[index] = Ref<Object>(o);
     return Resources::IsWanted(o, want) ? o : nullptr;

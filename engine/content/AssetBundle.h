@@ -1,5 +1,5 @@
 #pragma once
-// Asset bundles: folders with a manifest (manifest.json) listing their assets in order.
+// Asset bundles: folders (or zip archives) with a manifest (manifest.json) listing their assets in order.
 //   AssetBundle* b = AssetBundle::LoadFromFile(Content::BundlesDir() / "tpfemalea");
 //   GameObject* customer = b ? b->LoadAsset<GameObject>("tpfemalea") : nullptr;
 
@@ -20,6 +20,7 @@
 namespace engine {
 
 class AssetBundle;
+class ZipArchive;
 
 class AssetBundleCreateRequest : public AsyncOperation {
 public:
@@ -99,7 +100,8 @@ public:
 
     const std::filesystem::path& GetFolder() const { return folder_; }
 
-    AssetBundle() = default;
+    AssetBundle();
+    ~AssetBundle() override;
 
 private:
     struct Entry {
@@ -132,6 +134,7 @@ private:
     std::string key_;
     std::vector<Entry> entries_;
     std::map<size_t, Ref<Object>> loaded_;
+    std::unique_ptr<ZipArchive> zip_;  // zipped bundles; folders read their files
     bool unloaded_ = false;
 };
 

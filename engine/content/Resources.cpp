@@ -185,6 +185,16 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) {
 
 Object* Resources::LoadFile(const fs::path& file, const std::string& name, AssetWant want,
                             AssetBundle* bundle) {
+    auto data = Content::ReadFile(file);
+    if (!data) {
+        detail::ContentLogError("content error: " + Content::Display(file) + "#: file not readable");
+        return nullptr;
+    }
+    return LoadData(file, std::move(*data), name, want, bundle);
+}
+
+Object* Resources::LoadData(const fs::path& file, std::string data, const std::string& name, AssetWant want,
+                            AssetBundle* bundle) {
     // A template or data asset that refers to itself, directly or through others, would load for ever.
     static std::vector<std::string> building;
     std::string key = file.lexically_normal().generic_string();
@@ -204,12 +214,7 @@ Object* Resources::LoadFile(const fs::path& file, const std::string& name, Asset
             AssetSource src;
             src.file = file;
             src.name = name;
-            auto data = Content::ReadFile(file);
-            if (!data) {
-                detail::ContentLogError("content error: " + Content::Display(file) + "#: file not readable");
-                return nullptr;
-            }
-            src.data = std::move(*data);
+            src.data = std::move(data);
             auto asset = (*loader)(src);
             if (!asset) {
                 detail::ContentLogError("content error: " + Content::Display(file) + "#: loader for " + ext +
@@ -220,15 +225,10 @@ Object* Resources::LoadFile(const fs::path& file, const std::string& name, Asset
             return Adopt(std::move(asset));
         }
     }
-    auto data = Content::ReadFile(file);
-    if (!data) {
-        detail::ContentLogError("content error: " + Content::Display(file) + "#: file not readable");
-        return nullptr;
-    }
-    if (want == AssetWant::Text) return Adopt(std::make_unique<TextAsset>(name, std::move(*data)));
+    if (want == AssetWant::Text) return Adopt(std::make_unique<TextAsset>(name, std::move(data)));
     if (ext == ".json" || want == AssetWant::Template)
-        return BuildJson(file, name, std::move(*data), want, bundle);
-    return Adopt(std::make_unique<TextAsset>(name, std::move(*data)));
+        return BuildJson(file, name, std::move(data), want, bundle);
+    return Adopt(std::make_unique<TextAsset>(name, std::move(data)));
 }
 
 bool Resources::IsWanted(const Object* asset, AssetWant want) {

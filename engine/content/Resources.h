@@ -87,6 +87,9 @@ public:
     // own references look first. Null (logged) when it cannot be made.
     static Object* LoadFile(const std::filesystem::path& file, const std::string& name, AssetWant want,
                             AssetBundle* bundle);
+    // The same from bytes already read; file names the asset in errors and picks the loader by extension.
+    static Object* LoadData(const std::filesystem::path& file, std::string data, const std::string& name,
+                            AssetWant want, AssetBundle* bundle);
 
     // Whether a loaded asset answers a request for want (text: a TextAsset; template: a GameObject).
     static bool IsWanted(const Object* asset, AssetWant want);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/AssetBundle.h"
+#include "engine/content/ZipArchive.h"
 #include "engine/core/Log.h"
 #include "tests/engine/content/ContentFixture.h"
 
@@ -120,6 +121,82 @@ TEST_F(Bundles, AsyncLoadsCompleteOnTheNextFrame) {
     world->Step(1.f / 60);
     EXPECT_TRUE(missing->IsDone());
     EXPECT_EQ(missing->GetAssetBundle(), nullptr);
+}
+
+}  // namespace
+}  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+TEST_F(Bundles, ZippedBundlesLoadLikeFolders) {
+    AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("zipped.bundle"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetName(), "zipped");
+    EXPECT_EQ(b->GetAllAssetNames(), (std::vector<std::string>{"zipped.json", "notes/readme.txt"}));
+    auto* customer = b->LoadAsset<GameObject>("zipped");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->GetName(), "ZipCustomer");
+    auto* readme = b->LoadAsset<TextAsset>("README");
+    ASSERT_NE(readme, nullptr);
+    EXPECT_EQ(readme->GetText(), "stored text stored text");
+    EXPECT_EQ(customer->GetComponent<Recorder>()->notes.Get(), readme);
+    engine::Log::Capture cap;
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("zipped.bundle")), nullptr);
+    EXPECT_TRUE(cap.Contains("already loaded"));
+}
+
+TEST_F(Bundles, BrokenArchivesAreReported) {
+    engine::Log::Capture cap;
+    EXPECT_EQ(AssetBundle::LoadFromFile(BundlePath("truncated.bundle")), nullptr);
+    EXPECT_TRUE(cap.Contains("Unable to open archive file"));
+    // A damaged entry fails its checksum; the rest of the bundle still works.
+    AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tampered.bundle"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->LoadAsset<TextAsset>("readme"), nullptr);
+    EXPECT_TRUE(cap.Contains("fails its checksum"));
+    EXPECT_NE(b->LoadAsset<GameObject>("zipped"), nullptr);
+}
+
+}  // namespace
+}  // namespace contenttest
+
+
+namespace contenttest {
+namespace {
+
+std::string EndRecord(uint16_t count, uint32_t dirSize, uint32_t dirOffset) {
+    std::string s("PK\x05\x06", 4);
+    s += std::string(6, '\0');
+    auto put16 = [&](uint16_t v) { s += static_cast<char>(v & 0xFF), s += static_cast<char>(v >> 8); };
+    auto put32 = [&](uint32_t v) {
+        put16(static_cast<uint16_t>(v & 0xFFFF)), put16(static_cast<uint16_t>(v >> 16));
+    };
+    put16(count);
+    put32(dirSize);
+    put32(dirOffset);
+    put16(0);
+    return s;
+}
+
+TEST(ZipArchive, RefusesGarbageWithoutReadingOutOfBounds) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    for (const Case& c :
+         {Case{"empty", ""}, Case{"short", "PK"}, Case{"text", std::string(100, 'x')},
+          Case{"dir_out_of_bounds", EndRecord(1, 1000, 5000)}, Case{"zip64", EndRecord(0xFFFF, 0, 0)},
+          Case{"dir_not_a_header", std::string(46, 'y') + EndRecord(1, 46, 0)}}) {
+        std::string error;
+        EXPECT_EQ(engine::ZipArchive::FromBytes(c.bytes, error), nullptr) << c.label;
+        EXPECT_FALSE(error.empty()) << c.label;
+    }
+    std::string error;
+    auto empty = engine::ZipArchive::FromBytes(EndRecord(0, 0, 0), error);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->Names().empty());
+    EXPECT_FALSE(empty->Read("x", error));
 }
 
 }  // namespace
