@@ -46,7 +46,7 @@ struct Arg {
     Arg(const char* v) : kind(v ? Kind::String : Kind::Null), s(v ? v : "") {}
     Arg(std::string_view v) : kind(Kind::String), s(v) {}
     Arg(const std::string& v) : kind(Kind::String), s(v) {}
-    // Vectors print as "(x.x, y.y, z.z)" with one decimal, as the original engine's default text does.
+    // Vectors print as "(x.x, y.y, z.z)" with one decimal, the text the game shows and logs for them.
     Arg(const Vec2& v);
     Arg(const Vec3& v);
     Arg(const Vec4& v);
@@ -65,7 +65,7 @@ std::string CSharp(std::string_view format, const A&... args) {
 }
 
 // value.ToString(spec) for one value; empty spec gives the default text. False with out untouched
-// when the spec does not apply to the value.
+// when the format does not apply to the value.
 bool ToString(const Arg& value, std::string_view spec, std::string& out);
 std::string ToString(const Arg& value, std::string_view spec = "");
 
