@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace engine::Mathf {
 
@@ -99,6 +101,43 @@ inline int Clamp(int value, int min, int max) {
 }
 inline float Clamp01(float value) {
     return Clamp(value, 0.f, 1.f);
+}
+
+// Mixed arguments (Clamp(x, 0, 1) with a float x, Max(n, 0.5f)...): float when any is floating, else int.
+template <class T>
+concept Number = std::is_arithmetic_v<T>;
+template <Number A, Number B>
+inline auto Min(A a, B b) {
+    if constexpr (std::is_floating_point_v<A> || std::is_floating_point_v<B>)
+        return Min(static_cast<float>(a), static_cast<float>(b));
+    else
+        return Min(static_cast<int>(a), static_cast<int>(b));
+}
+template <Number A, Number B>
+inline auto Max(A a, B b) {
+    if constexpr (std::is_floating_point_v<A> || std::is_floating_point_v<B>)
+        return Max(static_cast<float>(a), static_cast<float>(b));
+    else
+        return Max(static_cast<int>(a), static_cast<int>(b));
+}
+template <Number V, Number L, Number H>
+inline auto Clamp(V v, L lo, H hi) {
+    if constexpr (std::is_floating_point_v<V> || std::is_floating_point_v<L> || std::is_floating_point_v<H>)
+        return Clamp(static_cast<float>(v), static_cast<float>(lo), static_cast<float>(hi));
+    else
+        return Clamp(static_cast<int>(v), static_cast<int>(lo), static_cast<int>(hi));
+}
+inline float Min(std::initializer_list<float> values) {
+    float r = Infinity;
+    for (float v : values)
+        r = v < r ? v : r;
+    return values.size() ? r : 0.f;
+}
+inline float Max(std::initializer_list<float> values) {
+    float r = NegativeInfinity;
+    for (float v : values)
+        r = v > r ? v : r;
+    return values.size() ? r : 0.f;
 }
 
 // 1 for zero and positive values, -1 for negative ones (and NaN).

@@ -14,6 +14,14 @@ TEST(Mathf, ClampLetsNaNThrough) {
     EXPECT_TRUE(std::isnan(Mathf::Clamp01(nan)));
     EXPECT_EQ(Mathf::Clamp(5.f, 0.f, 1.f), 1.f);
     EXPECT_EQ(Mathf::Clamp(-5, 0, 3), 0);
+    // Mixed argument types, as ported code writes them.
+    float x = 1.5f;
+    EXPECT_EQ(Mathf::Clamp(x, 0, 1), 1.f);
+    EXPECT_EQ(Mathf::Max(x, 2), 2.f);
+    EXPECT_EQ(Mathf::Min(3, 2.5), 2.5f);
+    EXPECT_EQ(Mathf::Clamp(7.0, 0.0, 5.0), 5.f);
+    EXPECT_EQ(Mathf::Max({1.f, 4.f, 2.f}), 4.f);
+    EXPECT_EQ(Mathf::Min({1.f, 4.f, -2.f}), -2.f);
 }
 
 TEST(Mathf, RepeatPingPongDeltaAngleTables) {
