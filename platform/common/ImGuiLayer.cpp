@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "platform/common/ImGuiFontBuilder.h"
 #include "platform/common/PlatformLog.h"
 
@@ -21,6 +22,9 @@ struct Drawer {
 
 struct LayerState {
     bool active = false;
+    bool filterInstalled = false;
+    SDL_EventFilter previousFilter = nullptr;
+    void* previousUserdata = nullptr;
     bool inFrame = false;
     int nextToken = 1;
     std::vector<Drawer> drawers;
@@ -32,7 +36,39 @@ LayerState& State() {
     return *s;
 }
 
+// Sees every SDL event as it is queued: ImGui gets it first, and the game does not get what ImGui takes.
+int EventFilter(void*, SDL_Event* event) {
+    auto& s = State();
+    if (s.active && ImGuiLayer::ProcessEvent(*event)) return 0;
+    return s.previousFilter ? s.previousFilter(s.previousUserdata, event) : 1;
+}
+
+// Draws the layer after the scene (the render system's order is 100).
+class ImGuiFrameSystem : public WorldSystem {
+public:
+    int Order() const override { return 10000; }
+    void OnRender() override {
+        ImGuiLayer::BeginFrame();
+        ImGuiLayer::EndFrame();
+    }
+};
+
 }  // namespace
+
+bool ImGuiLayer::InitForCurrentWindow() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!window || !context) return false;
+    if (!Init(window, context)) return false;
+    auto& s = State();
+    if (!s.filterInstalled) {
+        SDL_GetEventFilter(&s.previousFilter, &s.previousUserdata);
+        SDL_SetEventFilter(&EventFilter, nullptr);
+        s.filterInstalled = true;
+    }
+    if (World* w = World::Current()) w->GetSystem<ImGuiFrameSystem>();
+    return true;
+}
 
 bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const char* glslVersion) {
     auto& s = State();
@@ -55,6 +91,10 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const char* glslVersi
 void ImGuiLayer::Shutdown() {
     auto& s = State();
     if (!s.active) return;
+    if (s.filterInstalled) {
+        SDL_SetEventFilter(s.previousFilter, s.previousUserdata);
+        s.filterInstalled = false;
+    }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

@@ -1,7 +1,8 @@
 #pragma once
-// The one Dear ImGui layer of the desktop game (SDL2 + OpenGL3 back ends). The app starts it when a window
-// exists and brackets each frame with BeginFrame/EndFrame; platform stand-ins add drawers that run inside
-// the frame. Without a window nothing is started and no drawer ever runs.
+// The one Dear ImGui layer of the desktop game (SDL2 + OpenGL3 back ends). The app starts it once a window
+// exists (InitForCurrentWindow); from then on the current world draws it after the scene each frame and
+// SDL events that an overlay takes no longer reach the game. Platform stand-ins add drawers that run
+// inside the frame. Without a window nothing is started and no drawer ever runs.
 
 #include <functional>
 
@@ -12,6 +13,8 @@ namespace engine {
 
 class ImGuiLayer {
 public:
+    // Uses the window and GL context current on this thread; false (nothing started) when there is none.
+    static bool InitForCurrentWindow();
     static bool Init(SDL_Window* window, void* glContext, const char* glslVersion = "#version 330");
     static void Shutdown();
     static bool IsActive();

@@ -182,6 +182,7 @@ bool DevicePlugin::CancelAlert() {
 void DevicePlugin::DrawImGui() {
     if (alerts_.empty()) return;
     const AlertView& a = alerts_.front();
+    ImGui::CaptureMouseFromApp(true);  // the alert is modal: the game waits for its answer
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const AlertLayout l = AlertLayout::Compute(screen.x, screen.y, static_cast<int>(a.buttons.size()));
     ImGui::SetNextWindowPos(ImVec2(l.x, l.y));

@@ -591,6 +591,8 @@ void PublisherSdk::DrawImGui() {
         ImGui::TextUnformatted("Advert banner");
         ImGui::End();
     }
+    // While an advert or a question is up, no click reaches the game underneath.
+    if (advert_ || dialog_) ImGui::CaptureMouseFromApp(true);
     if (advert_) {
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(screen);
