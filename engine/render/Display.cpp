@@ -74,7 +74,8 @@ struct Display::Native {
         if (eglDisplay != EGL_NO_DISPLAY) {
             eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
-            eglTerminate(eglDisplay);
+            // The EGL display stays initialised for the process: terminating unloads the driver,
+            // and the next headless display would pay for loading it again.
         }
     }
 };
@@ -98,10 +99,14 @@ std::unique_ptr<Display> Display::CreateHeadless(int width, int height) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return fallback("EGL has no platform displays");
-    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (dpy == EGL_NO_DISPLAY) return fallback("no surfaceless EGL display");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(dpy, &major, &minor)) return fallback("EGL failed to initialise");
+    static EGLDisplay dpy = EGL_NO_DISPLAY;
+    if (dpy == EGL_NO_DISPLAY) {
+        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d == EGL_NO_DISPLAY) return fallback("no surfaceless EGL display");
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(d, &major, &minor)) return fallback("EGL failed to initialise");
+        dpy = d;
+    }
     native->eglDisplay = dpy;
     if (!eglBindAPI(EGL_OPENGL_API)) return fallback("EGL has no desktop OpenGL");
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
