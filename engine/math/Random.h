@@ -75,6 +75,10 @@ inline Vec2 InsideUnitCircle() {
 inline Quat Rotation() {
     return Shared().Rotation();
 }
+inline Color ColorHSV(float hMin = 0.f, float hMax = 1.f, float sMin = 0.f, float sMax = 1.f,
+                      float vMin = 0.f, float vMax = 1.f) {
+    return Shared().ColorHSV(hMin, hMax, sMin, sMax, vMin, vMax);
+}
 
 }  // namespace Random
 

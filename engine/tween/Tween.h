@@ -162,6 +162,11 @@ public:
     // Vec4, Color or Quat (a Quat goes by the shorter arc).
     template <class Getter, class Setter, class T>
     static Tween To(Getter getter, Setter setter, T endValue, float duration);
+    // A member of an object: Tween::To(oven, &Oven::progression, 1.f, 2.f). When the owner is an engine
+    // Object the tween is bound to it (killed with it).
+    template <class O, class T>
+    requires std::is_class_v<O>
+    static Tween To(O* owner, T O::*member, T endValue, float duration);
     // Rotation through Euler values (see RotateMode).
     static Tween ToEuler(std::function<Quat()> getter, std::function<void(Quat)> setter, Vec3 endEuler,
                          float duration, RotateMode mode = RotateMode::Fast);
@@ -332,6 +337,15 @@ Tween Tween::To(Getter getter, Setter setter, T endValue, float duration) {
                           static_cast<U>(endValue)),
                       duration);
     }
+}
+
+template <class O, class T>
+requires std::is_class_v<O> Tween Tween::To(O* owner, T O::*member, T endValue, float duration) {
+    if (!owner) return Tween();
+    Tween t = To([owner, member] { return owner->*member; }, [owner, member](T v) { owner->*member = v; },
+                 endValue, duration);
+    if constexpr (std::is_base_of_v<Object, O>) t.SetTarget(owner);
+    return t;
 }
 
 }  // namespace engine

@@ -30,6 +30,14 @@ inline int KillAll(bool complete = false) {
     TweenManager* m = TweenManager::Existing();
     return m ? m->KillAll(complete) : 0;
 }
+inline int PauseAll() {
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->PauseAll() : 0;
+}
+inline int PlayAll() {
+    TweenManager* m = TweenManager::Existing();
+    return m ? m->PlayAll() : 0;
+}
 inline Sequence CreateSequence() {
     return Sequence::Create();
 }

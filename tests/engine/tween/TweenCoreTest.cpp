@@ -413,3 +413,23 @@ TEST_F(TweenTest, BadTimesFromDataStayFinite) {
     Run(2);
     EXPECT_FALSE(std::isnan(p.x));
 }
+
+TEST_F(TweenTest, MemberTweensBindToTheirOwner) {
+    auto* thing = new Thing();
+    Tween t = Tween::To(thing, &Thing::value, 4.f, 1.f).SetEase(Ease::Linear);
+    Tween::To(thing, &Thing::position, Vec3(2.f), 1.f).SetEase(Ease::Linear);
+    Run(5);
+    EXPECT_NEAR(thing->value, 2.f, 1e-4f);
+    EXPECT_TRUE(Vector3::Approximately(thing->position, Vec3(1.f), 1e-4f));
+    EXPECT_TRUE(Tweens::IsTweening(thing));
+    EXPECT_EQ(Tweens::PauseAll(), 2);
+    Run(2);
+    EXPECT_NEAR(thing->value, 2.f, 1e-4f);
+    EXPECT_EQ(Tweens::PlayAll(), 2);
+    thing->Destroy();
+    delete thing;
+    Run(10);
+    EXPECT_FALSE(t.IsActive());
+    Thing* none = nullptr;
+    EXPECT_FALSE(Tween::To(none, &Thing::value, 1.f, 1.f).IsActive());
+}
