@@ -96,6 +96,15 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // Pointer pressed on this object's collider, held (every frame), released; raised by the pointer system.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    // A particle of a system with collision events hit this object (or this system hit `other`).
+    virtual void OnParticleCollision(GameObject* /*other*/) {}
+    // The immediate-mode drawing pass (World::RunGuiPass, called by the app inside its GUI frame).
+    virtual void OnGUI() {}
 
     bool HasStarted() const { return started_; }
     bool HasAwoken() const { return awakened_; }

@@ -26,6 +26,14 @@ Registry& R() {
     return r;
 }
 
+void Before(const Object* o) {
+    if (auto* r = dynamic_cast<SerializationCallbackReceiver*>(const_cast<Object*>(o)))
+        r->OnBeforeSerialize();
+}
+void After(Object* o) {
+    if (auto* r = dynamic_cast<SerializationCallbackReceiver*>(o)) r->OnAfterDeserialize();
+}
+
 std::string TypeLabel(const Object* o) {
     const TypeInfo* t = Reflection::TypeOf(o);
     return t ? t->fullName : std::string("object");
@@ -315,6 +323,7 @@ int Reflection::SetFields(Object* object, const Json& fields, const FieldContext
         }
         ++n;
     }
+    After(object);
     return n;
 }
 
@@ -322,6 +331,7 @@ Json Reflection::GetFields(const Object* object, const FieldContext* ctx) {
     Json out = Json::object();
     const TypeInfo* t = TypeOf(object);
     if (!t) return out;
+    Before(object);
     t->ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
         out[f.name] = f.ops.toJson(f.address(Instance(owner, const_cast<Object*>(object))), ctx);
     });
@@ -331,10 +341,12 @@ Json Reflection::GetFields(const Object* object, const FieldContext* ctx) {
 void Reflection::CopyFields(Object* dst, const Object* src, const FieldContext* ctx) {
     const TypeInfo* t = TypeOf(src);
     if (!t || TypeOf(dst) != t) return;
+    Before(src);
     t->ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
         f.ops.copy(f.address(Instance(owner, dst)), f.address(Instance(owner, const_cast<Object*>(src))),
                    ctx);
     });
+    After(dst);
 }
 
 Json Reflection::StructToJson(const std::type_info& type, const void* record, const FieldContext* ctx) {

@@ -42,6 +42,26 @@ using Json = nlohmann::json;
 // Keeps members in insertion order: records written in their declared member order.
 using OrderedJson = nlohmann::ordered_json;
 
+// Records and objects that keep a saveable form of their data (a dictionary kept as two lists) implement
+// this: OnBeforeSerialize runs before their fields are read out, OnAfterDeserialize after they are set.
+class SerializationCallbackReceiver {
+public:
+    virtual ~SerializationCallbackReceiver() = default;
+    virtual void OnBeforeSerialize() = 0;
+    virtual void OnAfterDeserialize() = 0;
+};
+
+namespace detail {
+template <class T>
+void BeforeSerialize(const T& v) {
+    if constexpr (std::is_base_of_v<SerializationCallbackReceiver, T>) const_cast<T&>(v).OnBeforeSerialize();
+}
+template <class T>
+void AfterDeserialize(T& v) {
+    if constexpr (std::is_base_of_v<SerializationCallbackReceiver, T>) v.OnAfterDeserialize();
+}
+}  // namespace detail
+
 enum class FieldKind : uint8_t {
     Bool,
     Int,
@@ -193,16 +213,20 @@ public:
     // values.
     template <class S>
     static Json ToJson(const S& record, const FieldContext* ctx = nullptr) {
+        detail::BeforeSerialize(record);
         return StructToJson(typeid(S), &record, ctx);
     }
     template <class S>
     static bool FromJson(S& record, const Json& json, const FieldContext* ctx = nullptr) {
-        return StructFromJson(typeid(S), &record, json, ctx).empty();
+        bool ok = StructFromJson(typeid(S), &record, json, ctx).empty();
+        detail::AfterDeserialize(record);
+        return ok;
     }
     static Json StructToJson(const std::type_info& type, const void* record, const FieldContext* ctx);
     // The same in declared member order (for saved records: `ToOrderedJson(record).dump()`).
     template <class S>
     static OrderedJson ToOrderedJson(const S& record, const FieldContext* ctx = nullptr) {
+        detail::BeforeSerialize(record);
         return StructToOrderedJson(typeid(S), &record, ctx);
     }
     static OrderedJson StructToOrderedJson(const std::type_info& type, const void* record,
@@ -377,8 +401,10 @@ J ToJsonValueT(const T& v, const FieldContext* ctx) {
         }
         return obj;
     } else if constexpr (std::is_same_v<J, OrderedJson>) {
+        BeforeSerialize(v);
         return Reflection::StructToOrderedJson(typeid(T), &v, ctx);
     } else {
+        BeforeSerialize(v);
         return Reflection::StructToJson(typeid(T), &v, ctx);
     }
 }
@@ -504,7 +530,9 @@ std::string FromJsonValue(T& v, const Json& j, const FieldContext* ctx) {
         }
         v = std::move(tmp);
     } else {
-        return Reflection::StructFromJson(typeid(T), &v, j, ctx);
+        std::string err = Reflection::StructFromJson(typeid(T), &v, j, ctx);
+        AfterDeserialize(v);
+        return err;
     }
     return {};
 }
@@ -532,7 +560,9 @@ void CopyValue(T& dst, const T& src, const FieldContext* ctx) {
             CopyValue(tmp[key], value, ctx);
         dst = std::move(tmp);
     } else if constexpr (k == FieldKind::Struct) {
+        BeforeSerialize(src);
         Reflection::StructCopy(typeid(T), &dst, &src, ctx);
+        AfterDeserialize(dst);
     } else {
         (void)ctx;
         dst = src;

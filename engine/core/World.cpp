@@ -572,6 +572,10 @@ void World::SetApplicationFocus(bool focused) {
     Broadcast([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
+void World::RunGuiPass() {
+    Dispatch(Component::kAllFrameCallbacks, [](Component* c) { c->OnGUI(); });
+}
+
 // --- Systems -----------------------------------------------------------------------------------------
 
 WorldSystem* World::FindSystemByType(std::type_index type) const {

@@ -87,6 +87,8 @@ public:
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return paused_; }
     void SetApplicationFocus(bool focused);
+    // Calls OnGUI on every enabled, started component (the app calls it inside its GUI frame).
+    void RunGuiPass();
     bool HasApplicationFocus() const { return focused_; }
 
     template <class T>

@@ -16,6 +16,26 @@ struct Reward {
 
 struct Mesh : engine::Object {};
 
+// A dictionary saved as two lists, rebuilt after loading.
+struct Table : engine::SerializationCallbackReceiver {
+    std::vector<std::string> keys;
+    std::vector<int> values;
+    std::map<std::string, int> entries;
+    void OnBeforeSerialize() override {
+        keys.clear();
+        values.clear();
+        for (const auto& [k, v] : entries) {
+            keys.push_back(k);
+            values.push_back(v);
+        }
+    }
+    void OnAfterDeserialize() override {
+        entries.clear();
+        for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i)
+            entries.emplace(keys[i], values[i]);
+    }
+};
+
 class Step : public engine::Component {
 public:
     float duration = 1.f;
@@ -66,6 +86,10 @@ private:
 }  // namespace refl
 
 ENGINE_ENUM(refl::Mood, "Refl.Mood", {"Happy", 0}, {"Neutral", 1}, {"Sad", 5});
+ENGINE_STRUCT(refl::Table, "Refl.Table") {
+    t.Field("keys", &refl::Table::keys);
+    t.Field("values", &refl::Table::values);
+}
 ENGINE_STRUCT(refl::Reward, "Refl.Reward") {
     t.Field("quantity", &refl::Reward::quantity);
     t.Field("format", &refl::Reward::format);
@@ -226,6 +250,17 @@ TEST_F(ReflectionTest, MapsWithDecimalKeysAndBoolLists) {
     Reflection::CopyFields(q, p);
     EXPECT_EQ(q->flags, p->flags);
     EXPECT_EQ(q->offers.at("shop").at(0).quantity, 2);
+}
+
+TEST_F(ReflectionTest, SerializationCallbacksKeepTwoListDictionaries) {
+    refl::Table t;
+    t.entries = {{"a", 1}, {"b", 2}};
+    Json j = Reflection::ToJson(t);
+    EXPECT_EQ(j, Json::parse(R"({"keys":["a","b"],"values":[1,2]})"));
+    refl::Table back;
+    EXPECT_TRUE(Reflection::FromJson(back, Json::parse(R"({"keys":["a","b","c"],"values":[1,2]})")));
+    EXPECT_EQ(back.entries.size(), 2u);  // positions past the shorter list are ignored
+    EXPECT_EQ(back.entries.at("b"), 2);
 }
 
 TEST_F(ReflectionTest, RecordsRoundTripInDeclaredOrder) {
