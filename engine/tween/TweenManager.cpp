@@ -80,10 +80,10 @@ void SeekSequence(TweenCore& s, float from, float to) {
         float cFrom = from - item.start, cTo = to - item.start;
         if (forward) {
             if (cTo < 0.f) continue;
-            if (cFrom > len && c.complete) continue;
+            if (cFrom >= len && c.complete) continue;  // finished earlier: leave later tweens alone
         } else {
             if (cFrom < 0.f && !c.started) continue;
-            if (cTo > len && c.complete) continue;
+            if (cTo >= len && c.complete) continue;
             if (cFrom <= 0.f && c.started && c.completedLoops == 0 && c.loopPosition == 0.f) continue;
         }
         SeekChild(c, Mathf::Clamp(cTo, 0.f, len));
@@ -286,6 +286,11 @@ void TweenManager::StartupCore(TweenCore& t) {
     if (t.started) return;
     t.started = true;
     if (t.isSequence) {
+        // Timeline order, so that a tween starting later reads the value left by the ones before it.
+        std::stable_sort(t.items.begin(), t.items.end(),
+                         [](const tween_detail::SequenceItem& a, const tween_detail::SequenceItem& b) {
+                             return a.start < b.start;
+                         });
         t.lastSequenceTime = -1.f;
         t.lastSequenceLoop = 0;
     } else if (t.plugin) {

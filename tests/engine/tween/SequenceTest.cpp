@@ -185,3 +185,13 @@ TEST_F(TweenTest, SequenceGotoRestartAndKillWithComplete) {
     EXPECT_EQ(b, 2.f);
     EXPECT_FALSE(s.IsActive());
 }
+
+TEST_F(TweenTest, ALaterTweenInsertedFirstStillStartsFromTheEarlierOnesEnd) {
+    float v = 0.f;
+    Sequence s = Sequence::Create();
+    s.Insert(1.f, Linear(v, 0.f, 1.f)).Insert(0.f, Linear(v, 10.f, 1.f));
+    Run(10);  // exactly at the hand-over
+    EXPECT_NEAR(v, 10.f, 1e-3f);
+    Run(1);
+    EXPECT_NEAR(v, 9.f, 1e-3f);
+}
