@@ -41,7 +41,11 @@ public:
     const std::vector<Keyframe>& Keys() const { return keys_; }
     void SetKeys(std::vector<Keyframe> keys);
     int Length() const { return static_cast<int>(keys_.size()); }
-    const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
+    // Out-of-range indices read a zero key instead of stray memory.
+    const Keyframe& operator[](int i) const {
+        static const Keyframe kNone{};
+        return (i >= 0 && i < Length()) ? keys_[static_cast<size_t>(i)] : kNone;
+    }
     // Inserts keeping time order; returns the index, or -1 when a key already sits at that time.
     int AddKey(const Keyframe& key);
     int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }

@@ -50,6 +50,8 @@ TEST(AnimationCurve, FactoriesAndEditing) {
     e.RemoveKey(5);  // ignored
     e.RemoveKey(0);
     EXPECT_EQ(e.Length(), 1);
+    EXPECT_EQ(e[2], Keyframe());  // past the end
+    EXPECT_EQ(e[-1], Keyframe());
 
     AnimationCurve loop = AnimationCurve::Linear(0, 0, 1, 1);
     loop.postWrapMode = WrapMode::Loop;
