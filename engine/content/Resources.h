@@ -13,11 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/TextAsset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-class GameObject;
 class AsyncOperation;
 class AssetBundle;
 
@@ -52,9 +52,10 @@ public:
     // folder.
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
 
+    // A component type gives that component of a template's root.
     template <class T>
     static T* Load(std::string_view path) {
-        return dynamic_cast<T*>(LoadObject(path, WantFor<T>()));
+        return As<T>(LoadObject(path, WantFor<T>()));
     }
     static Object* LoadObject(std::string_view path, AssetWant want = AssetWant::Any);
 
@@ -63,7 +64,7 @@ public:
     static std::vector<T*> LoadAll(std::string_view folder) {
         std::vector<T*> out;
         for (Object* o : LoadAllObjects(folder, WantFor<T>())) {
-            if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+            if (auto* t = As<T>(o)) out.push_back(t);
         }
         return out;
     }
@@ -101,8 +102,18 @@ private:
     template <class T>
     static constexpr AssetWant WantFor() {
         if constexpr (std::is_same_v<T, TextAsset>) return AssetWant::Text;
-        if constexpr (std::is_same_v<T, GameObject>) return AssetWant::Template;
+        if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
+            return AssetWant::Template;
         return AssetWant::Any;
+    }
+    template <class T>
+    static T* As(Object* o) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            auto* go = dynamic_cast<GameObject*>(o);
+            return go ? go->GetComponent<T>() : nullptr;
+        } else {
+            return dynamic_cast<T*>(o);
+        }
     }
 };
 

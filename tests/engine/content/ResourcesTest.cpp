@@ -62,6 +62,10 @@ TEST_F(ResourcesTest, TemplateIsDormantAndInstantiatesIntoLiveCopies) {
     EXPECT_EQ(Resources::Load<GameObject>("Templates/Popup"), tpl);
     EXPECT_TRUE(Recorder::Events().empty());
 
+    // A component type gives the template root's component.
+    EXPECT_EQ(Resources::Load<Recorder>("Templates/Popup"), tpl->GetComponent<Recorder>());
+    EXPECT_EQ(Resources::Load<Recorder>("text/notes"), nullptr);
+
     GameObject* a = engine::Instantiate(tpl);
     GameObject* b = engine::Instantiate(tpl);
     ASSERT_TRUE(a && b);
