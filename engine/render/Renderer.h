@@ -32,6 +32,7 @@ public:
     Material* GetSharedMaterial(int slot) const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
     void SetSharedMaterial(Material* borrowed);
+    void SetSharedMaterial(std::nullptr_t) { SetSharedMaterial(static_cast<Material*>(nullptr)); }
     // Instance materials: each slot is copied once (named "<name> (Instance)") and kept from then on.
     Material* GetMaterial();
     std::vector<Material*> GetMaterials();
@@ -82,6 +83,7 @@ public:
     std::shared_ptr<Mesh> GetSharedMeshPtr() const;
     void SetSharedMesh(std::shared_ptr<Mesh> m);
     void SetSharedMesh(Mesh* borrowed);
+    void SetSharedMesh(std::nullptr_t) { SetSharedMesh(static_cast<Mesh*>(nullptr)); }
     // This object's own copy, made from the shared mesh on first access ("<name> Instance").
     Mesh* GetMesh();
     std::shared_ptr<Mesh> GetMeshPtr();

@@ -16,6 +16,7 @@ public:
     Mesh* GetSharedMesh() const { return mesh_.Get(); }
     void SetSharedMesh(std::shared_ptr<Mesh> m);
     void SetSharedMesh(Mesh* borrowed);
+    void SetSharedMesh(std::nullptr_t) { SetSharedMesh(static_cast<Mesh*>(nullptr)); }
 
     const std::vector<Ref<Transform>>& GetBones() const { return bones_; }
     void SetBones(std::vector<Ref<Transform>> bones) { bones_ = std::move(bones); }

@@ -91,3 +91,35 @@ TEST(GlDevice, HeadlessLitSphereCoversTheMiddle) {
     ASSERT_TRUE(back.LoadImage(shot->EncodeToPNG()));
     EXPECT_EQ(back.GetPixel32(32, 32), mid);
 }
+
+TEST(GlDevice, SendsOnlyChangedRangesOfMeshesAndTextures) {
+    auto display = Display::CreateHeadless(16, 16);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    RenderDevice& dev = display->GetDevice();
+    auto mesh = Primitives::UVSphere(1.f, 32, 16);
+    auto tex = std::make_shared<Texture2D>(64, 64);
+    Material mat("Standard");
+    mat.SetTexture("_MainTex", tex);
+    auto draw = [&] {
+        dev.BeginPass(nullptr, {0, 0, 16, 16});
+        dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+        dev.EndPass();
+    };
+    draw();
+    EXPECT_EQ(dev.GetStats().fullMeshUploads, 1);
+    EXPECT_EQ(dev.GetStats().textureBytesUploaded, 64u * 64u * 4u);
+    dev.GetStats().Reset();
+    draw();  // nothing changed: nothing sent
+    EXPECT_EQ(dev.GetStats().meshBytesUploaded, 0u);
+    EXPECT_EQ(dev.GetStats().textureUploads, 0);
+
+    for (Vec3& v : mesh->EditVertices(40, 20))
+        v *= 1.05f;
+    tex->SetPixels32(8, 8, 2, 3, std::vector<Color32>(6, Color32(255, 0, 0, 255)));
+    tex->Apply();
+    dev.GetStats().Reset();
+    draw();
+    EXPECT_EQ(dev.GetStats().partialMeshUploads, 1);
+    EXPECT_EQ(dev.GetStats().meshBytesUploaded, 20 * sizeof(Vec3));  // positions only
+    EXPECT_EQ(dev.GetStats().textureBytesUploaded, 6u * 4u);
+}
