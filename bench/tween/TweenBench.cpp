@@ -118,6 +118,7 @@ void BM_CreateAndComplete(benchmark::State& state) {
     TweenManager::SetCurrent(&manager);
     float value = 0.f;
     int completed = 0;
+    const size_t slotsBefore = TweenManager::PoolSize();
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) {
             Tween t = Tween::To([&value] { return value; }, [&value](float x) { value = x; }, 1.f, 0.5f)
@@ -127,7 +128,8 @@ void BM_CreateAndComplete(benchmark::State& state) {
         manager.Update(kFrame, kFrame);
     }
     benchmark::DoNotOptimize(completed);
-    state.counters["pool"] = static_cast<double>(TweenManager::PoolSize());
+    // Slots shared by all managers: the churn reuses the ones earlier benchmarks left free.
+    state.counters["new slots"] = static_cast<double>(TweenManager::PoolSize() - slotsBefore);
     state.SetItemsProcessed(state.iterations() * batch);
     TweenManager::SetCurrent(nullptr);
 }
