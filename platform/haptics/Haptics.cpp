@@ -64,7 +64,22 @@ std::string HapticCall::ToString() const {
 }
 
 Haptics& Haptics::Instance() {
-    return WorldInstance<Haptics>();
+    Haptics& h = WorldInstance<Haptics>();
+    if (!h.lookedForDevice_) {
+        h.lookedForDevice_ = true;
+        // On the desktop (SDL video is up) a plugged-in controller plays the patterns.
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            h.ownsControllerSubsystem_ = true;
+        }
+        h.AttachRumbleDevice();
+    }
+    return h;
+}
+
+Haptics::~Haptics() {
+    DetachRumbleDevice();
+    if (ownsControllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 RumblePattern Haptics::PatternOf(HapticPreset preset) {

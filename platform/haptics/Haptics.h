@@ -47,7 +47,7 @@ public:
     // The current world's haptics (a fresh history with every world).
     static Haptics& Instance();
     Haptics() = default;
-    ~Haptics() { DetachRumbleDevice(); }
+    ~Haptics();
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
@@ -82,6 +82,8 @@ private:
     std::deque<HapticCall> history_;
     void* device_ = nullptr;    // SDL_GameController*
     void* joystick_ = nullptr;  // SDL_Joystick*
+    bool lookedForDevice_ = false;
+    bool ownsControllerSubsystem_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -463,6 +464,13 @@ void PublisherSdk::WriteAnalytics(std::string_view type, std::string_view name, 
                              " with params: " + ReadableParams(params));
     const auto slash = analyticsPath_.find_last_of('/');
     if (slash != std::string::npos) File::CreateDirectory(analyticsPath_.substr(0, slash));
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(analyticsPath_, ec);
+    if (!ec && size + text.size() > settings_.analyticsMaxBytes) {
+        std::filesystem::rename(analyticsPath_, analyticsPath_ + ".1", ec);
+        if (ec)
+            platform_detail::LogWarning("Sdk: could not move " + analyticsPath_ + " aside: " + ec.message());
+    }
     std::ofstream out(analyticsPath_, std::ios::app | std::ios::binary);
     out << text;
     out.flush();

@@ -67,6 +67,8 @@ struct SdkSettings {
 
     std::string analyticsPath;              // empty: "analytics.jsonl" in the data folder
     std::function<int64_t()> utcNowMillis;  // time stamps of analytics lines; empty: the system clock
+    // Past this size the analytics file moves to "<file>.1" (replacing an older one) and starts again.
+    uint64_t analyticsMaxBytes = 8u << 20;
 
     // Applies the members of a JSON object over these settings (the same names; delays as
     // {"frames": n, "seconds": s}; rewardedOutcome "watched", "closedEarly" or "failed"). File paths and

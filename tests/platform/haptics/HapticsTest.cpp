@@ -84,3 +84,22 @@ TEST_F(HapticsTest, HistoryIsBounded) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+TEST(HapticsWorld, FreshHistoryWithEveryWorld) {
+    {
+        World world;
+        Haptics::Instance().PlayPreset(HapticPreset::Success);
+        EXPECT_EQ(Haptics::Instance().History().size(), 1u);
+        EXPECT_FALSE(Haptics::Instance().HasRumbleDevice());  // headless: logged only
+    }
+    World world;
+    EXPECT_TRUE(Haptics::Instance().History().empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -321,6 +321,20 @@ TEST_F(PublisherSdkTest, AnalyticsKeepsEarlierLines) {
     EXPECT_EQ(lines[1]["name"], "second");
 }
 
+TEST_F(PublisherSdkTest, FullAnalyticsFileMovesAside) {
+    settings.analyticsMaxBytes = 300;
+    PublisherSdk sdk(settings);
+    for (int i = 0; i < 6; ++i)
+        sdk.SendCustomEvent("event" + std::to_string(i), {{"index", i}});
+    ASSERT_TRUE(std::filesystem::exists(dir / "analytics.jsonl.1"));
+    EXPECT_LE(std::filesystem::file_size(dir / "analytics.jsonl"), 300u);
+    EXPECT_LE(std::filesystem::file_size(dir / "analytics.jsonl.1"), 300u);
+    const auto lines = AnalyticsLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["name"], "event5");  // the newest line is always kept
+    EXPECT_EQ(sdk.AnalyticsLineCount(), 6);
+}
+
 TEST_F(PublisherSdkTest, PromotionReadyAfterSetUp) {
     for (bool ready : {true, false}) {
         auto s = settings;
