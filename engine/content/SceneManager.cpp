@@ -108,7 +108,10 @@ public:
         while (!ops.empty()) {
             SceneOp& o = ops.front();
             if (o.kind == SceneOp::Kind::Unload) {
+                Scene* before = w.GetActiveScene();
                 if (o.scene && o.scene->IsValid()) w.UnloadScene(o.scene);
+                if (w.GetActiveScene() != before && SceneManager::activeSceneChanged.HasSubscribers())
+                    SceneManager::activeSceneChanged.Invoke(before, w.GetActiveScene());
                 auto op = o.op;
                 ops.pop_front();
                 op->Complete();

@@ -125,6 +125,8 @@ TEST_F(SceneLoad, AdditiveLoadThenAsyncUnload) {
     engine::Ref<GameObject> betaObj(GameObject::Find("Beta"));
     ASSERT_TRUE(betaObj);
 
+    int activeChanges = 0;
+    auto tok = SceneManager::activeSceneChanged.Add([&](engine::Scene*, engine::Scene*) { ++activeChanges; });
     auto op = SceneManager::UnloadSceneAsync("beta");
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->IsDone());
@@ -136,6 +138,17 @@ TEST_F(SceneLoad, AdditiveLoadThenAsyncUnload) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneByName("beta"), nullptr);
     EXPECT_TRUE(GameObject::Find("Studio"));
+    EXPECT_EQ(activeChanges, 0);  // beta was not the active scene
+
+    // Unloading the active scene moves the active scene on.
+    ASSERT_TRUE(SceneManager::LoadScene("beta", LoadSceneMode::Additive));
+    ASSERT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("beta")));
+    EXPECT_EQ(activeChanges, 1);
+    ASSERT_TRUE(SceneManager::UnloadSceneAsync("beta"));
+    world->Step(1.f / 60);
+    EXPECT_EQ(activeChanges, 2);
+    EXPECT_EQ(SceneManager::GetActiveScene(), alpha);
+    SceneManager::activeSceneChanged.Remove(tok);
 
     // The last loaded scene cannot be unloaded, and unknown names are refused.
     engine::Log::Capture cap;
