@@ -158,3 +158,29 @@ TEST_F(ObjectUtilTest, WaitsRunTheirActionOnce) {
     EXPECT_EQ(until, 1);
     EXPECT_EQ(frames, 1);
 }
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "foundation/core/AnimationUtil.h"
+
+TEST_F(ObjectUtilTest, SamplingPosesWithoutRunning) {
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->SetName("slide");
+    clip->curves.push_back({"", "Transform", "localPosition.x", engine::AnimationCurve::Linear(0, 0, 1, 10)});
+    GameObject* go = GameObject::Create("Animated");
+    auto* animation = go->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->clip = clip.get();
+    animation->AddClip(clip.get(), "slide");
+    ASSERT_NE(AnimationUtil::GetAnimState(animation), nullptr);
+    EXPECT_EQ(AnimationUtil::GetAnimState(animation, "other"), nullptr);
+
+    AnimationUtil::Sample(animation, 0.5f);
+    EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 5.f, 1e-3);
+    world.RunFrames(5);
+    EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 5.f, 1e-3);
+    AnimationUtil::Sample(animation, 0.25f, "slide", true);
+    EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 2.5f, 1e-3);
+    AnimationUtil::Sample(animation, 0.9f, "other");
+    EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 2.5f, 1e-3);
+}
