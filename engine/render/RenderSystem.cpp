@@ -29,6 +29,31 @@ struct Item {
     size_t sequence;
 };
 
+// The six planes (inside: n.p + d >= 0) of a GL clip-space frustum.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& clip) {
+        auto row = [&](int i) { return Vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Overlaps(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            const Vec3 far =
+                b.center + Vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
+                                n.z >= 0 ? b.extents.z : -b.extents.z);
+            if (glm::dot(n, far) + p.w < 0.f) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void RenderSystem::SetSortingLayers(std::vector<std::string> names) {
@@ -97,6 +122,7 @@ void RenderSystem::RenderCamera(Camera& cam, RenderDevice& device) {
     }
     device.SetFrame(frame);
 
+    const Frustum frustum(frame.projection * frame.view);
     std::vector<Item> items;
     size_t seq = 0;
     auto push = [&](const Mesh* mesh, int sub, const Material* mat, const Mat4& model, const Renderer& r,
@@ -118,7 +144,11 @@ void RenderSystem::RenderCamera(Camera& cam, RenderDevice& device) {
         if (!go || !(cam.GetCullingMask() & (1u << (go->GetLayer() & 31)))) continue;
         const Transform* t = r->GetTransform();
         const Mat4 model = t ? t->GetLocalToWorldMatrix() : Mat4(1.f);
-        const Vec3 centre = r->GetBounds().center;
+        const Bounds bounds = r->GetBounds();
+        const auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        // Skinned meshes may have moved beyond their last bounds; the flag asks to draw them anyway.
+        if (!frustum.Overlaps(bounds) && !(skinned && skinned->GetUpdateWhenOffscreen())) continue;
+        const Vec3 centre = bounds.center;
         const Mesh* mesh = nullptr;
         if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) {
             push(sp->GetDrawMesh(), 0, sp->GetDrawMaterial(), model, *r, centre);

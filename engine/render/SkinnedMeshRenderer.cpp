@@ -184,9 +184,9 @@ Bounds SkinnedMeshRenderer::GetBounds() const {
     const Transform* t = GetTransform();
     const Mesh* m = mesh_.Get();
     if (!t || !m) return {};
-    // The last baked pose when there is one, else the rest pose.
+    // The rest pose together with the last baked pose.
     Bounds b = m->GetBounds();
-    if (scratch_ && NeedsBake()) b = scratch_->GetBounds();
+    if (scratch_ && NeedsBake() && scratch_->GetVertexCount() > 0) b.Encapsulate(scratch_->GetBounds());
     return TransformBounds(b, t->GetLocalToWorldMatrix());
 }
 

@@ -109,6 +109,8 @@ TEST_F(SceneTest, RenderSystemDrawsVisibleRenderersThroughTheDevice) {
     off->SetEnabled(false);
     auto transparent = std::make_shared<Material>("Sprites/Default");
     MeshRenderer* glass = MakeSphere(transparent);
+    MeshRenderer* behind = MakeSphere(std::make_shared<Material>());
+    behind->GetTransform()->SetPosition(Vec3(0, 0, -20));  // behind the camera: culled
     world.Step(1.f / 60);
     ASSERT_EQ(dev->GetDrawLog().size(), 2u);
     EXPECT_EQ(dev->GetDrawLog()[0].material, shown->GetSharedMaterial());  // opaque first
