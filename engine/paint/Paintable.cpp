@@ -151,6 +151,24 @@ DabResult PaintableTexture::PaintSphere(Vec3 worldCentre, const PaintBrush& brus
     return r;
 }
 
+DabResult PaintableTexture::PaintAt(const RaycastHit& hit, const PaintBrush& brush) {
+    Vec3 centre = hit.point;
+    Mesh* mesh = GetPaintedMesh();
+    auto* collider = dynamic_cast<MeshCollider*>(hit.collider);
+    if (mesh && collider && collider->GetGameObject() == GetGameObject() &&
+        collider->GetSharedMesh() == mesh && hit.triangleIndex >= 0) {
+        const auto& idx = mesh->GetIndices();
+        const auto& pos = mesh->GetVertices();
+        size_t t = static_cast<size_t>(hit.triangleIndex) * 3;
+        if (t + 2 < idx.size() && idx[t] < pos.size() && idx[t + 1] < pos.size() && idx[t + 2] < pos.size()) {
+            const Vec3& b = hit.barycentricCoordinate;
+            Vec3 local = pos[idx[t]] * b.x + pos[idx[t + 1]] * b.y + pos[idx[t + 2]] * b.z;
+            centre = GetTransform()->TransformPoint(local);
+        }
+    }
+    return PaintSphere(centre, brush);
+}
+
 DabResult PaintableTexture::PaintStroke(Vec3 from, Vec3 to, const PaintBrush& brush, float spacing) {
     float step = std::max(brush.radius * std::clamp(spacing, 0.05f, 2.f), 1e-4f);
     float len = glm::length(to - from);

@@ -50,10 +50,9 @@ public:
 
     // A sphere (world centre, brush radius) on the surface; only texels near it are visited.
     DabResult PaintSphere(Vec3 worldCentre, const PaintBrush& brush);
-    // At a ray-cast hit on this object's collider.
-    DabResult PaintAt(const RaycastHit& hit, const PaintBrush& brush) {
-        return PaintSphere(hit.point, brush);
-    }
+    // At a ray-cast hit on this object's collider. A mesh hit on this object's own mesh is placed by its
+    // triangle and barycentric coordinate on the mesh as it is now; other hits by their point.
+    DabResult PaintAt(const RaycastHit& hit, const PaintBrush& brush);
     // A stroke from a to b: dabs spaced by a fraction of the radius.
     DabResult PaintStroke(Vec3 from, Vec3 to, const PaintBrush& brush, float spacing = 0.25f);
     // The nearest surface hit of a world ray on this object's mesh (no collider needed).

@@ -12,6 +12,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -174,6 +175,12 @@ bool CapsuleCollider::ShapeParametersChanged() {
 }
 
 // ----- MeshCollider -----
+
+void MeshCollider::Awake() {
+    if (!sharedMesh.Get()) {
+        if (auto* filter = GetComponent<MeshFilter>()) sharedMesh = Ref<Mesh>(filter->GetSharedMesh());
+    }
+}
 
 void MeshCollider::SetSharedMesh(Mesh* mesh) {
     sharedMesh = Ref<Mesh>(mesh);

@@ -156,6 +156,8 @@ public:
     int GetRefitCount() const { return refitCount_; }
     int GetRebuildCount() const { return rebuildCount_; }
 
+    // Without a mesh of its own it takes the MeshFilter's, like a collider added to a drawn object.
+    void Awake() override;
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) override;
     bool ShapeParametersChanged() override;
     bool RefreshShapeData(bool& boundsChanged) override;

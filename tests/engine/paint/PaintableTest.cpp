@@ -165,3 +165,20 @@ TEST(PaintableErrors, BadSizeIsRefused) {
     EXPECT_TRUE(p->Activate());
     EXPECT_EQ(p->PaintSphere(Vec3(0.f), PaintBrush{}).touched, 0);
 }
+
+TEST_F(PaintableTest, HitOnOwnMeshIsPlacedByTriangleAndBarycentric) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)), hit));
+    ASSERT_GE(hit.triangleIndex, 0);
+    PaintBrush b;
+    b.radius = 0.2f;
+    b.color = Color(1, 0, 0, 1);
+    // The point is ignored for a hit on the painted mesh: triangle and weights say where.
+    RaycastHit moved = hit;
+    moved.point = Vec3(100, 100, 100);
+    DabResult r = paint->PaintAt(moved, b);
+    EXPECT_GT(r.changed, 0);
+    // Without a triangle the point is used.
+    moved.triangleIndex = -1;
+    EXPECT_EQ(paint->PaintAt(moved, b).touched, 0);
+}

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -460,4 +461,26 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheParentBody) {
     EXPECT_EQ(col->GetAttachedRigidbody(), nullptr);
     ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 5, 2), Vec3(0, -1, 0)), hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(PhysicsTest, MeshColliderTakesTheMeshFilterMeshAndSurvivesToggling) {
+    auto mesh = GridMesh(4);
+    GameObject* go = GameObject::Create("drawn");
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto* mc = go->AddComponent<MeshCollider>();
+    EXPECT_EQ(mc->GetSharedMesh(), mesh.get());
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(1.5f, 5, 1.2f), Vec3(0, -1, 0))));
+    int builds = mc->GetRebuildCount();
+    // Switching it off and on again for a frame keeps its tree.
+    mc->SetEnabled(false);
+    world.Step(0.02f);
+    mc->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(1.5f, 5, 1.2f), Vec3(0, -1, 0))));
+    EXPECT_EQ(mc->GetRebuildCount(), builds);
+    EXPECT_EQ(mc->GetMeshShape().BuildCount(), 1);
+    // A mesh collider with no mesh hits nothing and does not fail.
+    GameObject* empty = GameObject::Create("empty");
+    empty->AddComponent<MeshCollider>();
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(100, 5, 0), Vec3(0, -1, 0))));
+    EXPECT_EQ(empty->GetComponent<MeshCollider>()->GetBounds().extents, Vec3(0.f));
 }
