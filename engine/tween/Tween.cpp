@@ -39,6 +39,7 @@ public:
         setter_(Quaternion::Euler(start_));
     }
     void SetRelative(bool r) override { relative_ = r; }
+    float Distance() const override { return glm::length(change_); }
 
 private:
     std::function<Quat()> getter_;
@@ -299,6 +300,9 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetUpdate(bool unscaledTime) {
     TWEEN_EDIT(c->unscaled = unscaledTime);
 }
+Tween& Tween::SetSpeedBased(bool speedBased) {
+    TWEEN_EDIT(if (!c->parent && !c->started && !c->isSequence) c->speedBased = speedBased);
+}
 Tween& Tween::SetAutoKill(bool autoKill) {
     TWEEN_EDIT(c->autoKill = autoKill);
 }
@@ -471,6 +475,7 @@ bool Sequence::Adopt(TweenCore* seq, Tween& t) {
     TweenCore* c = t.Core();
     if (!c || c->killed || c == seq || c->parent || c->started || c->manager != seq->manager) return false;
     c->parent = seq;
+    c->speedBased = false;  // a timeline needs durations up front
     if (c->loops < 0) c->loops = 1;
     c->playing = true;
     c->delayDone = c->delay <= 0.f;

@@ -39,6 +39,8 @@ public:
     virtual void Apply(float t, float rawT, int loopIndex, bool incremental) = 0;
     // Makes the tween run from `from`-side: implemented by value plugins.
     virtual void MakeFrom(bool /*relative*/) {}
+    // How far the value travels (units, or degrees for rotations), for speed-based tweens; after Setup.
+    virtual float Distance() const { return 0.f; }
     virtual void SetRelative(bool /*relative*/) {}
 };
 
@@ -81,6 +83,7 @@ struct TweenCore {
     bool killed = false;
     bool active = false;  // in the manager's live list
     bool isRelative = false;
+    bool speedBased = false;  // `duration` holds a speed until the tween starts
 
     // Target the tween animates; a destroyed target kills the tween before it is touched.
     const Object* target = nullptr;
@@ -126,6 +129,9 @@ public:
     // true: runs on real time (ignores time scale and pauses of scaled time).
     Tween& SetUpdate(bool unscaledTime);
     Tween& SetAutoKill(bool autoKill);
+    // The duration given at creation is a speed (units, or degrees, per second); the real duration is set
+    // from the distance when the tween starts. Not for tweens inside sequences.
+    Tween& SetSpeedBased(bool speedBased = true);
     Tween& SetRelative(bool relative = true);
     Tween& SetTarget(const Object* target);
     Tween& SetId(int id);
@@ -272,6 +278,15 @@ public:
         setter_(start_);
     }
     void SetRelative(bool r) override { relative_ = r; }
+    float Distance() const override {
+        if constexpr (std::is_same_v<T, float>) {
+            return change_ < 0.f ? -change_ : change_;
+        } else if constexpr (std::is_same_v<T, Color>) {
+            return glm::length(Vec4(change_.r, change_.g, change_.b, change_.a));
+        } else {
+            return glm::length(change_);
+        }
+    }
 
 private:
     std::function<T()> getter_;
@@ -311,6 +326,7 @@ public:
         setter_(start_);
     }
     void SetRelative(bool r) override { relative_ = r; }
+    float Distance() const override { return Quaternion::Angle(start_, end_); }
 
 private:
     std::function<Quat()> getter_;

@@ -295,6 +295,11 @@ void TweenManager::StartupCore(TweenCore& t) {
         t.lastSequenceLoop = 0;
     } else if (t.plugin) {
         t.plugin->Setup();
+        if (t.speedBased) {
+            float speed = t.duration;
+            t.duration = speed > 0.f ? t.plugin->Distance() / speed : 0.f;
+            if (!(t.duration > 0.f) || !std::isfinite(t.duration)) t.duration = 0.f;
+        }
     }
     Fire(t.onStart);
 }
@@ -314,6 +319,8 @@ void TweenManager::Advance(TweenCore& t, float dt) {
         t.delayElapsed = t.delay;
         t.delayDone = true;
     }
+    StartupCore(t);  // speed-based tweens learn their duration here
+    if (t.killed) return;
     if (!(t.duration > 0.f)) {
         SeekWithin(t, 0.f);
     } else {

@@ -433,3 +433,28 @@ TEST_F(TweenTest, MemberTweensBindToTheirOwner) {
     Thing* none = nullptr;
     EXPECT_FALSE(Tween::To(none, &Thing::value, 1.f, 1.f).IsActive());
 }
+
+TEST_F(TweenTest, SpeedBasedTweensTakeDistanceOverSpeed) {
+    Vec3 p(0.f);
+    bool done = false;
+    Tween move = Tween::To([&] { return p; }, [&](Vec3 v) { p = v; }, Vec3(0, 0, 4), 2.f)
+                     .SetSpeedBased()
+                     .SetEase(Ease::Linear)
+                     .OnComplete([&] { done = true; });
+    Quat q = Quaternion::Identity();
+    Tween turn = Tween::To([&] { return q; }, [&](Quat v) { q = v; }, Quaternion::Euler(0, 90, 0), 45.f)
+                     .SetSpeedBased()
+                     .SetEase(Ease::Linear);
+    Run(10);
+    EXPECT_NEAR(move.Duration(), 2.f, 1e-4f);
+    EXPECT_NEAR(turn.Duration(), 2.f, 1e-3f);
+    EXPECT_NEAR(p.z, 2.f, 1e-3f);
+    EXPECT_FALSE(done);
+    Run(11);
+    EXPECT_TRUE(done);
+    float f = 3.f;
+    FloatTween(f, 3.f, 1.f).SetSpeedBased();  // nowhere to go: done at once
+    Run(1);
+    EXPECT_EQ(f, 3.f);
+    EXPECT_EQ(manager.ActiveCount(), 0u);
+}
