@@ -11,6 +11,8 @@ namespace {
 
 struct State {
     bool loaded = false;
+    bool fixed = false;          // set by hand: kept whatever the root
+    std::filesystem::path root;  // the content root the list was read from
     std::vector<std::string> scenes;
 };
 
@@ -21,6 +23,8 @@ State& GetState() {
 
 void Load(State& s) {
     s.loaded = true;
+    s.fixed = false;
+    s.root = Content::Root();
     s.scenes.clear();
     ContentDiagnostics diag;
     auto file = Content::ScenesDir() / "build.json";
@@ -49,7 +53,7 @@ void Load(State& s) {
 
 const std::vector<std::string>& BuildList::Scenes() {
     State& s = GetState();
-    if (!s.loaded) Load(s);
+    if (!s.loaded || (!s.fixed && s.root != Content::Root())) Load(s);
     return s.scenes;
 }
 
@@ -74,6 +78,7 @@ int BuildList::IndexOf(const std::string& name) {
 void BuildList::Set(std::vector<std::string> scenes) {
     State& s = GetState();
     s.loaded = true;
+    s.fixed = true;
     s.scenes = std::move(scenes);
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 
 class BuildList {
 public:
-    // Read from the content root on first use; Reload picks up a new root.
+    // Read from the content root on first use and again whenever the root changes.
     static const std::vector<std::string>& Scenes();
     static void Reload();
     static int Count() { return static_cast<int>(Scenes().size()); }
@@ -17,7 +17,7 @@ public:
     static std::optional<std::string> NameAt(int index);
     // The index of a name (exact), or -1.
     static int IndexOf(const std::string& name);
-    // Replaces the list (tests).
+    // Replaces the list until the next Reload (tests).
     static void Set(std::vector<std::string> scenes);
 };
 

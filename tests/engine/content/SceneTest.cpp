@@ -374,3 +374,24 @@ TEST_F(SceneLoad, SingleLoadDuringAHeldAsyncLoadDropsTheHeldScene) {
 
 }  // namespace
 }  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+TEST(BuildList, FollowsTheContentRootAndReportsAMissingList) {
+    engine::Content::SetRoot(FixtureRoot());
+    EXPECT_EQ(engine::BuildList::Count(), 3);
+    EXPECT_EQ(engine::BuildList::IndexOf("beta"), 1);
+    EXPECT_EQ(engine::BuildList::NameAt(-1), std::nullopt);
+    engine::Log::Capture cap;
+    engine::Content::SetRoot(FixtureRoot() / "resources");
+    EXPECT_EQ(engine::BuildList::Count(), 0);
+    EXPECT_TRUE(cap.Contains("build list not found"));
+    engine::BuildList::Set({"x"});
+    EXPECT_EQ(engine::BuildList::NameAt(0), "x");
+    engine::Content::SetRoot({});
+    engine::BuildList::Reload();
+}
+
+}  // namespace
+}  // namespace contenttest
