@@ -33,6 +33,44 @@ std::optional<RepeatUnit> ParseUnit(const std::string& s) {
     return std::nullopt;
 }
 
+// Longest repeat and most fires kept: far beyond any reminder, and safe from overflow in the date sums.
+constexpr int64_t kMaxRepeatDays = 36500;
+constexpr int64_t kMaxOccurrence = 1000000;
+
+bool IntervalInRange(const RepeatInterval& r) {
+    const int64_t days = r.unit == RepeatUnit::Days    ? r.count
+                         : r.unit == RepeatUnit::Weeks ? r.count * 7
+                                                       : r.count / 86400;
+    return r.count > 0 && r.count <= kMaxRepeatDays * 86400 && days <= kMaxRepeatDays;
+}
+
+// One stored entry, or none when any member is missing, of the wrong type or out of range.
+std::optional<ScheduledNotification> EntryFromJson(const Json& j) {
+    try {
+        if (!j.is_object()) return std::nullopt;
+        ScheduledNotification n;
+        n.id = j.at("id").get<int>();
+        n.channelId = j.value("channel", "");
+        n.content = {j.value("title", ""), j.value("body", ""), j.value("smallIcon", ""),
+                     j.value("largeIcon", "")};
+        const auto fire = LocalDateTime::Parse(j.value("fireTime", ""));
+        n.occurrence = j.value("occurrence", int64_t{0});
+        if (!fire || n.id <= 0 || n.occurrence < 0 || n.occurrence > kMaxOccurrence) return std::nullopt;
+        n.fireTime = *fire;
+        if (j.contains("repeat") && !j["repeat"].is_null()) {
+            const auto unit = ParseUnit(j["repeat"].value("unit", ""));
+            if (!unit) return std::nullopt;
+            n.repeat = RepeatInterval{*unit, j["repeat"].value("count", int64_t{0})};
+            if (!IntervalInRange(*n.repeat)) return std::nullopt;
+        } else if (n.occurrence != 0) {
+            return std::nullopt;
+        }
+        return n;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 Json ChannelToJson(const NotificationChannel& c) {
     return Json{{"id", c.id},
                 {"name", c.name},
@@ -147,9 +185,10 @@ int LocalNotifications::SendRepeatingNotification(const NotificationContent& con
                                                   const std::string& channelId,
                                                   const LocalDateTime& firstFireTime,
                                                   RepeatInterval interval) {
-    if (interval.count <= 0) {
-        platform_detail::LogError("Notifications: a repeat interval must be positive; \"" + content.title +
-                                  "\" not scheduled");
+    if (!IntervalInRange(interval)) {
+        platform_detail::LogError(
+            "Notifications: a repeat interval must be positive and at most 100 years; \"" + content.title +
+            "\" not scheduled");
         return -1;
     }
     ScheduledNotification n;
@@ -212,18 +251,25 @@ int64_t LocalNotifications::FireTimeUtc(const ScheduledNotification& n, int64_t 
     return LocalToUtc(n.fireTime);
 }
 
-std::optional<int64_t> LocalNotifications::NextFireUtc(const ScheduledNotification& n, int64_t fromUtc) {
+std::optional<int64_t> LocalNotifications::NextOccurrence(const ScheduledNotification& n, int64_t fromUtc) {
     const int64_t first = LocalToUtc(n.fireTime);
-    if (first >= fromUtc) return first;
+    if (first >= fromUtc) return 0;
     if (!n.repeat) return std::nullopt;
     int64_t span = n.repeat->count;
     if (n.repeat->unit == RepeatUnit::Days) span *= 86400;
     if (n.repeat->unit == RepeatUnit::Weeks) span *= 7 * 86400;
-    // Estimate, then walk: a daylight-saving change moves an occurrence by at most a few hours.
+    // Estimate, then walk: a daylight-saving change moves an occurrence by at most a few hours, so the
+    // walk takes a step or two whatever the gap.
     int64_t k = std::max<int64_t>((fromUtc - first) / span - 1, 0);
     while (FireTimeUtc(n, k) < fromUtc)
         ++k;
-    return FireTimeUtc(n, k);
+    return k;
+}
+
+std::optional<int64_t> LocalNotifications::NextFireUtc(const ScheduledNotification& n, int64_t fromUtc) {
+    const auto k = NextOccurrence(n, fromUtc);
+    if (!k) return std::nullopt;
+    return FireTimeUtc(n, *k);
 }
 
 void LocalNotifications::Update() {
@@ -239,9 +285,7 @@ void LocalNotifications::Update() {
         changed = true;
         if (n.repeat) {
             // Missed occurrences (the app was away) collapse into one delivery.
-            const auto next = NextFireUtc(n, now + 1);
-            while (FireTimeUtc(n, n.occurrence) < *next)
-                ++n.occurrence;
+            n.occurrence = std::max(n.occurrence + 1, NextOccurrence(n, now + 1).value_or(0));
             const ScheduledNotification copy = n;
             OnDelivered.Invoke(copy);
             ++i;
@@ -320,36 +364,25 @@ void LocalNotifications::Load() {
             permissionGranted_ = doc["permission"].value("granted", permissionGranted_);
         }
         for (auto& c : doc.value("channels", Json::array())) {
-            if (c.is_object() && !c.value("id", "").empty()) channels_.push_back(ChannelFromJson(c));
+            try {
+                if (c.is_object() && !c.value("id", "").empty()) channels_.push_back(ChannelFromJson(c));
+            } catch (const std::exception&) {
+                platform_detail::LogWarning("Notifications: dropped an unreadable channel of " + path_);
+            }
         }
         for (auto& j : doc.value("notifications", Json::array())) {
-            if (!j.is_object()) continue;
-            ScheduledNotification n;
-            n.id = j.value("id", 0);
-            n.channelId = j.value("channel", "");
-            n.content = {j.value("title", ""), j.value("body", ""), j.value("smallIcon", ""),
-                         j.value("largeIcon", "")};
-            const auto fire = LocalDateTime::Parse(j.value("fireTime", ""));
-            if (!fire || n.id <= 0) {
+            auto n = EntryFromJson(j);
+            const bool duplicate = n && Find(n->id) != nullptr;
+            if (!n || duplicate) {
                 platform_detail::LogWarning("Notifications: dropped an unreadable entry of " + path_);
                 continue;
             }
-            n.fireTime = *fire;
-            n.occurrence = std::max<int64_t>(j.value("occurrence", int64_t{0}), 0);
-            if (j.contains("repeat") && j["repeat"].is_object()) {
-                const auto unit = ParseUnit(j["repeat"].value("unit", ""));
-                const int64_t count = j["repeat"].value("count", int64_t{0});
-                if (!unit || count <= 0) {
-                    platform_detail::LogWarning("Notifications: dropped an entry with a bad repeat in " +
-                                                path_);
-                    continue;
-                }
-                n.repeat = RepeatInterval{*unit, count};
-            }
-            nextId_ = std::max(nextId_, n.id + 1);
-            scheduled_.push_back(std::move(n));
+            nextId_ = std::max(nextId_, n->id + 1);
+            scheduled_.push_back(std::move(*n));
         }
-        nextId_ = std::max(nextId_, doc.value("nextId", 1));
+        if (doc.contains("nextId") && doc["nextId"].is_number_integer()) {
+            nextId_ = std::max(nextId_, doc["nextId"].get<int>());
+        }
     } catch (const std::exception& e) {
         platform_detail::LogError("Notifications: " + path_ + " could not be read: " + e.what());
         channels_.clear();

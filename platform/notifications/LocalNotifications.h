@@ -100,6 +100,8 @@ public:
     static int64_t FireTimeUtc(const ScheduledNotification& n, int64_t occurrence);
     // Next fire at or after `fromUtc`, or none for a one-shot already past.
     static std::optional<int64_t> NextFireUtc(const ScheduledNotification& n, int64_t fromUtc);
+    // The number of that fire (0 = the first).
+    static std::optional<int64_t> NextOccurrence(const ScheduledNotification& n, int64_t fromUtc);
 
     // Delivers every notification whose fire time has come (one-shots are then dropped).
     void Update();

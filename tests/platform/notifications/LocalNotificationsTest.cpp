@@ -217,6 +217,47 @@ TEST_F(LocalNotificationsTest, CorruptFileStartsEmptyWithAnError) {
     EXPECT_EQ(capture.Count(Log::Level::Error), 1u);
 }
 
+TEST_F(LocalNotificationsTest, LongAbsenceCatchesUpInOneStep) {
+    LocalNotifications n(Options());
+    n.RegisterChannel(Channel());
+    const int id = n.SendRepeatingNotification({"t", "b", "", ""}, "game_channel0", {2000, 1, 1, 0, 0, 0},
+                                               RepeatInterval::EverySeconds(1));
+    n.Update();  // 27 years of one-second repeats: one delivery, no walk through them
+    const auto& s = *n.Find(id);
+    EXPECT_EQ(LocalNotifications::FireTimeUtc(s, s.occurrence), now + 1);
+}
+
+TEST_F(LocalNotificationsTest, BrokenEntriesAreDroppedOneByOne) {
+    std::ofstream(dir / "notifications.json") << R"({
+        "nextId": "seven",
+        "channels": [{"id": "game_channel0", "name": 5}, {"id": "ok", "name": "fine"}, 3],
+        "notifications": [
+            {"id": 1, "channel": "ok", "title": "good", "fireTime": "2027-03-28T12:30:00"},
+            {"id": "x", "channel": "ok", "fireTime": "2027-03-28T12:30:00"},
+            {"id": 2, "channel": "ok", "title": 5, "fireTime": "2027-03-28T12:30:00"},
+            {"id": 3, "channel": "ok", "fireTime": "yesterday"},
+            {"id": 4, "channel": "ok", "fireTime": "2027-03-28T12:30:00", "repeat": {"unit": "days", "count": 0}},
+            {"id": 5, "channel": "ok", "fireTime": "2027-03-28T12:30:00", "repeat": {"unit": "days", "count": 99999999}},
+            {"id": 6, "channel": "ok", "fireTime": "2027-03-28T12:30:00", "repeat": "daily"},
+            {"id": 7, "channel": "ok", "fireTime": "2027-03-28T12:30:00", "occurrence": -1},
+            {"id": 1, "channel": "ok", "title": "same id", "fireTime": "2027-03-29T12:30:00"},
+            {"id": 8, "channel": "ok", "title": "weekly", "fireTime": "2027-03-28T12:30:00",
+             "repeat": {"unit": "weeks", "count": 1}, "occurrence": 2},
+            "junk"
+        ]})";
+    Log::Capture capture;
+    LocalNotifications n(Options());
+    ASSERT_EQ(n.Scheduled().size(), 2u);
+    EXPECT_EQ(n.Scheduled()[0].content.title, "good");
+    EXPECT_EQ(n.Scheduled()[1].repeat, RepeatInterval::Weekly());
+    EXPECT_EQ(n.Scheduled()[1].occurrence, 2);
+    EXPECT_EQ(n.Channels().size(), 1u);
+    EXPECT_EQ(n.SendNotification({"t", "b", "", ""}, "ok", {2027, 4, 1, 12, 0, 0}), 9);
+    EXPECT_EQ(n.SendRepeatingNotification({"t", "b", "", ""}, "ok", {2027, 4, 1, 12, 0, 0},
+                                          RepeatInterval::EveryDays(int64_t{1} << 40)),
+              -1);
+}
+
 TEST_F(LocalNotificationsTest, UpdateDeliversDueNotifications) {
     LocalNotifications n(Options());
     n.RegisterChannel(Channel());
