@@ -203,6 +203,7 @@ struct GlDevice::Impl {
     GLuint whiteTex = 0;
     FrameParams frame;
     RenderTexture* target = nullptr;
+    PixelRect viewport;
     int frameCounter = 0;
 
     GLint U(const char* name) {
@@ -500,6 +501,7 @@ void GlDevice::ResizeBackBuffer(int width, int height) {
 
 void GlDevice::BeginPass(RenderTexture* target, const PixelRect& vp) {
     impl_->target = target;
+    impl_->viewport = vp;
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->FboFor(target));
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glScissor(vp.x, vp.y, vp.width, vp.height);
@@ -612,7 +614,14 @@ void GlDevice::Draw(const DrawCall& call) {
     glUniform1f(I.U("uCutoff"), mat.GetFloat("_Cutoff"));
 
     const bool transparent = queue >= 2500 || fade < 0.999f || c.a < 0.999f;
-    glEnable(GL_DEPTH_TEST);
+    const PixelRect& sc = call.scissor.IsEmpty() ? I.viewport : call.scissor;
+    glScissor(sc.x, sc.y, sc.width, sc.height);
+    // The overlay queue draws on top of everything.
+    if (queue >= RenderQueue::Overlay) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+    }
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // left-handed: clockwise triangles face the viewer
     if (transparent) {

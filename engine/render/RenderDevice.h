@@ -39,6 +39,7 @@ struct DrawCall {
     int subMesh = 0;
     const Material* material = nullptr;  // null draws magenta
     Mat4 model{1.f};
+    PixelRect scissor{};  // empty: the pass's viewport
 };
 
 struct DeviceStats {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Display.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 
@@ -122,4 +123,38 @@ TEST(GlDevice, SendsOnlyChangedRangesOfMeshesAndTextures) {
     EXPECT_EQ(dev.GetStats().partialMeshUploads, 1);
     EXPECT_EQ(dev.GetStats().meshBytesUploaded, 20 * sizeof(Vec3));  // positions only
     EXPECT_EQ(dev.GetStats().textureBytesUploaded, 6u * 4u);
+}
+
+TEST(Overlay, DrawersRunInOrderOnTopOfTheFrame) {
+    auto display = Display::CreateHeadless(32, 32);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    RenderDevice& dev = display->GetDevice();
+    dev.BeginPass(nullptr, {0, 0, 32, 32});
+    dev.Clear(true, true, Color(0, 0, 0, 1));
+    dev.EndPass();
+    std::vector<int> order;
+    auto quad = [](float x0, float y0, float x1, float y1, Color c) {
+        return std::vector<OverlayVertex>{
+            {{x0, y0}, {0, 0}, c}, {{x0, y1}, {0, 1}, c}, {{x1, y1}, {1, 1}, c}, {{x1, y0}, {1, 0}, c}};
+    };
+    const std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3, 7, 8, 9};  // the last triangle is out of range
+    const int back = Overlay::Add(0, [&](OverlayPainter& p) {
+        order.push_back(0);
+        p.DrawTriangles(quad(0, 0, 32, 32, Color(1, 0, 0, 1)), idx);
+    });
+    const int front = Overlay::Add(5, [&](OverlayPainter& p) {
+        order.push_back(5);
+        const PixelRect clip{0, 0, 16, 32};  // only the left half
+        p.DrawTriangles(quad(0, 0, 32, 32, Color(0, 0, 1, 1)), idx, nullptr, &clip);
+    });
+    Overlay::DrawAll(dev);
+    Overlay::Remove(back);
+    Overlay::Remove(front);
+    EXPECT_FALSE(Overlay::Has(back));
+    EXPECT_EQ(order, (std::vector<int>{0, 5}));
+    std::vector<Color32> px;
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {4, 16, 1, 1}, px));
+    EXPECT_EQ(px[0], Color32(0, 0, 255, 255));
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {28, 16, 1, 1}, px));
+    EXPECT_EQ(px[0], Color32(255, 0, 0, 255));
 }
