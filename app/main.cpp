@@ -97,12 +97,18 @@ int Run(const app::AppOptions& o) {
     }
 
     if (!world.IsQuitting()) world.Quit();
+    int code = 0;
     if (!o.screenshot.empty()) {
-        if (!display || !display->SaveScreenshot(o.screenshot))
+        if (!display || !display->SaveScreenshot(o.screenshot)) {
             engine::Log::Error("Could not save the screenshot to {}", o.screenshot);
+            code = 1;
+        }
     }
-    if (!engine::PlayerPrefs::Save()) engine::Log::Error("Could not save the preferences");
-    return 0;
+    if (!engine::PlayerPrefs::Save()) {
+        engine::Log::Error("Could not save the preferences");
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace

@@ -128,6 +128,18 @@ TEST_F(App, EmptyContentFolderFails) {
     EXPECT_NE(r.output.find("No scene to start"), std::string::npos) << r.output;
 }
 
+TEST_F(App, ScreenshotIsWrittenAfterTheRunAndAFailedOneFailsTheRun) {
+    fs::path shot = dataDir / "shot.png";
+    RunResult ok = Run({"--headless", "--frames", "2", "--screenshot", shot.string()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 8u);
+    RunResult bad =
+        Run({"--headless", "--frames", "1", "--screenshot", (dataDir / "no/such/dir/shot.png").string()});
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find("Could not save the screenshot"), std::string::npos) << bad.output;
+}
+
 TEST_F(App, BadFlagsPrintUsageAndFail) {
     struct Case {
         std::vector<std::string> args;
