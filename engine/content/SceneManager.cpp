@@ -95,7 +95,6 @@ struct SceneOp {
     LoadSceneMode mode = LoadSceneMode::Single;
     std::optional<Document> doc;
     Scene* scene = nullptr;
-    Ref<Object> worldGuard;
 };
 
 class SceneQueue {
