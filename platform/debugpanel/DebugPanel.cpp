@@ -164,6 +164,12 @@ void DebugPanel::Hide() {
     OnClosed.Invoke();
 }
 
+bool DebugPanel::OnBackPressed() {
+    if (!visible_) return false;
+    Hide();
+    return true;
+}
+
 std::vector<std::string> DebugPanel::Categories() const {
     std::vector<std::string> out;
     for (auto& e : containers_) {

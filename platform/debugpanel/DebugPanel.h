@@ -113,6 +113,8 @@ public:
     void Show();
     void Hide();
     bool IsVisible() const { return visible_; }
+    // The back key closes the panel when it is open; true when it was taken.
+    bool OnBackPressed();
     Event<> OnShown;
     Event<> OnClosed;
 

@@ -57,6 +57,11 @@ TEST(DebugPanel, ShowHideAndClosedEvent) {
     EXPECT_FALSE(panel.IsVisible());
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(panel.OnBackPressed());
+    panel.Show();
+    EXPECT_TRUE(panel.OnBackPressed());
+    EXPECT_FALSE(panel.IsVisible());
+    EXPECT_EQ(closed, 2);
 }
 
 TEST(DebugPanel, FindIsClearedWhenThePanelGoes) {

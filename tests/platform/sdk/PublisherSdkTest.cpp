@@ -522,3 +522,67 @@ TEST(SdkSettingsFile, AppliesKnownMembersAndReportsTheRest) {
 
 }  // namespace
 }  // namespace engine
+
+#include <random>
+
+namespace engine {
+namespace {
+
+// Outside files (remote values, the settings script) may hold anything: no input crashes or hangs.
+TEST_F(PublisherSdkTest, AnyRemoteOrSettingsTextIsSafe) {
+    const std::string seeds[] = {
+        R"({"a": "1", "b": 2, "c": [1, {"d": null}], "e": true})",
+        R"({"advertLength": {"frames": 3, "seconds": 1.5}, "placementReady": {"x": true}})",
+        R"({"bannerHeight": 1e300, "rewardedOutcome": ["watched"], "remoteFetchDelay": {"frames": 1.5}})",
+        "",
+        "{",
+        "null",
+        "[]",
+        "\"text\"",
+        "{\"\\ud800\": 1}",
+    };
+    std::mt19937 rng(1234);
+    std::vector<std::string> inputs(std::begin(seeds), std::end(seeds));
+    for (int i = 0; i < 400; ++i) {
+        std::string s = seeds[rng() % std::size(seeds)];
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = s.empty() ? 0 : rng() % s.size();
+            switch (rng() % 3) {
+                case 0:
+                    s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(rng() % 256));
+                    break;
+                case 1:
+                    if (!s.empty()) s.erase(at, 1);
+                    break;
+                default:
+                    if (!s.empty()) s[at] = static_cast<char>(rng() % 256);
+            }
+        }
+        inputs.push_back(std::move(s));
+    }
+    Log::Capture quiet;
+    for (const std::string& text : inputs) {
+        SdkSettings s;
+        std::vector<std::string> problems;
+        s.Apply(text, &problems);
+        EXPECT_GE(s.bannerHeight, 0);
+        EXPECT_GE(s.advertLength.frames, 0);
+
+        WriteRemote(text);
+        auto rs = settings;
+        rs.remoteFetchDelay = {};
+        PublisherSdk sdk(rs);
+        std::optional<bool> ok;
+        sdk.OnRemoteFetchCompleted.Add([&](bool r) { ok = r; });
+        sdk.Initialize();
+        sdk.Update(0.f);
+        ASSERT_TRUE(ok.has_value());
+        if (!*ok) {
+            EXPECT_TRUE(sdk.RemoteValues().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
