@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
+    // Never destroyed: components may outlive static destruction order at exit.
+    static auto* all = new std::vector<Camera*>();
+    return *all;
 }
 }  // namespace
 

@@ -8,8 +8,9 @@ namespace engine {
 
 namespace {
 std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
+    // Never destroyed: components may outlive static destruction order at exit.
+    static auto* all = new std::vector<Light*>();
+    return *all;
 }
 }  // namespace
 

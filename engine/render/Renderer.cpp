@@ -9,8 +9,9 @@ namespace engine {
 
 namespace {
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
+    // Never destroyed: components may outlive static destruction order at exit.
+    static auto* all = new std::vector<Renderer*>();
+    return *all;
 }
 }  // namespace
 

@@ -228,3 +228,27 @@ TEST_F(SceneTest, ComponentsAreReflectedForScenesAndCopies) {
     EXPECT_NE(copy->GetComponent<MeshRenderer>()->GetMaterial(), mat.get());
     EXPECT_EQ(r->GetSharedMaterial(), mat.get());
 }
+
+TEST_F(SceneTest, CameraIntoRenderTextureReadsBackOnTheGpu) {
+    auto display = Display::CreateHeadless(16, 16);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    GameObject* camGo = MakeCamera(Vec3(0, 0, -4));
+    auto rt = std::make_shared<RenderTexture>(40, 20, 24);
+    camGo->GetComponent<Camera>()->SetTargetTexture(rt);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    auto mat = std::make_shared<Material>("Unlit/Color");
+    mat->SetColor("_Color", Color(0, 1, 0, 1));
+    MakeSphere(mat);
+    world.Step(1.f / 60);
+    RenderTexture::SetActive(rt.get());
+    Texture2D tex(40, 20);
+    ASSERT_TRUE(tex.ReadPixels({0, 0, 40, 20}, 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(tex.GetPixel32(20, 10), Color32(0, 255, 0, 255));
+    EXPECT_EQ(tex.GetPixel32(1, 1), Color32(0, 0, 0, 255));
+    // The back buffer was not drawn into by that camera.
+    auto screen = display->ReadPixels();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->GetPixel32(8, 8), Color32(0, 255, 0, 255));
+}
