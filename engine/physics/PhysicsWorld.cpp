@@ -457,8 +457,11 @@ void PhysicsWorld::OnFixedStep(float fixedDelta) {
     if (shutDown_ || !(fixedDelta > 0.f)) return;
     lastFixedDelta_ = fixedDelta;
     Sync();
-    for (Rigidbody* rb : bodies_)
+    for (Rigidbody* rb : bodies_) {
         rb->ApplySettings(fixedDelta);
+        // Collisions report the velocities the bodies met with, not the ones the contact left them.
+        rb->stepStartVelocity_ = rb->body_ ? FromBt(rb->body_->getLinearVelocity()) : Vec3(0.f);
+    }
     dynamics_->stepSimulation(fixedDelta, 0, fixedDelta);
     ++steps_;
     WriteBackBodies();
@@ -495,6 +498,7 @@ void PhysicsWorld::CollectContacts() {
         if (!a || !b || a == b || !a->registered_ || !b->registered_) continue;
         bool swap = a->GetInstanceID() > b->GetInstanceID();
         std::vector<ContactPoint> points;
+        Vec3 impulse(0.f);  // as seen from the lower id
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& mp = m->getContactPoint(p);
             if (mp.getDistance() > kContactOffset) continue;
@@ -507,6 +511,7 @@ void PhysicsWorld::CollectContacts() {
             cp.thisCollider = swap ? b : a;
             cp.otherCollider = swap ? a : b;
             points.push_back(cp);
+            impulse += cp.normal * mp.getAppliedImpulse();
         }
         if (points.empty()) continue;
         Collider* lo = swap ? b : a;
@@ -517,6 +522,7 @@ void PhysicsWorld::CollectContacts() {
         state.b = Ref<Collider>(hi);
         state.trigger = lo->isTrigger || hi->isTrigger;
         state.contacts.insert(state.contacts.end(), points.begin(), points.end());
+        state.impulse += impulse;
     }
 
     struct Pending {
@@ -557,9 +563,10 @@ void PhysicsWorld::CollectContacts() {
                 collision.rigidbody = other->attachedBody_;
                 collision.transform = other->GetTransform();
                 collision.gameObject = other->GetGameObject();
-                Vec3 vs = selfBody ? selfBody->GetVelocity() : Vec3(0.f);
-                Vec3 vo = other->attachedBody_ ? other->attachedBody_->GetVelocity() : Vec3(0.f);
+                Vec3 vs = selfBody ? selfBody->stepStartVelocity_ : Vec3(0.f);
+                Vec3 vo = other->attachedBody_ ? other->attachedBody_->stepStartVelocity_ : Vec3(0.f);
                 collision.relativeVelocity = vo - vs;
+                collision.impulse = side == 0 ? e.state.impulse : -e.state.impulse;
                 for (ContactPoint cp : e.state.contacts) {
                     if (side == 1) {
                         std::swap(cp.thisCollider, cp.otherCollider);

@@ -82,6 +82,7 @@ private:
         Ref<Collider> a, b;
         bool trigger = false;
         std::vector<ContactPoint> contacts;  // as seen from a
+        Vec3 impulse{0.f};                   // total impulse on a
         uint64_t seenStep = 0;
     };
     using PairKey = std::pair<int64_t, int64_t>;

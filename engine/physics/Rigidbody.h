@@ -91,6 +91,7 @@ private:
     Collider* primary_ = nullptr;
     // Velocities kept while the body is being rebuilt or before it exists.
     Vec3 velocity_{0.f}, angularVelocity_{0.f};
+    Vec3 stepStartVelocity_{0.f};
     Vec3 pendingForce_{0.f}, pendingTorque_{0.f};
     Mat4 syncedPose_{0.f};
     bool hasMoveTarget_ = false;

@@ -6,8 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/paint/PaintFixtures.h"
 
@@ -181,4 +183,37 @@ TEST_F(PaintableTest, HitOnOwnMeshIsPlacedByTriangleAndBarycentric) {
     // Without a triangle the point is used.
     moved.triangleIndex = -1;
     EXPECT_EQ(paint->PaintAt(moved, b).touched, 0);
+}
+
+TEST_F(PaintableTest, ScreenPainterPaintsWhileThePointerIsHeld) {
+    Screen::SetSize(800, 600);
+    GameObject* camObject = GameObject::Create("camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    GameObject* brush = GameObject::Create("brush");
+    auto* sphere = brush->AddComponent<PaintSphere>();
+    sphere->radius = 0.2f;
+    sphere->color = Color(1, 0, 0, 1);
+    auto* painter = brush->AddComponent<HitScreenPainter>();
+    auto* counter = head->AddComponent<ChannelCounter>();
+
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(counter->GetCountR(), 0);
+    world.GetInputFeed().PointerDown({400, 300});
+    world.Step(1.f / 60.f);
+    int64_t afterPress = counter->GetCountR();
+    EXPECT_GT(afterPress, 0);
+    // Held still: nothing more unless forced.
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(counter->GetCountR(), afterPress);
+    world.GetInputFeed().PointerMove({480, 300});
+    world.Step(1.f / 60.f);
+    int64_t afterDrag = counter->GetCountR();
+    EXPECT_GT(afterDrag, afterPress);
+    world.GetInputFeed().PointerUp({480, 300});
+    world.Step(1.f / 60.f);
+    world.GetInputFeed().PointerDown({320, 300});
+    painter->SetEnabled(false);
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(counter->GetCountR(), afterDrag);
 }

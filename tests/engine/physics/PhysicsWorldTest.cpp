@@ -484,3 +484,53 @@ TEST_F(PhysicsTest, MeshColliderTakesTheMeshFilterMeshAndSurvivesToggling) {
     EXPECT_FALSE(Physics::Raycast(Ray(Vec3(100, 5, 0), Vec3(0, -1, 0))));
     EXPECT_EQ(empty->GetComponent<MeshCollider>()->GetBounds().extents, Vec3(0.f));
 }
+
+TEST_F(PhysicsTest, KinematicToggleReleasesAPieceAndMovePositionSweepsTriggers) {
+    Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject* piece = Box("piece", Vec3(0, 2, 0), Vec3(0.5f));
+    auto* rb = piece->AddComponent<Rigidbody>();
+    rb->isKinematic = true;  // welded
+    world.RunFor(0.2f, 0.02f);
+    EXPECT_FLOAT_EQ(piece->GetTransform()->GetPosition().y, 2.f);
+    rb->isKinematic = false;  // broken off
+    world.RunFor(1.5f, 0.02f);
+    EXPECT_NEAR(piece->GetTransform()->GetPosition().y, 0.25f, 0.05f);
+
+    GameObject* zone = Ball("zone", Vec3(5, 0, 5), 0.5f);
+    zone->GetComponent<SphereCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<Recorder>();
+    GameObject* stick = Ball("stick", Vec3(5, 0, 0), 0.2f);
+    auto* stickBody = stick->AddComponent<Rigidbody>();
+    stickBody->isKinematic = true;
+    for (int i = 1; i <= 10; ++i) {
+        stickBody->MovePosition(Vec3(5, 0, static_cast<float>(i)));
+        world.Step(0.02f);
+    }
+    EXPECT_EQ(log->Count("TE:stick"), 1);
+    EXPECT_EQ(log->Count("TX:stick"), 1);
+    EXPECT_NEAR(stick->GetTransform()->GetPosition().z, 10.f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, CollisionCarriesTheOtherSideAndContacts) {
+    Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject* crate = Box("crate", Vec3(0, 1, 0));
+    crate->AddComponent<Rigidbody>();
+    struct Contacts : Component {
+        Collision last;
+        bool got = false;
+        void OnCollisionEnter(const Collision& c) override {
+            last = c;
+            got = true;
+        }
+    };
+    auto* probe = crate->AddComponent<Contacts>();
+    world.RunFor(1.f, 0.02f);
+    ASSERT_TRUE(probe->got);
+    EXPECT_EQ(probe->last.gameObject->GetName(), "floor");
+    EXPECT_EQ(probe->last.rigidbody, nullptr);
+    ASSERT_GT(probe->last.GetContactCount(), 0);
+    // The normal points from the floor towards the crate.
+    EXPECT_GT(probe->last.GetContact(0).normal.y, 0.9f);
+    EXPECT_EQ(probe->last.GetContact(0).otherCollider->GetGameObject()->GetName(), "floor");
+    EXPECT_GT(probe->last.relativeVelocity.y, 0.f);  // the crate was coming down onto it
+}
