@@ -92,6 +92,8 @@ struct DictionaryUtil {
     }
 };
 
+using DictionaryExtensions = DictionaryUtil;
+
 struct MathUtil {
     static bool Approximately(float a, float b, float errorRange = 0.0001f);
     // Angle in degrees brought into [-180, 180]; a non-finite angle is refused with a warning and gives 0.

@@ -91,4 +91,6 @@ private:
     }
 };
 
+using EnumExtensions = EnumUtil;
+
 }  // namespace Ostrel::Core

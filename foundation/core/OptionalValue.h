@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Types.h"
+#include "engine/render/Sprite.h"
 #include "foundation/core/FoundationLog.h"
 #include "foundation/core/TextForm.h"
 
@@ -22,6 +24,10 @@ struct LayerMask {
 };
 inline std::string ToText(const LayerMask& m) {
     return std::to_string(m.value);
+}
+template <class T>
+std::string ToText(const engine::Ref<T>& r) {
+    return r ? r->GetName() : std::string("null");
 }
 
 namespace detail {
@@ -58,6 +64,29 @@ template <class T>
 struct IsNullable : std::false_type {};
 template <class T>
 struct IsNullable<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsNullable<engine::Ref<T>> : std::true_type {};
+
+template <class T>
+bool HasValue(const std::optional<T>& v) {
+    return v.has_value();
+}
+template <class T>
+bool HasValue(const engine::Ref<T>& v) {
+    return v.Get() != nullptr;
+}
+template <class T>
+const T& Deref(const std::optional<T>& v) {
+    return *v;
+}
+template <class T>
+const T* Deref(const engine::Ref<T>& v) {
+    return v.Get();
+}
+template <class T>
+bool ValueEquals(const T* a, const T* b) {
+    return a == b;
+}
 }  // namespace detail
 
 class OptionalValueBase {
@@ -95,9 +124,10 @@ public:
         if (inUse != other->inUse) return false;
         if (!inUse) return true;
         if constexpr (detail::IsNullable<T>::value) {
-            if (!value.has_value() && !other->value.has_value()) return true;
-            if (value.has_value() != other->value.has_value()) return false;
-            return ValueNonNullIsEquals(*other->value);
+            const bool mine = detail::HasValue(value), theirs = detail::HasValue(other->value);
+            if (!mine && !theirs) return true;
+            if (mine != theirs) return false;
+            return ValueNonNullIsEquals(detail::Deref(other->value));
         } else {
             return ValueNonNullIsEquals(other->value);
         }
@@ -116,7 +146,7 @@ protected:
     template <class U>
     bool ValueNonNullIsEquals(const U& other) const {
         if constexpr (detail::IsNullable<T>::value) {
-            return detail::ValueEquals(*value, other);
+            return detail::ValueEquals(detail::Deref(value), other);
         } else {
             return detail::ValueEquals(value, other);
         }
@@ -144,6 +174,7 @@ OSTREL_OPTIONAL_CLASS(OptionalVector2, engine::Vec2);
 OSTREL_OPTIONAL_CLASS(OptionalVector3, engine::Vec3);
 OSTREL_OPTIONAL_CLASS(OptionalColor, engine::Color);
 OSTREL_OPTIONAL_CLASS(OptionalRect, engine::Rect);
+OSTREL_OPTIONAL_CLASS(OptionalSprite, engine::Ref<engine::Sprite>);
 
 class OptionalLayerMask : public OptionalValue<LayerMask> {
 public:

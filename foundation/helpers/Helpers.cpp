@@ -1,6 +1,8 @@
 #include "foundation/helpers/Helpers.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "foundation/core/FoundationLog.h"
 
 namespace Brae::Helpers {
 
@@ -100,6 +102,27 @@ void Helpers::Reset(Transform* t) {
     t->SetLocalPosition(engine::Vec3(0.f));
     t->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     t->SetLocalScale(engine::Vec3(1.f));
+}
+
+engine::Component* Helpers::CopyComponent(const engine::Component* source, GameObject* destination) {
+    if (!engine::IsAlive(source) || !engine::IsAlive(destination)) return nullptr;
+    const engine::TypeInfo* type = engine::Reflection::TypeOf(source);
+    if (type == nullptr) {
+        Ostrel::Core::LogError("Helpers->CopyComponent: the component type is not registered");
+        return nullptr;
+    }
+    engine::Component* copy = nullptr;
+    for (size_t i = 0; i < destination->GetComponentCount(); ++i) {
+        engine::Component* c = destination->GetComponentAt(i);
+        if (c != nullptr && typeid(*c) == typeid(*source)) {
+            copy = c;
+            break;
+        }
+    }
+    if (copy == nullptr) copy = destination->AddComponent(type->fullName);
+    if (copy == nullptr) return nullptr;
+    engine::Reflection::CopyFields(copy, source);
+    return copy;
 }
 
 void Helpers::Teleport(Transform* source, Transform* target, bool reparent, const engine::Vec3& offset) {

@@ -62,6 +62,9 @@ struct Helpers {
     static void DestroyAllChildren(engine::Transform* root);
     static void SetLayerRecursive(engine::GameObject* go, int layer);
     static void Reset(engine::Transform* t);
+    // The destination's component of the source's exact type (added when missing) with the source's
+    // designer-set fields copied over; none when either is missing or the type is not registered.
+    static engine::Component* CopyComponent(const engine::Component* source, engine::GameObject* destination);
     static void Teleport(engine::Transform* source, engine::Transform* target, bool reparent,
                          const engine::Vec3& offset);
 

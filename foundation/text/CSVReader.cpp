@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
+#include "foundation/core/FoundationLog.h"
+
 namespace Brae::Bits {
 
 namespace {
@@ -50,6 +53,12 @@ std::string Undouble(std::string s) {
 }
 
 }  // namespace
+
+void CSVReader::Start() {
+    if (const engine::TextAsset* file = csvFile.Get()) {
+        Ostrel::Core::LogInfo(DebugOutputGrid(SplitCsvGrid(file->GetText(), false)));
+    }
+}
 
 std::vector<std::string> CSVReader::SplitCsvLine(std::string_view line) {
     std::vector<std::string> fields;
@@ -180,3 +189,7 @@ std::optional<CSVBlockInfo> CSVBlockInfo::Create(const CsvGrid& grid, int startX
 }
 
 }  // namespace Brae::Bits
+
+ENGINE_TYPE(Brae::Bits::CSVReader, "Brae.Bits.CSVReader", engine::Component) {
+    t.Field("csvFile", &Brae::Bits::CSVReader::csvFile);
+}

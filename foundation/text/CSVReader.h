@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/TextAsset.h"
+#include "engine/core/Component.h"
+
 namespace Brae::Bits {
 
 // Cells indexed [column, line]; a cell no field filled is null.
@@ -49,8 +52,12 @@ struct CSVBlockInfo {
                                               const std::string& searchEndString);
 };
 
-class CSVReader {
+// Debug component: logs the grid of its table at start. The splitting functions serve every table reader.
+class CSVReader : public engine::Component {
 public:
+    engine::Ref<engine::TextAsset> csvFile;
+    void Start() override;
+
     // Lines split at line feeds; the grid has one extra null column and one extra null line.
     static CsvGrid SplitCsvGrid(std::string_view text, bool fast);
     // Fields of one line: empty fields between semicolons, quoted fields with doubled quotes kept doubled.

@@ -127,3 +127,14 @@ TEST(OptionalValue, RectEqualityAndText) {
     EXPECT_FALSE(a.ValueIsEquals(&c));
     EXPECT_EQ(a.ToString(), "InUse: True, Value: (x:0.00, y:0.00, width:2.00, height:3.00)");
 }
+
+TEST(OptionalValue, SpriteReferences) {
+    engine::Sprite a, b;
+    OptionalSprite none1{engine::Ref<engine::Sprite>{}}, none2{engine::Ref<engine::Sprite>{}};
+    OptionalSprite s1{engine::Ref<engine::Sprite>{&a}}, s2{engine::Ref<engine::Sprite>{&a}},
+        s3{engine::Ref<engine::Sprite>{&b}};
+    EXPECT_TRUE(none1.ValueIsEquals(&none2));
+    EXPECT_FALSE(none1.ValueIsEquals(&s1));
+    EXPECT_TRUE(s1.ValueIsEquals(&s2));
+    EXPECT_FALSE(s1.ValueIsEquals(&s3));
+}

@@ -157,3 +157,33 @@ TEST(UIUtilsTexture, ScaleKeepsFormatAndSamples) {
     EXPECT_EQ(UIUtils::ScaleTexture(nullptr, 4, 4), nullptr);
     EXPECT_EQ(UIUtils::ScaleTexture(&source, 0, 4), nullptr);
 }
+
+#include "engine/core/Reflection.h"
+
+namespace {
+class Copyable : public engine::Component {
+public:
+    int count = 0;
+    std::string label;
+};
+}  // namespace
+ENGINE_TYPE(Copyable, "FoundationTest.Copyable", engine::Component) {
+    t.Field("count", &Copyable::count);
+    t.Field("label", &Copyable::label);
+}
+
+TEST(HelpersCopy, CopyComponentCopiesDesignerFields) {
+    engine::World world;
+    auto* source = GameObject::Create("Source")->AddComponent<Copyable>();
+    source->count = 3;
+    source->label = "hi";
+    GameObject* dest = GameObject::Create("Dest");
+    auto* copy = dynamic_cast<Copyable*>(Helpers::CopyComponent(source, dest));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->count, 3);
+    EXPECT_EQ(copy->label, "hi");
+    source->count = 4;
+    EXPECT_EQ(Helpers::CopyComponent(source, dest), copy);  // reuses the one already there
+    EXPECT_EQ(copy->count, 4);
+    EXPECT_EQ(Helpers::CopyComponent(nullptr, dest), nullptr);
+}
