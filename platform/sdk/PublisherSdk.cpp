@@ -443,18 +443,24 @@ int64_t PublisherSdk::NowMillis() const {
 }
 
 void PublisherSdk::WriteAnalytics(std::string_view type, std::string_view name, const AnalyticsParams* params,
-                                  std::optional<int> missionId) {
+                                  std::optional<int> missionId, std::string_view missionType) {
     Json line{{"utc", IsoUtc(NowMillis())}, {"type", type}};
     if (missionId) {
         line["missionId"] = *missionId;
         const AnalyticsValue* t = params ? params->Get("missionType") : nullptr;
-        line["missionType"] = (t && std::holds_alternative<std::string>(*t)) ? std::get<std::string>(*t) : "";
+        if (!missionType.empty()) {
+            line["missionType"] = missionType;
+        } else {
+            line["missionType"] =
+                (t && std::holds_alternative<std::string>(*t)) ? std::get<std::string>(*t) : "";
+        }
     } else {
         line["name"] = name;
     }
     line["params"] = ParamsJson(params);
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     analyticsHistory_.push_back({std::string(type), std::string(name), missionId,
+                                 missionId ? line["missionType"].get<std::string>() : std::string(),
                                  params ? std::optional<AnalyticsParams>(*params) : std::nullopt});
     while (analyticsHistory_.size() > kAnalyticsHistoryLimit)
         analyticsHistory_.pop_front();
@@ -489,14 +495,14 @@ void PublisherSdk::SendCustomEvent(std::string_view name, const AnalyticsParams*
     WriteAnalytics("event", name, params, std::nullopt);
 }
 
-void PublisherSdk::ReportMissionStarted(int id, const AnalyticsParams& p) {
-    WriteAnalytics("missionStarted", "", &p, id);
+void PublisherSdk::ReportMissionStarted(int id, const AnalyticsParams& p, std::string_view type) {
+    WriteAnalytics("missionStarted", "", &p, id, type);
 }
-void PublisherSdk::ReportMissionCompleted(int id, const AnalyticsParams& p) {
-    WriteAnalytics("missionCompleted", "", &p, id);
+void PublisherSdk::ReportMissionCompleted(int id, const AnalyticsParams& p, std::string_view type) {
+    WriteAnalytics("missionCompleted", "", &p, id, type);
 }
-void PublisherSdk::ReportMissionFailed(int id, const AnalyticsParams& p) {
-    WriteAnalytics("missionFailed", "", &p, id);
+void PublisherSdk::ReportMissionFailed(int id, const AnalyticsParams& p, std::string_view type) {
+    WriteAnalytics("missionFailed", "", &p, id, type);
 }
 
 // ---- dialogs

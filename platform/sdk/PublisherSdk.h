@@ -90,6 +90,7 @@ struct AnalyticsRecord {
     std::string type;  // "event", "missionStarted", "missionCompleted", "missionFailed"
     std::string name;  // events only
     std::optional<int> missionId;
+    std::string missionType;                // mission reports only
     std::optional<AnalyticsParams> params;  // none: sent without a dictionary
 };
 
@@ -160,9 +161,12 @@ public:
     void SendCustomEvent(std::string_view name, const AnalyticsParams& params) {
         SendCustomEvent(name, &params);
     }
-    void ReportMissionStarted(int missionId, const AnalyticsParams& params);
-    void ReportMissionCompleted(int missionId, const AnalyticsParams& params);
-    void ReportMissionFailed(int missionId, const AnalyticsParams& params);
+    // The mission type is the given one, or else the "missionType" parameter (empty when neither).
+    void ReportMissionStarted(int missionId, const AnalyticsParams& params,
+                              std::string_view missionType = {});
+    void ReportMissionCompleted(int missionId, const AnalyticsParams& params,
+                                std::string_view missionType = {});
+    void ReportMissionFailed(int missionId, const AnalyticsParams& params, std::string_view missionType = {});
     const std::string& AnalyticsPath() const { return analyticsPath_; }
     int AnalyticsLineCount() const { return analyticsLines_; }
     const std::deque<AnalyticsRecord>& AnalyticsHistory() const { return analyticsHistory_; }
@@ -216,7 +220,7 @@ private:
     bool PlacementReady(std::string_view placement, bool general) const;
     void OpenDialog(SdkDialog d);
     void WriteAnalytics(std::string_view type, std::string_view name, const AnalyticsParams* params,
-                        std::optional<int> missionId);
+                        std::optional<int> missionId, std::string_view missionType = {});
     int64_t NowMillis() const;
 
     SdkSettings settings_;

@@ -271,7 +271,7 @@ TEST_F(PublisherSdkTest, AnalyticsLinesAreValidJsonInOrder) {
     sdk.SendCustomEvent("emptyParams", AnalyticsParams{});
     sdk.ReportMissionStarted(7, {{"missionType", "regular"}, {"credit", 120}});
     sdk.ReportMissionCompleted(7, {{"credit", 200}});
-    sdk.ReportMissionFailed(8, {});
+    sdk.ReportMissionFailed(8, {}, "vip");
     sdk.SendCustomEvent("");  // refused
     Log::SetEnabled(false);
 
@@ -292,6 +292,8 @@ TEST_F(PublisherSdkTest, AnalyticsLinesAreValidJsonInOrder) {
     EXPECT_EQ(lines[4]["type"], "missionCompleted");
     EXPECT_EQ(lines[5]["type"], "missionFailed");
     EXPECT_EQ(lines[5]["missionId"], 8);
+    EXPECT_EQ(lines[5]["missionType"], "vip");
+    EXPECT_EQ(lines[4]["missionType"], "");
     EXPECT_TRUE(
         capture.Contains("Analytics: event clayBarFull with params: missionID = 5 missionType = regular "
                          "isSelected = True note = null "));
@@ -307,6 +309,8 @@ TEST_F(PublisherSdkTest, AnalyticsLinesAreValidJsonInOrder) {
     EXPECT_FALSE(history[1].params);
     EXPECT_EQ(history[3].type, "missionStarted");
     EXPECT_EQ(history[3].missionId, 7);
+    EXPECT_EQ(history[3].missionType, "regular");
+    EXPECT_EQ(history[5].missionType, "vip");
 }
 
 TEST_F(PublisherSdkTest, AnalyticsKeepsEarlierLines) {
