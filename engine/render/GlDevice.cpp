@@ -193,7 +193,8 @@ struct GpuTexture {
 
 struct GlDevice::Impl {
     GLuint program = 0;
-    std::unordered_map<std::string, GLint> uniforms;
+    // Keyed by the address of the literal name: every caller passes a string literal.
+    std::unordered_map<const char*, GLint> uniforms;
     bool own = false;
     int width = 0, height = 0;
     GLuint backFbo = 0, backColor = 0, backDepth = 0;
@@ -551,14 +552,20 @@ void GlDevice::Draw(const DrawCall& call) {
 
     const int lightCount = std::min<int>(4, static_cast<int>(I.frame.lights.size()));
     glUniform1i(I.U("uLightCount"), lightCount);
-    for (int i = 0; i < lightCount; ++i) {
-        const LightData& L = I.frame.lights[static_cast<size_t>(i)];
-        const std::string idx = "[" + std::to_string(i) + "]";
-        const float type = L.type == LightType::Directional ? 0.f : L.type == LightType::Point ? 1.f : 2.f;
-        glUniform4f(I.U(("uLightPos" + idx).c_str()), L.position.x, L.position.y, L.position.z, type);
-        glUniform4f(I.U(("uLightDir" + idx).c_str()), L.direction.x, L.direction.y, L.direction.z, L.range);
-        glUniform4f(I.U(("uLightColor" + idx).c_str()), L.color.x, L.color.y, L.color.z,
-                    std::cos(glm::radians(L.spotAngle * 0.5f)));
+    if (lightCount > 0) {
+        Vec4 lpos[4], ldir[4], lcol[4];
+        for (int i = 0; i < lightCount; ++i) {
+            const LightData& L = I.frame.lights[static_cast<size_t>(i)];
+            const float type = L.type == LightType::Directional ? 0.f
+                               : L.type == LightType::Point     ? 1.f
+                                                                : 2.f;
+            lpos[i] = Vec4(L.position, type);
+            ldir[i] = Vec4(L.direction, L.range);
+            lcol[i] = Vec4(L.color, std::cos(glm::radians(L.spotAngle * 0.5f)));
+        }
+        glUniform4fv(I.U("uLightPos"), lightCount, &lpos[0].x);
+        glUniform4fv(I.U("uLightDir"), lightCount, &ldir[0].x);
+        glUniform4fv(I.U("uLightColor"), lightCount, &lcol[0].x);
     }
 
     const bool shaderLit = mat.GetShaderName().rfind("Unlit", 0) != 0 &&
