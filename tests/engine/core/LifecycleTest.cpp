@@ -254,3 +254,31 @@ TEST(WorldTeardownTest, ObjectsCreatedByDestroyCallbacksGoToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameCallbacksTest, OptedOutComponentsStartButGetNoFrameCalls) {
+    struct Quiet : engine::Component {
+        int updates = 0, starts = 0, guis = 0;
+        Quiet() { SetFrameCallbacks(0); }
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+        void OnGUI() override { ++guis; }
+    };
+    struct Loud : engine::Component {
+        int guis = 0;
+        void OnGUI() override { ++guis; }
+    };
+    engine::World world;
+    auto* go = engine::GameObject::Create("Q");
+    auto* q = go->AddComponent<Quiet>();
+    auto* l = go->AddComponent<Loud>();
+    world.RunFrames(2);
+    world.RunGuiPass();
+    EXPECT_EQ(q->starts, 1);
+    EXPECT_EQ(q->updates, 0);
+    EXPECT_EQ(q->guis, 0);
+    EXPECT_EQ(l->guis, 1);
+}
+
+}  // namespace
