@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct LayerState {
     bool filterInstalled = false;
     SDL_EventFilter previousFilter = nullptr;
     void* previousUserdata = nullptr;
+    std::thread::id mainThread;
     bool inFrame = false;
     int nextToken = 1;
     std::vector<Drawer> drawers;
@@ -37,9 +39,10 @@ LayerState& State() {
 }
 
 // Sees every SDL event as it is queued: ImGui gets it first, and the game does not get what ImGui takes.
+// Events pushed from other threads pass untouched: ImGui is used from the main thread only.
 int EventFilter(void*, SDL_Event* event) {
     auto& s = State();
-    if (s.active && ImGuiLayer::ProcessEvent(*event)) return 0;
+    if (s.active && std::this_thread::get_id() == s.mainThread && ImGuiLayer::ProcessEvent(*event)) return 0;
     return s.previousFilter ? s.previousFilter(s.previousUserdata, event) : 1;
 }
 
@@ -62,6 +65,7 @@ bool ImGuiLayer::InitForCurrentWindow() {
     if (!Init(window, context)) return false;
     auto& s = State();
     if (!s.filterInstalled) {
+        s.mainThread = std::this_thread::get_id();
         SDL_GetEventFilter(&s.previousFilter, &s.previousUserdata);
         SDL_SetEventFilter(&EventFilter, nullptr);
         s.filterInstalled = true;

@@ -172,3 +172,24 @@ TEST_F(OffscreenWindow, WorldDrawsTheLayerAndOverlaysKeepTheirClicks) {
 
 }  // namespace
 }  // namespace engine
+
+#include <thread>
+
+namespace engine {
+namespace {
+
+TEST_F(OffscreenWindow, EventsFromOtherThreadsPassUntouched) {
+    World world;
+    ASSERT_TRUE(ImGuiLayer::InitForCurrentWindow());
+    const int token = ImGuiLayer::AddDrawer([] { ImGui::CaptureMouseFromApp(true); });
+    world.RunFrames(2);
+    ASSERT_TRUE(ImGuiLayer::WantsPointer());
+    int pushed = -1;
+    std::thread other([&] { pushed = Push(SDL_MOUSEBUTTONDOWN, 10, 10); });
+    other.join();
+    EXPECT_EQ(pushed, 1);
+    ImGuiLayer::RemoveDrawer(token);
+}
+
+}  // namespace
+}  // namespace engine
