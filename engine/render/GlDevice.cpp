@@ -32,12 +32,14 @@ out vec3 vViewNormal;
 out vec4 vColor;
 out vec2 vUV;
 out vec2 vUV1;
+out vec4 vTangent;
 void main() {
     vec3 p = aPos + aNormal * uOutlineWidth;
     vec4 wp = uModel * vec4(p, 1.0);
     vWorldPos = wp.xyz;
     vNormal = normalize(uNormalMat * aNormal);
     vViewNormal = mat3(uView) * vNormal;
+    vTangent = vec4(normalize(mat3(uModel) * aTangent.xyz), aTangent.w);
     vColor = aColor;
     vUV = aUV0 * uMainST.xy + uMainST.zw;
     vUV1 = aUV0;
@@ -52,12 +54,15 @@ in vec3 vViewNormal;
 in vec4 vColor;
 in vec2 vUV;
 in vec2 vUV1;
+in vec4 vTangent;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uMatCap;
 uniform sampler2D uPaint;
 uniform sampler2D uMask;
+uniform sampler2D uBump;
+uniform int uHasBump;
 uniform int uHasMainTex;
 uniform int uHasMatCap;
 uniform int uHasPaint;
@@ -99,6 +104,13 @@ void main() {
     vec3 col = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
+        if (uHasBump == 1) {
+            // Tangent-space normal map; bitangent = cross(normal, tangent) * handedness.
+            vec3 tn = texture(uBump, vUV1).xyz * 2.0 - 1.0;
+            vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz));
+            vec3 b = cross(n, t) * vTangent.w;
+            n = normalize(t * tn.x + b * tn.y + n * tn.z);
+        }
         if (!gl_FrontFacing) n = -n;
         vec3 v = normalize(uCamPos - vWorldPos);
         vec3 diffuse = uAmbient;
@@ -596,8 +608,9 @@ void GlDevice::Draw(const DrawCall& call) {
     const Slot slots[] = {{"_MainTex", "uMainTex", "uHasMainTex"},
                           {"_MatCap", "uMatCap", "uHasMatCap"},
                           {"_Paint", "uPaint", "uHasPaint"},
-                          {"_Mask", "uMask", "uHasMask"}};
-    for (int i = 0; i < 4; ++i) {
+                          {"_Mask", "uMask", "uHasMask"},
+                          {"_BumpMap", "uBump", "uHasBump"}};
+    for (int i = 0; i < 5; ++i) {
         Texture* tex = mat.GetTexture(slots[i].prop);
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, tex ? I.TextureFor(tex, stats_) : I.whiteTex);

@@ -158,3 +158,37 @@ TEST(Overlay, DrawersRunInOrderOnTopOfTheFrame) {
     ASSERT_TRUE(dev.ReadPixels(nullptr, {28, 16, 1, 1}, px));
     EXPECT_EQ(px[0], Color32(255, 0, 0, 255));
 }
+
+TEST(GlDevice, NormalMapTiltsTheLighting) {
+    auto display = Display::CreateHeadless(16, 16);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    RenderDevice& dev = display->GetDevice();
+    auto quad = Primitives::Quad(4.f);  // faces the camera at -Z
+    FrameParams frame;
+    frame.view = glm::inverse(glm::translate(Mat4(1), Vec3(0, 0, -3)));
+    frame.projection = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, 0.1f, 100.f);
+    frame.cameraPosition = Vec3(0, 0, -3);
+    frame.ambient = Color(0, 0, 0, 1);
+    frame.lights.push_back({LightType::Directional, Vec3(1), Vec3(0), Vec3(0, 0, 1)});  // straight at it
+    auto centre = [&](const Material& m) {
+        dev.BeginPass(nullptr, {0, 0, 16, 16});
+        dev.Clear(true, true, Color(0, 0, 0, 1));
+        dev.SetFrame(frame);
+        dev.Draw({quad.get(), 0, &m, Mat4(1)});
+        dev.EndPass();
+        std::vector<Color32> px;
+        EXPECT_TRUE(dev.ReadPixels(nullptr, {8, 8, 1, 1}, px));
+        return px.empty() ? 0 : static_cast<int>(px[0].r);
+    };
+    Material flat("Standard");
+    flat.SetFloat("_Glossiness", 0.f);
+    const int plain = centre(flat);
+    auto tilted = std::make_shared<Texture2D>(2, 2);
+    tilted->Fill(Color32(218, 128, 218, 255));  // about 60 degrees off the surface normal
+    Material bumped(flat);
+    bumped.SetTexture("_BumpMap", tilted);
+    const int withMap = centre(bumped);
+    EXPECT_GT(plain, 200);
+    EXPECT_LT(withMap, plain - 40);
+    EXPECT_GT(withMap, 60);
+}
