@@ -26,6 +26,7 @@ uniform mat4 uProj;
 uniform mat3 uNormalMat;
 uniform float uOutlineWidth;
 uniform vec4 uMainST;
+uniform int uPaintUV1;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vViewNormal;
@@ -42,7 +43,7 @@ void main() {
     vTangent = vec4(normalize(mat3(uModel) * aTangent.xyz), aTangent.w);
     vColor = aColor;
     vUV = aUV0 * uMainST.xy + uMainST.zw;
-    vUV1 = aUV0;
+    vUV1 = uPaintUV1 == 1 ? aUV1 : aUV0;  // paint, mask and normal map coordinates
     gl_Position = uProj * uView * wp;
 }
 )";
@@ -599,6 +600,7 @@ void GlDevice::Draw(const DrawCall& call) {
     glUniform3f(I.U("uSpecColor"), spec.r, spec.g, spec.b);
     const Vec2 st = mat.GetTextureScale("_MainTex"), so = mat.GetTextureOffset("_MainTex");
     glUniform4f(I.U("uMainST"), st.x, st.y, so.x, so.y);
+    glUniform1i(I.U("uPaintUV1"), mat.GetFloat("_PaintUV") > 0.5f ? 1 : 0);
 
     struct Slot {
         const char* prop;

@@ -37,6 +37,7 @@ std::vector<ShaderInfo>& Registry() {
             {"_Fade", T::Float, {1, 0, 0, 0}},
             {"_Cutoff", T::Float, {0.5f, 0, 0, 0}},
             {"_UseVertexColor", T::Float, {0, 0, 0, 0}},
+            {"_PaintUV", T::Float, {0, 0, 0, 0}},  // 1: paint, mask and normal map read UV1
         };
         std::vector<ShaderProperty> unlit = {{"_Color", T::Color, {1, 1, 1, 1}},
                                              {"_MainTex", T::Texture, {}},
