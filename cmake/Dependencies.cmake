@@ -67,7 +67,8 @@ set(IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
 add_library(dep_imgui STATIC ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
 target_include_directories(dep_imgui SYSTEM PUBLIC ${IMGUI_INCLUDE_DIRS} /usr/include/imgui/backends)
 target_link_directories(dep_imgui PUBLIC ${IMGUI_LIBRARY_DIRS})
-target_link_libraries(dep_imgui PUBLIC imgui dep::sdl2 dep::gl)
+# Debian builds the core against the system stb, so it needs that library (or our engine/io copy).
+target_link_libraries(dep_imgui PUBLIC imgui stb dep::sdl2 dep::gl)
 add_library(dep::imgui ALIAS dep_imgui)
 
 if(GAME_BUILD_TESTS)

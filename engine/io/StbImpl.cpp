@@ -6,6 +6,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+// The rect packer comes first: the truetype packer (and Dear ImGui, which links the same symbols) must
+// see the real packer, not the truetype file's one-row fallback with a different layout.
+#define STB_RECT_PACK_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 
 #pragma GCC diagnostic push
@@ -20,5 +23,6 @@
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
