@@ -9,53 +9,13 @@
 #include "engine/io/File.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/detail/RenderLog.h"
+#include "engine/render/detail/SdlInput.h"
 
 namespace engine {
 
 namespace {
 
 Display* gCurrent = nullptr;
-
-Key MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return Key::Escape;
-        case SDLK_RETURN:
-            return Key::Return;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_LSHIFT:
-            return Key::LeftShift;
-        case SDLK_RSHIFT:
-            return Key::RightShift;
-        case SDLK_LCTRL:
-            return Key::LeftControl;
-        case SDLK_RCTRL:
-            return Key::RightControl;
-        case SDLK_LALT:
-            return Key::LeftAlt;
-        case SDLK_RALT:
-            return Key::RightAlt;
-        case SDLK_UP:
-            return Key::UpArrow;
-        case SDLK_DOWN:
-            return Key::DownArrow;
-        case SDLK_LEFT:
-            return Key::LeftArrow;
-        case SDLK_RIGHT:
-            return Key::RightArrow;
-        default:
-            return Key::None;
-    }
-}
 
 }  // namespace
 
@@ -244,64 +204,22 @@ bool Display::SaveScreenshot(const std::string& path) {
 bool Display::PumpEvents(InputFeed& feed) {
     if (kind_ != Kind::Window || !native_ || !native_->window) return true;
     bool open = true;
-    const int h = GetHeight();
     // Window coordinates may differ from drawable pixels on high-density screens.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(native_->window, &ww, &wh);
-    const float sx = static_cast<float>(GetWidth()) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(h) / static_cast<float>(std::max(wh, 1));
-    auto pos = [&](int x, int y) {
-        return Vec2(static_cast<float>(x) * sx, static_cast<float>(h) - static_cast<float>(y) * sy);
-    };
+    const render_detail::PointerMapping map{
+        static_cast<float>(GetWidth()) / static_cast<float>(std::max(ww, 1)),
+        static_cast<float>(GetHeight()) / static_cast<float>(std::max(wh, 1)), GetHeight()};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int dw = 0, dh = 0;
-                    SDL_GL_GetDrawableSize(native_->window, &dw, &dh);
-                    device_->ResizeBackBuffer(dw, dh);
-                    Screen::SetSize(GetWidth(), GetHeight());
-                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    open = false;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                feed.PointerDown(pos(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT    ? 0
-                                                              : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                                                    : 2);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                feed.PointerUp(pos(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT    ? 0
-                                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                                                  : 2);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                feed.PointerMove(pos(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEWHEEL:
-                feed.Scroll(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) {
-                    const Key k = MapKey(e.key.keysym.sym);
-                    if (k != Key::None) feed.KeyDown(k);
-                }
-                break;
-            case SDL_KEYUP: {
-                const Key k = MapKey(e.key.keysym.sym);
-                if (k != Key::None) feed.KeyUp(k);
-                break;
-            }
-            default:
-                break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(native_->window, &dw, &dh);
+            device_->ResizeBackBuffer(dw, dh);
+            Screen::SetSize(GetWidth(), GetHeight());
+            continue;
         }
+        if (!render_detail::FeedSdlEvent(e, feed, map)) open = false;
     }
     return open;
 }
