@@ -15,6 +15,19 @@ struct ObjectControl {
     Object* object = nullptr;
 };
 
+// Editor-facing flags some game code still tests (8 = not editable, 61 = hidden and never saved).
+enum HideFlags : int {
+    HideFlagsNone = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+
 class Object {
 public:
     Object();
@@ -25,6 +38,8 @@ public:
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     int64_t GetInstanceID() const { return id_; }
+    int GetHideFlags() const { return hideFlags_; }
+    void SetHideFlags(int flags) { hideFlags_ = flags; }
 
     // True once destruction took effect; every Ref to it reads null from then on.
     bool IsDestroyed() const { return control_->object == nullptr; }
@@ -38,6 +53,7 @@ protected:
 private:
     std::string name_;
     int64_t id_;
+    int hideFlags_ = HideFlagsNone;
     std::shared_ptr<ObjectControl> control_;
 };
 
