@@ -162,20 +162,8 @@ void EditorAlertView::Click(int index) {
     engine::Destroy(GetGameObject());
 }
 
-void EditorAlertView::OnEnable() {
-    if (!engine::ImGuiLayer::IsActive()) return;  // headless: nothing is drawn
-    engine::Ref<EditorAlertView> self(this);
-    _drawer = engine::ImGuiLayer::AddDrawer([self]() {
-        if (EditorAlertView* view = self.Get()) view->Draw();
-    });
-}
-
-void EditorAlertView::OnDisable() {
-    if (_drawer != 0) engine::ImGuiLayer::RemoveDrawer(_drawer);
-    _drawer = 0;
-}
-
-void EditorAlertView::Draw() {
+void EditorAlertView::OnGUI() {
+    if (!engine::ImGuiLayer::IsActive()) return;
     if (!_isInitialized) {
         _layout = EditorAlertLayout::Compute(static_cast<float>(engine::Screen::Width()),
                                              static_cast<float>(engine::Screen::Height()),

@@ -95,18 +95,15 @@ public:
     void Click(int index);
     const std::vector<std::string>& Buttons() const { return _buttons; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Drawn in every immediate-mode pass (nothing is drawn headless).
+    void OnGUI() override;
 
 private:
-    void Draw();
-
     std::string _title, _message;
     std::vector<std::string> _buttons;
     AlertClickAction _clickAction;
     bool _isInitialized = false;
     EditorAlertLayout _layout;
-    int _drawer = 0;
 };
 
 // Runs without the device plugin: answers from the debug settings and draws its own alert.
