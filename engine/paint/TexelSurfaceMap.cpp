@@ -131,9 +131,20 @@ bool TexelSurfaceMap::Build(std::span<const Vec3> positions, std::span<const Vec
     runs_.resize(rows.size());
     std::vector<int32_t> fill(counts.begin(), counts.end() - 1);
     int64_t mapped = 0;
+    for (Tri& tri : tris)
+        tri.baryBox = Vec4(0.f, 0.f, 1.f, 1.f);
     for (const TexelRun& r : rows) {
         runs_[static_cast<size_t>(fill[static_cast<size_t>(r.triangle)]++)] = r;
         mapped += r.count;
+        Tri& tri = tris[static_cast<size_t>(r.triangle)];
+        float y = static_cast<float>(r.texel / width);
+        for (int end = 0; end < 2; ++end) {
+            float x = static_cast<float>(r.texel % width + (end ? r.count - 1 : 0));
+            float b1 = tri.k1.x * x + tri.k1.y * y + tri.k1.z;
+            float b2 = tri.k2.x * x + tri.k2.y * y + tri.k2.z;
+            tri.baryBox = Vec4(std::min(tri.baryBox.x, b1), std::min(tri.baryBox.y, b2),
+                               std::max(tri.baryBox.z, b1), std::max(tri.baryBox.w, b2));
+        }
     }
     // Owners are kept as source triangle indices: that is what ray hits report.
     for (int32_t& o : owner) {
@@ -179,15 +190,12 @@ void TexelSurfaceMap::TriangleBounds(std::span<const Vec3> positions, int t, Vec
     Vec3 a = positions[tri.i0], b = positions[tri.i1], c = positions[tri.i2];
     mn = glm::min(a, glm::min(b, c));
     mx = glm::max(a, glm::max(b, c));
-    // Seam texels extrapolate past the triangle: their row ends must be inside the box too.
+    // Seam texels extrapolate past the triangle: the corners of its barycentric range hold them all.
     Vec3 e1 = b - a, e2 = c - a;
-    for (int32_t r = 0; r < tri.runCount; ++r) {
-        const TexelRun& run = runs_[static_cast<size_t>(tri.firstRun + r)];
-        float y = static_cast<float>(run.texel / width_);
-        for (int end = 0; end < 2; ++end) {
-            float x = static_cast<float>(run.texel % width_ + (end ? run.count - 1 : 0));
-            float b1 = tri.k1.x * x + tri.k1.y * y + tri.k1.z;
-            float b2 = tri.k2.x * x + tri.k2.y * y + tri.k2.z;
+    const Vec4& box = tri.baryBox;
+    const float b1s[2] = {box.x, box.z}, b2s[2] = {box.y, box.w};
+    for (float b1 : b1s) {
+        for (float b2 : b2s) {
             Vec3 p = a + b1 * e1 + b2 * e2;
             mn = glm::min(mn, p);
             mx = glm::max(mx, p);

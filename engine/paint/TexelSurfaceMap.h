@@ -75,6 +75,9 @@ private:
         // b1 = k1.x * X + k1.y * Y + k1.z (weight of corner 1 at texel (X, Y)); likewise b2 for corner 2.
         Vec3 k1, k2;
         int32_t firstRun, runCount;
+        // Range of (b1, b2) over the triangle's rows, seam texels included: the affine image of this box
+        // holds every texel point, so refits need not visit the rows.
+        Vec4 baryBox;
     };
     struct Node {
         Vec3 mn, mx;
@@ -102,6 +105,21 @@ private:
 
 // ----- templates -----
 
+namespace detail {
+// How far a unit world distance reaches in mesh space: the spectral norm of the inverse linear part. For
+// rotation and scale (orthogonal rows) that is the longest row; with shear, the Frobenius norm bounds it.
+inline float InverseReach(const Mat3& inv) {
+    Vec3 r0(inv[0][0], inv[1][0], inv[2][0]), r1(inv[0][1], inv[1][1], inv[2][1]),
+        r2(inv[0][2], inv[1][2], inv[2][2]);
+    float n0 = glm::dot(r0, r0), n1 = glm::dot(r1, r1), n2 = glm::dot(r2, r2);
+    float tol = 1e-5f * (n0 + n1 + n2);
+    bool orthogonal = std::fabs(glm::dot(r0, r1)) <= tol && std::fabs(glm::dot(r0, r2)) <= tol &&
+                      std::fabs(glm::dot(r1, r2)) <= tol;
+    // A little slack keeps float rounding on the safe side.
+    return orthogonal ? std::sqrt(std::max({n0, n1, n2})) * 1.0001f : std::sqrt(n0 + n1 + n2);
+}
+}  // namespace detail
+
 template <class Fn>
 void TexelSurfaceMap::ForEachTexelInSphere(std::span<const Vec3> positions, const Mat4& localToWorld,
                                            Vec3 centre, float radius, Fn&& fn) const {
@@ -111,9 +129,7 @@ void TexelSurfaceMap::ForEachTexelInSphere(std::span<const Vec3> positions, cons
     if (!(std::fabs(det) > 1e-20f)) return;
     Mat3 inv = glm::inverse(linear);
     Vec3 localCentre = inv * (centre - Vec3(localToWorld[3]));
-    // A bound on how far a world radius reaches in mesh space (Frobenius norm >= spectral norm).
-    float reach =
-        radius * std::sqrt(glm::dot(inv[0], inv[0]) + glm::dot(inv[1], inv[1]) + glm::dot(inv[2], inv[2]));
+    float reach = radius * detail::InverseReach(inv);
     float r2 = radius * radius;
     float reach2 = reach * reach;
 

@@ -232,3 +232,31 @@ TEST(PaintCounters, ThresholdEdges) {
     c.Recount(px);
     EXPECT_EQ(c.CountB(), 2);  // every value reaches 0
 }
+
+TEST(PaintDab, RotatedStretchedAndShearedPlacementsMatchTheFullPass) {
+    auto s = Sphere(16, 32);
+    TexelSurfaceMap map;
+    ASSERT_TRUE(map.Build(s.positions, s.uvs, s.indices, 96, 96));
+    Mat4 rotate = glm::mat4_cast(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))));
+    Mat4 stretch = glm::scale(Mat4(1.f), Vec3(3.f, 0.5f, 1.f));
+    const Mat4 placements[] = {
+        rotate * stretch,                                      // rotation and scale: orthogonal rows
+        stretch * rotate,                                      // a stretched parent of a rotated child: shear
+        rotate * glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)),  // mirrored
+    };
+    PaintBrush brush;
+    brush.radius = 0.4f;
+    brush.color = Color(0, 1, 0, 1);
+    for (const Mat4& place : placements) {
+        std::vector<Color32> a(96 * 96, Color32(0, 0, 0, 0)), b = a;
+        for (int k = 0; k < 6; ++k) {
+            Vec3 local = s.positions[static_cast<size_t>(k * 97 % s.positions.size())];
+            Vec3 c = Vec3(place * Vec4(local, 1.f));
+            DabResult fast = PaintDab(map, s.positions, place, c, brush, a);
+            DabResult full = PaintDabFullPass(map, s.positions, place, c, brush, b);
+            EXPECT_EQ(fast.touched, full.touched);
+            EXPECT_GT(fast.touched, 0);
+        }
+        EXPECT_EQ(a, b);
+    }
+}
