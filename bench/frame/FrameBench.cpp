@@ -83,4 +83,22 @@ void BM_InstantiateTree(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTree);
 
+void BM_UnloadSceneOfObjects(benchmark::State& state) {
+    engine::World world;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene* scene = world.CreateScene("Level");
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* go = engine::GameObject::CreateInScene("Spin", scene);
+            go->AddComponent<bench::Spinner>();
+            engine::GameObject::Create("Child", go->GetTransform());
+        }
+        state.ResumeTiming();
+        world.UnloadScene(scene);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UnloadSceneOfObjects)->Arg(10000);
+
 }  // namespace

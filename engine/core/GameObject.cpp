@@ -541,8 +541,8 @@ Transform* Transform::GetChild(int index) const {
 void Transform::DetachFromParentList() {
     if (!parent_) return;
     auto& ch = parent_->children_;
-    auto it = std::find(ch.begin(), ch.end(), this);
-    if (it != ch.end()) ch.erase(it);
+    auto it = std::find(ch.rbegin(), ch.rend(), this);
+    if (it != ch.rend()) ch.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

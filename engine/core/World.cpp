@@ -63,8 +63,8 @@ World::~World() {
         for (auto& o : objects_)
             if (o && !o->destroying_ && !o->transform_->parent_ && !o->scene_) roots.emplace_back(o.get());
         if (roots.empty()) break;
-        for (auto& r : roots)
-            if (r) DestroyNow(r.Get());
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (*it) DestroyNow(it->Get());
     }
     while (!looseObjects_.empty()) {
         Object* o = looseObjects_.back().get();
@@ -461,9 +461,10 @@ void World::DetachObject(GameObject* go) {
         t->DetachFromParentList();
         t->parent_ = nullptr;
     } else if (go->scene_) {
+        // From the back: scenes and worlds are torn down last-first, which keeps this O(1) for them.
         auto& roots = go->scene_->roots_;
-        auto it = std::find(roots.begin(), roots.end(), go);
-        if (it != roots.end()) roots.erase(it);
+        auto it = std::find(roots.rbegin(), roots.rend(), go);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
     }
     for (Transform* ch : t->children_)
         ch->parent_ = nullptr;
@@ -639,7 +640,7 @@ void World::SetSceneLoaded(Scene* scene) {
 
 bool World::UnloadScene(Scene* scene) {
     if (!scene || scene->removed_ || scene->kind_ != Scene::Kind::Normal) return false;
-    std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
+    std::vector<Ref<GameObject>> roots(scene->roots_.rbegin(), scene->roots_.rend());
     for (auto& r : roots)
         if (r) DestroyNow(r.Get());
     scene->loaded_ = false;
