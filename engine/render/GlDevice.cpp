@@ -64,6 +64,8 @@ uniform sampler2D uPaint;
 uniform sampler2D uMask;
 uniform sampler2D uBump;
 uniform int uHasBump;
+uniform sampler2D uMultTex;
+uniform int uHasMultTex;
 uniform int uHasMainTex;
 uniform int uHasMatCap;
 uniform int uHasPaint;
@@ -92,6 +94,7 @@ void main() {
     vec4 base = uColor;
     if (uHasMainTex == 1) base *= texture(uMainTex, vUV);
     if (uUseVertexColor == 1) base *= vColor;
+    if (uHasMultTex == 1) base *= texture(uMultTex, vUV);
     if (uHasPaint == 1) {
         vec4 paint = texture(uPaint, vUV1);
         base.rgb = mix(base.rgb, paint.rgb, paint.a);
@@ -607,12 +610,10 @@ void GlDevice::Draw(const DrawCall& call) {
         const char* sampler;
         const char* flag;
     };
-    const Slot slots[] = {{"_MainTex", "uMainTex", "uHasMainTex"},
-                          {"_MatCap", "uMatCap", "uHasMatCap"},
-                          {"_Paint", "uPaint", "uHasPaint"},
-                          {"_Mask", "uMask", "uHasMask"},
-                          {"_BumpMap", "uBump", "uHasBump"}};
-    for (int i = 0; i < 5; ++i) {
+    const Slot slots[] = {{"_MainTex", "uMainTex", "uHasMainTex"}, {"_MatCap", "uMatCap", "uHasMatCap"},
+                          {"_Paint", "uPaint", "uHasPaint"},       {"_Mask", "uMask", "uHasMask"},
+                          {"_BumpMap", "uBump", "uHasBump"},       {"_MultTex", "uMultTex", "uHasMultTex"}};
+    for (int i = 0; i < 6; ++i) {
         Texture* tex = mat.GetTexture(slots[i].prop);
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, tex ? I.TextureFor(tex, stats_) : I.whiteTex);
@@ -646,7 +647,7 @@ void GlDevice::Draw(const DrawCall& call) {
     }
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // left-handed: clockwise triangles face the viewer
-    if (transparent) {
+    if (transparent && !mat.IsKeywordEnabled("NO_BLEND")) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

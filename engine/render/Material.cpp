@@ -41,6 +41,7 @@ std::vector<ShaderInfo>& Registry() {
         };
         std::vector<ShaderProperty> unlit = {{"_Color", T::Color, {1, 1, 1, 1}},
                                              {"_MainTex", T::Texture, {}},
+                                             {"_MultTex", T::Texture, {}},
                                              {"_Cutoff", T::Float, {0.5f, 0, 0, 0}}};
         return std::vector<ShaderInfo>{
             {"Standard", 2000, lit},          {"Sculpt/Lit", 2000, lit},      {"Sculpt/Paint", 2000, lit},
