@@ -534,3 +534,34 @@ TEST_F(PhysicsTest, CollisionCarriesTheOtherSideAndContacts) {
     EXPECT_EQ(probe->last.GetContact(0).otherCollider->GetGameObject()->GetName(), "floor");
     EXPECT_GT(probe->last.relativeVelocity.y, 0.f);  // the crate was coming down onto it
 }
+
+TEST_F(PhysicsTest, ExplosionPushesAwayWithinItsRadius) {
+    struct Case {
+        Vec3 at;
+        bool pushed;
+    };
+    const Case cases[] = {{Vec3(1, 0, 0), true}, {Vec3(0, 0, 2), true}, {Vec3(6, 0, 0), false}};
+    for (const Case& c : cases) {
+        GameObject* go = Ball("chip", c.at, 0.1f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->AddExplosionForce(5.f, Vec3(0.f), 5.f, 0.f, ForceMode::VelocityChange);
+        Vec3 v = rb->GetVelocity();
+        if (c.pushed) {
+            EXPECT_GT(glm::dot(v, glm::normalize(c.at)), 0.f);
+            EXPECT_LT(glm::length(v), 5.f);  // falls off with distance
+        } else {
+            EXPECT_EQ(v, Vec3(0.f));
+        }
+        DestroyImmediate(go);
+    }
+    // Closer chips fly faster.
+    GameObject* nearChip = Ball("near", Vec3(1, 0, 0), 0.1f);
+    GameObject* farChip = Ball("far", Vec3(-4, 0, 0), 0.1f);
+    auto* nb = nearChip->AddComponent<Rigidbody>();
+    auto* fb = farChip->AddComponent<Rigidbody>();
+    nb->AddExplosionForce(5.f, Vec3(0.f), 5.f, 0.f, ForceMode::VelocityChange);
+    fb->AddExplosionForce(5.f, Vec3(0.f), 5.f, 0.f, ForceMode::VelocityChange);
+    EXPECT_GT(glm::length(nb->GetVelocity()), glm::length(fb->GetVelocity()));
+    EXPECT_LT(fb->GetVelocity().x, 0.f);
+}
