@@ -237,7 +237,7 @@ int64_t DecalProjector::BakeInto(PaintableTexture& target) {
         Color c = image ? image->GetPixelBilinear(uv.x, uv.y) : Color(1, 1, 1, 1);
         float a = std::clamp(c.a * tint.a * fade_, 0.f, 1.f);
         if (a <= 0.f) return;
-        Color32 old = paint->GetRawPixels()[static_cast<size_t>(texel)];
+        Color32 old = target.GetPaintPixels()[static_cast<size_t>(texel)];
         Color o = ToColor(old);
         Color blended(o.r + (c.r * tint.r - o.r) * a, o.g + (c.g * tint.g - o.g) * a,
                       o.b + (c.b * tint.b - o.b) * a, o.a + (1.f - o.a) * a);

@@ -100,7 +100,12 @@ bool PaintableTexture::CatchUpMesh() {
 
 void PaintableTexture::Fill(const Texture2D* image, const Color& tint) {
     if (!texture_) return;
-    std::span<Color32> px = texture_->GetRawPixelsForWrite();
+    if (normalMapConversion) {
+        heights_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
+    } else {
+        heights_.clear();
+    }
+    std::span<Color32> px = PaintPixels();
     if (image && image->GetWidth() > 0 && image->GetHeight() > 0) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -116,6 +121,7 @@ void PaintableTexture::Fill(const Texture2D* image, const Color& tint) {
     }
     for (PaintCounter* c : counters_)
         c->Recount(px);
+    if (normalMapConversion) ConvertToNormals({0, 0, width, height});
     texture_->MarkAllDirty();
     texture_->Apply(false);
 }
@@ -134,7 +140,55 @@ void PaintableTexture::Clear(const Texture2D* image, const Color& tint) {
     OnModified.Invoke();
 }
 
+std::span<Color32> PaintableTexture::PaintPixels() {
+    if (normalMapConversion && !heights_.empty()) return heights_;
+    return texture_ ? texture_->GetRawPixelsForWrite() : std::span<Color32>();
+}
+
+std::span<const Color32> PaintableTexture::GetPaintPixels() const {
+    if (normalMapConversion && !heights_.empty()) return heights_;
+    return texture_ ? texture_->GetRawPixels() : std::span<const Color32>();
+}
+
+void PaintableTexture::ConvertToNormals(const PixelRect& rect) {
+    if (heights_.empty() || !texture_) return;
+    int w = texture_->GetWidth(), h = texture_->GetHeight();
+    auto heightAt = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const Color32& c = heights_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.f;
+    };
+    std::span<Color32> out = texture_->GetRawPixelsForWrite();
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.width, w), y1 = std::min(rect.y + rect.height, h);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            // Sobel slopes of the height field.
+            float dx = (heightAt(x + 1, y - 1) + 2.f * heightAt(x + 1, y) + heightAt(x + 1, y + 1)) -
+                       (heightAt(x - 1, y - 1) + 2.f * heightAt(x - 1, y) + heightAt(x - 1, y + 1));
+            float dy = (heightAt(x - 1, y + 1) + 2.f * heightAt(x, y + 1) + heightAt(x + 1, y + 1)) -
+                       (heightAt(x - 1, y - 1) + 2.f * heightAt(x, y - 1) + heightAt(x + 1, y - 1));
+            Vec3 n = glm::normalize(Vec3(-dx * normalStrength * 0.25f, -dy * normalStrength * 0.25f, 1.f));
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                ToColor32(Color(n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z * 0.5f + 0.5f, 1.f));
+        }
+    }
+}
+
 void PaintableTexture::Publish(const PixelRect& dirty) {
+    if (normalMapConversion && !heights_.empty()) {
+        // Normals next to a changed height change too.
+        int gx = std::max(dirty.x - 1, 0), gy = std::max(dirty.y - 1, 0);
+        PixelRect grown{gx, gy, std::min(dirty.x + dirty.width + 1, width) - gx,
+                        std::min(dirty.y + dirty.height + 1, height) - gy};
+        ConvertToNormals(grown);
+        texture_->MarkDirty(grown);
+        texture_->Apply(false);
+        ++modifiedCount_;
+        OnModified.Invoke();
+        return;
+    }
     texture_->MarkDirty(dirty);
     texture_->Apply(false);
     ++modifiedCount_;
@@ -146,7 +200,7 @@ DabResult PaintableTexture::PaintSphere(Vec3 worldCentre, const PaintBrush& brus
     if (!CatchUpMesh()) return {};
     Mesh* mesh = GetPaintedMesh();
     DabResult r = engine::PaintDab(map_, mesh->GetVertices(), GetTransform()->GetLocalToWorldMatrix(),
-                                   worldCentre, brush, texture_->GetRawPixelsForWrite(), counters_);
+                                   worldCentre, brush, PaintPixels(), counters_);
     if (r.changed > 0) Publish(r.dirty);
     return r;
 }
@@ -181,7 +235,7 @@ DabResult PaintableTexture::PaintStroke(Vec3 from, Vec3 to, const PaintBrush& br
         if (!CatchUpMesh()) return {};
         DabResult r =
             engine::PaintDab(map_, GetPaintedMesh()->GetVertices(), GetTransform()->GetLocalToWorldMatrix(),
-                             from + (to - from) * t, brush, texture_->GetRawPixelsForWrite(), counters_);
+                             from + (to - from) * t, brush, PaintPixels(), counters_);
         total.touched += r.touched;
         total.changed += r.changed;
         dirty = dirty.Union(r.dirty);
@@ -211,7 +265,7 @@ bool PaintableTexture::RaycastSurface(const Ray& ray, float maxDistance, Raycast
 
 bool PaintableTexture::WriteTexel(int32_t index, Color32 value) {
     if (!texture_ || index < 0) return false;
-    std::span<Color32> px = texture_->GetRawPixelsForWrite();
+    std::span<Color32> px = PaintPixels();
     if (static_cast<size_t>(index) >= px.size()) return false;
     Color32 before = px[static_cast<size_t>(index)];
     if (before == value) return false;
@@ -224,7 +278,7 @@ bool PaintableTexture::WriteTexel(int32_t index, Color32 value) {
 void PaintableTexture::AddCounter(PaintCounter* counter) {
     if (!counter || std::find(counters_.begin(), counters_.end(), counter) != counters_.end()) return;
     counters_.push_back(counter);
-    if (texture_) counter->Recount(texture_->GetRawPixels());
+    if (texture_) counter->Recount(GetPaintPixels());
 }
 
 void PaintableTexture::RemoveCounter(PaintCounter* counter) {
@@ -296,7 +350,7 @@ void ChannelCounter::Recount() {
         OnEnable();
         p = attached_.Get();
     }
-    if (p && p->GetTexture()) counts_.Recount(p->GetTexture()->GetRawPixels());
+    if (p && p->GetTexture()) counts_.Recount(p->GetPaintPixels());
 }
 
 PaintableTexture* ChangeCounter::Target() {
@@ -318,7 +372,7 @@ void ChangeCounter::SetUpReference(PaintableTexture* target) {
                                                     (static_cast<float>(y) + 0.5f) / static_cast<float>(h)));
         counts_.SetReference(std::move(px));
     } else if (target->GetTexture()) {
-        auto raw = target->GetTexture()->GetRawPixels();
+        auto raw = target->GetPaintPixels();
         counts_.SetReference(std::vector<Color32>(raw.begin(), raw.end()));
     }
 }
@@ -344,7 +398,7 @@ void ChangeCounter::Recount() {
         return;
     }
     counts_.SetTolerance(tolerance);
-    if (p->GetTexture()) counts_.Recount(p->GetTexture()->GetRawPixels());
+    if (p->GetTexture()) counts_.Recount(p->GetPaintPixels());
 }
 
 // ----- HitScreenPainter -----
@@ -410,6 +464,8 @@ ENGINE_TYPE(engine::PaintableTexture, "PaintableTexture", engine::Component) {
     t.Field("group", &engine::PaintableTexture::group);
     t.Field("dilation", &engine::PaintableTexture::dilation);
     t.Field("activateOnStart", &engine::PaintableTexture::activateOnStart);
+    t.Field("normalMapConversion", &engine::PaintableTexture::normalMapConversion);
+    t.Field("normalStrength", &engine::PaintableTexture::normalStrength);
     t.Method("Activate", &engine::PaintableTexture::Activate);
     t.Method("Clear", static_cast<void (engine::PaintableTexture::*)()>(&engine::PaintableTexture::Clear));
 }

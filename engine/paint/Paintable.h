@@ -38,6 +38,9 @@ public:
     Ref<Texture2D> texture;           // optional start image (scaled to width x height), times color
     int group = 0;                    // brushes paint only textures of their group
     int dilation = 2;                 // texels of seam padding round each UV island
+    // The painted values are heights (luminance); the texture shows the normal map derived from them.
+    bool normalMapConversion = false;
+    float normalStrength = 4.f;  // slope scale of the derived normals
     bool activateOnStart = true;
 
     // Creates the texture, bakes the texel map and puts the texture on the material. Safe to call again.
@@ -59,6 +62,8 @@ public:
     bool RaycastSurface(const Ray& ray, float maxDistance, RaycastHit& hit);
 
     Texture2D* GetTexture() const { return texture_.get(); }
+    // What brushes paint and counters count: the texture's texels, or the heights under a normal map.
+    std::span<const Color32> GetPaintPixels() const;
     std::shared_ptr<Texture2D> GetTexturePtr() const { return texture_; }
     const TexelSurfaceMap& GetMap() const { return map_; }
     Mesh* GetPaintedMesh() const;
@@ -89,7 +94,11 @@ private:
     void Publish(const PixelRect& dirty);
     void Fill(const Texture2D* image, const Color& tint);
 
+    std::span<Color32> PaintPixels();
+    void ConvertToNormals(const PixelRect& rect);
+
     std::shared_ptr<Texture2D> texture_;
+    std::vector<Color32> heights_;  // painted values when converting to a normal map
     TexelSurfaceMap map_;
     const Mesh* mappedMesh_ = nullptr;
     uint64_t mappedVertexVersion_ = 0, mappedIndexVersion_ = 0, mappedLayoutVersion_ = 0;

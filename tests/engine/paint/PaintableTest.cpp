@@ -217,3 +217,41 @@ TEST_F(PaintableTest, ScreenPainterPaintsWhileThePointerIsHeld) {
     world.Step(1.f / 60.f);
     EXPECT_EQ(counter->GetCountR(), afterDrag);
 }
+
+TEST_F(PaintableTest, NormalMapConversionPaintsHeights) {
+    auto* bump = head->AddComponent<PaintableTexture>();
+    bump->width = bump->height = 64;
+    bump->group = 10;
+    bump->propertyName = "_BumpMap";
+    bump->normalMapConversion = true;
+    bump->color = Color(0, 0, 0, 1);
+    ASSERT_TRUE(bump->Activate());
+    // Flat heights: every normal points straight out (0.5, 0.5, 1).
+    EXPECT_EQ(bump->GetTexture()->GetPixel32(30, 30), Color32(128, 128, 255, 255));
+    auto* counter = head->AddComponent<ChannelCounter>();
+    counter->paintable = bump;
+    counter->OnDisable();
+    counter->OnEnable();
+    PaintBrush raise;
+    raise.color = Color(1, 1, 1, 1);
+    raise.radius = 0.3f;
+    raise.hardness = 0.f;
+    DabResult r = bump->PaintSphere(Vec3(0, 0, 4), raise);
+    ASSERT_GT(r.changed, 0);
+    // Counters follow the heights, not the normals.
+    EXPECT_GT(counter->GetCountR(), 0);
+    EXPECT_LE(counter->GetCountR(), r.changed);
+    // Round the bump the normals tilt; the texture changed only near the dab.
+    int tilted = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            Color32 c = bump->GetTexture()->GetPixel32(x, y);
+            if (c.r != 128 || c.g != 128) {
+                ++tilted;
+                EXPECT_GE(x, r.dirty.x - 1);
+                EXPECT_LE(x, r.dirty.x + r.dirty.width);
+            }
+        }
+    }
+    EXPECT_GT(tilted, 0);
+}
