@@ -202,3 +202,28 @@ TEST_F(WorldTest, MoveObjectToSceneAndRootOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldInputTest, ScriptedPressIsSeenByFixedStepsAndUpdateOfThatFrame) {
+    struct Reader : engine::Component {
+        int fixedDowns = 0, updateDowns = 0, updateHeld = 0;
+        void FixedUpdate() override { fixedDowns += engine::Input::GetMouseButtonDown(0); }
+        void Update() override {
+            updateDowns += engine::Input::GetMouseButtonDown(0);
+            updateHeld += engine::Input::GetMouseButton(0);
+        }
+    };
+    engine::World world;
+    auto* r = GameObject::Create("R")->AddComponent<Reader>();
+    world.Step(0.001f);  // Start
+    engine::Input::Script script;
+    script.Press({10, 10}).Wait(2).Release({10, 10});
+    world.RunScript(script, 0.04f);  // two fixed steps a frame
+    EXPECT_EQ(r->fixedDowns, 2);     // the edge holds for the whole frame
+    EXPECT_EQ(r->updateDowns, 1);
+    EXPECT_EQ(r->updateHeld, 3);
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+}
+
+}  // namespace
