@@ -416,17 +416,18 @@ void PhysicsWorld::SyncPoses() {
         if (rb->madeMass_ != rb->mass && !rb->isKinematic) rb->dirty_ = rescaled = true;
     }
     for (Collider* c : colliders_) {
-        if (!c->object_) continue;
-        const Mat4& m = c->GetTransform()->GetLocalToWorldMatrix();
         int layer = c->GetGameObject()->GetLayer();
         if (layer != c->syncedLayer_) {
             // The broadphase only asks about new pairs: re-add the object so it is asked again.
             if (c->syncedLayer_ >= 0) {
                 c->dirty_ = true;
+                if (c->primary_ && c->attachedBody_) c->attachedBody_->dirty_ = true;
                 rescaled = true;
             }
             c->syncedLayer_ = layer;
         }
+        if (!c->object_) continue;
+        const Mat4& m = c->GetTransform()->GetLocalToWorldMatrix();
         if (m == c->syncedPose_) continue;
         c->syncedPose_ = m;
         if (ScaleDiffers(AbsScale(c->GetTransform()), c->shapeScale_)) {

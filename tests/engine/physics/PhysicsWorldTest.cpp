@@ -565,3 +565,22 @@ TEST_F(PhysicsTest, ExplosionPushesAwayWithinItsRadius) {
     EXPECT_GT(glm::length(nb->GetVelocity()), glm::length(fb->GetVelocity()));
     EXPECT_LT(fb->GetVelocity().x, 0.f);
 }
+
+TEST_F(PhysicsTest, ChangingLayersAtRunTimeRefilters) {
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* zone = Box("zone", Vec3(0, 0, 0), Vec3(2.f), 8);
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<Recorder>();
+    GameObject* body = Box("body", Vec3(0, 0, 0), Vec3(0.5f), 9);
+    body->AddComponent<Rigidbody>()->isKinematic = true;  // its collider gives the body its shape
+    world.Step(0.02f);
+    EXPECT_TRUE(log->log.empty());
+    body->SetLayer(0);
+    world.Step(0.02f);
+    EXPECT_EQ(log->Count("TE:body"), 1);
+    LayerMask::SetLayerName(9, "Broken");
+    body->SetLayer(9);
+    EXPECT_TRUE(Physics::Raycast(Ray(Vec3(0, 5, 0), Vec3(0, -1, 0)), 10.f, LayerMask::GetMask("Broken"),
+                                 QueryTriggerInteraction::Ignore));
+    LayerMask::ResetLayerNames();
+}
