@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -16,6 +18,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
+#include "platform/common/ImGuiLayer.h"
 
 namespace {
 
@@ -52,6 +55,11 @@ int Run(const app::AppOptions& o) {
 
     std::unique_ptr<engine::Display> display = OpenDisplay(o);
     bool windowed = display && display->GetKind() == engine::Display::Kind::Window;
+    if (windowed) {
+        // Overlays (adverts, alerts, the debug panel) and sound exist only with a real window.
+        engine::ImGuiLayer::InitForCurrentWindow();
+        world.GetSystem<engine::AudioSystem>()->SetDevice(engine::OpenSdlAudioDevice());
+    }
 
     std::string first = o.scene;
     if (first.empty()) {
@@ -97,6 +105,7 @@ int Run(const app::AppOptions& o) {
     }
 
     if (!world.IsQuitting()) world.Quit();
+    if (windowed) engine::ImGuiLayer::Shutdown();
     int code = 0;
     if (!o.screenshot.empty()) {
         if (!display || !display->SaveScreenshot(o.screenshot)) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/Image.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,6 +165,27 @@ TEST_F(App, HelpPrintsUsage) {
     for (const char* flag : {"--content", "--data-dir", "--headless", "--frames", "--seconds", "--screenshot",
                              "--scene", "--help"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(App, ShowsTheLitProceduralSceneInAHeadlessScreenshot) {
+    const fs::path shot = dataDir / "lit.png";
+    RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
+                       "--headless", "--frames", "3", "--scene", "demo/lit", "--screenshot", shot.string()},
+                      false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto image = engine::Image::Load(shot.string());
+    ASSERT_TRUE(image) << r.output;
+    ASSERT_EQ(image->width, 540);
+    ASSERT_EQ(image->height, 960);
+    if (r.output.find("null device") != std::string::npos) GTEST_SKIP() << "no offscreen renderer here";
+    // The clay sphere sits left of centre and is shaded: lit pixels differ from the background and from
+    // each other across its face.
+    const uint8_t* sky = image->At(270, 100);
+    const uint8_t* clay = image->At(130, 560);
+    const uint8_t* rim = image->At(130, 690);
+    EXPECT_GT(std::abs(clay[0] - sky[0]) + std::abs(clay[1] - sky[1]) + std::abs(clay[2] - sky[2]), 40);
+    EXPECT_GT(clay[0], clay[2]);                                             // warm clay
+    EXPECT_GT(std::abs(clay[0] - rim[0]) + std::abs(clay[1] - rim[1]), 20);  // lit side vs shadow side
 }
 
 }  // namespace
