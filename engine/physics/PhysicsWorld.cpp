@@ -579,7 +579,9 @@ void PhysicsWorld::CollectContacts() {
             for (const Ref<Component>& ref : targets) {
                 Component* comp = ref.Get();
                 if (!comp) continue;
-                if (!IsAlive(other)) break;
+                // An earlier handler may have destroyed, disabled or deactivated either side.
+                if (!IsAlive(other) || !IsAlive(self) || !other->registered_ || !self->registered_) break;
+                if (!comp->GetGameObject()->IsActiveInHierarchy()) continue;
                 if (e.state.trigger) {
                     if (e.phase == 0)
                         comp->OnTriggerEnter(other);

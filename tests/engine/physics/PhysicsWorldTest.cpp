@@ -584,3 +584,44 @@ TEST_F(PhysicsTest, ChangingLayersAtRunTimeRefilters) {
                                  QueryTriggerInteraction::Ignore));
     LayerMask::ResetLayerNames();
 }
+
+TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
+    // A breaker that destroys whatever enters it, and one that switches the other object off.
+    struct Breaker : Component {
+        bool deactivate = false;
+        int calls = 0;
+        void OnTriggerEnter(Collider* other) override {
+            ++calls;
+            if (deactivate)
+                other->GetGameObject()->SetActive(false);
+            else
+                DestroyImmediate(other->GetGameObject());
+        }
+    };
+    GameObject* zone = Ball("zone", Vec3(0, 0, 0), 1.f);
+    zone->GetComponent<SphereCollider>()->isTrigger = true;
+    auto* breaker = zone->AddComponent<Breaker>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* chip = Box("chip", Vec3(0.2f * static_cast<float>(i), 0, 0), Vec3(0.2f));
+        chip->AddComponent<Rigidbody>()->isKinematic = true;
+        chip->AddComponent<Recorder>();
+    }
+    world.Step(0.02f);
+    EXPECT_EQ(breaker->calls, 3);
+    world.Step(0.02f);
+    EXPECT_EQ(breaker->calls, 3);
+
+    breaker->deactivate = true;
+    GameObject* chip = Box("chip2", Vec3(0, 0, 0), Vec3(0.2f));
+    chip->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* log = chip->AddComponent<Recorder>();
+    world.Step(0.02f);
+    EXPECT_FALSE(chip->IsActiveSelf());
+    EXPECT_EQ(breaker->calls, 4);
+    // The zone (made first) hears first and switches the chip off before its turn: the chip hears nothing.
+    EXPECT_TRUE(log->log.empty());
+    breaker->deactivate = false;
+    chip->SetActive(true);
+    world.Step(0.02f);
+    EXPECT_FALSE(IsAlive(chip));  // entered again and was broken this time
+}
