@@ -621,7 +621,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
     // The zone (made first) hears first and switches the chip off before its turn: the chip hears nothing.
     EXPECT_TRUE(log->log.empty());
     breaker->deactivate = false;
+    Ref<GameObject> chipRef(chip);
     chip->SetActive(true);
     world.Step(0.02f);
-    EXPECT_FALSE(IsAlive(chip));  // entered again and was broken this time
+    EXPECT_EQ(chipRef.Get(), nullptr);  // entered again and was broken this time
 }
