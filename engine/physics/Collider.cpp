@@ -133,10 +133,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale) {
 }
 
 bool BoxCollider::ShapeParametersChanged() {
-    bool changed = center != madeCenter_ || size != madeSize_;
+    if (center == madeCenter_ && size == madeSize_) return false;
     madeCenter_ = center;
     madeSize_ = size;
-    return changed;
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vec3 scale) {
@@ -145,10 +145,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vec3 scale) {
 }
 
 bool SphereCollider::ShapeParametersChanged() {
-    bool changed = center != madeCenter_ || radius != madeRadius_;
+    if (center == madeCenter_ && radius == madeRadius_) return false;
     madeCenter_ = center;
     madeRadius_ = radius;
-    return changed;
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale) {
@@ -165,8 +165,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale) {
 }
 
 bool CapsuleCollider::ShapeParametersChanged() {
-    bool changed = center != madeCenter_ || radius != madeRadius_ || height != madeHeight_ ||
-                   direction != madeDirection_;
+    if (center == madeCenter_ && radius == madeRadius_ && height == madeHeight_ &&
+        direction == madeDirection_)
+        return false;
+    bool changed = true;
     madeCenter_ = center;
     madeRadius_ = radius;
     madeHeight_ = height;
@@ -201,9 +203,9 @@ void MeshCollider::RebuildTree() {
 }
 
 bool MeshCollider::ShapeParametersChanged() {
-    bool changed = convex != madeConvex_ || sharedMesh.Get() != builtFrom_;
+    if (convex == madeConvex_ && sharedMesh.Get() == builtFrom_) return false;
     madeConvex_ = convex;
-    return changed;
+    return true;
 }
 
 bool MeshCollider::CatchUp(bool force, bool& boundsChanged) {
