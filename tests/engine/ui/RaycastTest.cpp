@@ -1,0 +1,181 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Selectable.h"
+
+namespace uitest {
+
+TEST_F(UiTest, LaterSiblingsAndChildrenAreInFront) {
+    Canvas* canvas = MakeCanvas();
+    Image* back = MakeImage(canvas->GetTransform(), "Back", Vec2(400, 300), Vec2(200, 200));
+    Image* front = MakeImage(canvas->GetTransform(), "Front", Vec2(400, 300), Vec2(100, 100));
+    Image* child = CreateImage(back->GetTransform(), "Child", Color(1, 1, 1, 1), Vec2(20, 20));
+    auto hits = events->RaycastAll(Vec2(400, 300));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject, front->GetGameObject());
+    EXPECT_EQ(hits[1].gameObject, child->GetGameObject());
+    EXPECT_EQ(hits[2].gameObject, back->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(480, 300)), back->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(10, 10)), nullptr);
+    front->GetTransform()->SetSiblingIndex(0);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), child->GetGameObject());
+}
+
+TEST_F(UiTest, CanvasSortingOrderAndNestedOverrideSorting) {
+    Canvas* low = MakeCanvas("Low", 0);
+    Canvas* high = MakeCanvas("High", 5);
+    Image* a = MakeImage(high->GetTransform(), "A", Vec2(400, 300), Vec2(100, 100));
+    Image* b = MakeImage(low->GetTransform(), "B", Vec2(400, 300), Vec2(100, 100));
+    EXPECT_EQ(TopHit(Vec2(400, 300)), a->GetGameObject());
+    // A nested canvas that overrides sorting lifts its subtree above the higher canvas.
+    GameObject* nestedGo = CreateUiObject("Nested", low->GetTransform(), Vec2(800, 600));
+    auto* nested = nestedGo->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(10);
+    nestedGo->AddComponent<GraphicRaycaster>();
+    Image* c = CreateImage(nestedGo->GetTransform(), "C", Color(1, 1, 1, 1), Vec2(50, 50));
+    EXPECT_EQ(TopHit(Vec2(400, 300)), c->GetGameObject());
+    auto hits = events->RaycastAll(Vec2(400, 300));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].sortingOrder, 10);
+    EXPECT_EQ(hits[1].gameObject, a->GetGameObject());
+    EXPECT_EQ(hits[2].gameObject, b->GetGameObject());
+    // Without override it draws with its parent canvas again.
+    nested->SetOverrideSorting(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), a->GetGameObject());
+}
+
+TEST_F(UiTest, NestedCanvasWithoutRaycasterIsHitThroughItsParent) {
+    Canvas* root = MakeCanvas();
+    GameObject* nestedGo = CreateUiObject("Nested", root->GetTransform(), Vec2(800, 600));
+    nestedGo->AddComponent<Canvas>();
+    Image* img = CreateImage(nestedGo->GetTransform(), "Img", Color(1, 1, 1, 1), Vec2(50, 50));
+    EXPECT_EQ(TopHit(Vec2(400, 300)), img->GetGameObject());
+    // A raycaster of its own that is switched off takes its graphics out of hit testing.
+    auto* own = nestedGo->AddComponent<GraphicRaycaster>();
+    own->SetEnabled(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), nullptr);
+    own->SetEnabled(true);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), img->GetGameObject());
+    root->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), img->GetGameObject());
+}
+
+TEST_F(UiTest, CanvasGroupsGateHitsAndWidgets) {
+    Canvas* canvas = MakeCanvas();
+    Image* below = MakeImage(canvas->GetTransform(), "Below", Vec2(400, 300), Vec2(300, 300));
+    GameObject* panel = CreateUiObject("Panel", canvas->GetTransform(), Vec2(800, 600));
+    auto* group = panel->AddComponent<CanvasGroup>();
+    Button* button = CreateButton(panel->GetTransform(), "OK", Vec2(100, 100));
+    int clicks = 0;
+    button->onClick += [&] { ++clicks; };
+    Frame();
+    EXPECT_EQ(TopHit(Vec2(400, 300)), button->GetGameObject());
+
+    group->SetBlocksRaycasts(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), below->GetGameObject());
+    Tap(Vec2(400, 300));
+    EXPECT_EQ(clicks, 0);
+
+    group->SetBlocksRaycasts(true);
+    group->SetInteractable(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), button->GetGameObject());  // still blocks what is below
+    Tap(Vec2(400, 300));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button->IsInteractable());
+
+    // An inner group that ignores its parents is not held back by them.
+    GameObject* inner = CreateUiObject("Inner", panel->GetTransform(), Vec2(800, 600));
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    innerGroup->SetIgnoreParentGroups(true);
+    button->GetTransform()->SetParent(inner->GetTransform(), false);
+    EXPECT_TRUE(button->IsInteractable());
+    Tap(Vec2(400, 300));
+    EXPECT_EQ(clicks, 1);
+
+    group->SetAlpha(0.5f);
+    innerGroup->SetIgnoreParentGroups(false);
+    innerGroup->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaFor(button->GetGameObject()), 0.25f);
+}
+
+TEST_F(UiTest, RaycastTargetsMasksAndInactiveObjects) {
+    Canvas* canvas = MakeCanvas();
+    Image* under = MakeImage(canvas->GetTransform(), "Under", Vec2(400, 300), Vec2(600, 400));
+    Image* deco = MakeImage(canvas->GetTransform(), "Deco", Vec2(400, 300), Vec2(100, 100));
+    deco->SetRaycastTarget(false);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), under->GetGameObject());
+
+    // A masked child is hit only inside its mask.
+    Image* maskImg = MakeImage(canvas->GetTransform(), "Mask", Vec2(400, 300), Vec2(100, 100));
+    maskImg->SetRaycastTarget(false);
+    maskImg->GetGameObject()->AddComponent<RectMask2D>();
+    Image* wide = CreateImage(maskImg->GetTransform(), "Wide", Color(1, 1, 1, 1), Vec2(400, 50));
+    EXPECT_EQ(TopHit(Vec2(420, 300)), wide->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(520, 300)), under->GetGameObject());
+
+    wide->GetGameObject()->SetActive(false);
+    EXPECT_EQ(TopHit(Vec2(420, 300)), under->GetGameObject());
+    under->SetEnabled(false);
+    EXPECT_EQ(TopHit(Vec2(420, 300)), nullptr);
+}
+
+TEST_F(UiTest, PointerOverUiFollowsThePointer) {
+    Canvas* canvas = MakeCanvas();
+    MakeImage(canvas->GetTransform(), "Img", Vec2(100, 100), Vec2(100, 100));
+    world.GetInputFeed().PointerMove(Vec2(100, 100));
+    Frame();
+    EXPECT_TRUE(EventSystem::Current()->IsPointerOverGameObject());
+    world.GetInputFeed().PointerMove(Vec2(500, 500));
+    Frame();
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverGameObject());
+    // A hidden canvas is not in the way.
+    world.GetInputFeed().PointerMove(Vec2(100, 100));
+    canvas->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverGameObject());
+}
+
+TEST_F(UiTest, ScaledCanvasHitsInScreenPixels) {
+    Screen::SetSize(1125 / 2, 2436 / 2);
+    Canvas* canvas = CreateCanvas("Scaled");
+    Frame();
+    const float scale = canvas->GetScaleFactor();
+    EXPECT_NEAR(scale, 562.f / 1125.f, 1e-4f);  // matched on width
+    const Vec2 size = RectTransform::Of(canvas)->GetRect().Size();
+    EXPECT_NEAR(size.x, 1125.f, 1e-2f);
+    EXPECT_NEAR(size.y, 1218.f / scale, 1e-2f);
+    // 200 canvas units wide, top-left corner at (50, -50) from the canvas's top-left.
+    Image* img = CreateImage(canvas->GetTransform(), "Img", Color(1, 1, 1, 1), Vec2(200, 100));
+    auto* rt = img->GetRectTransform();
+    rt->SetAnchorMin(Vec2(0, 1));
+    rt->SetAnchorMax(Vec2(0, 1));
+    rt->SetPivot(Vec2(0, 1));
+    rt->SetAnchoredPosition(Vec2(50, -50));
+    const float top = static_cast<float>(Screen::Height());
+    EXPECT_EQ(TopHit(Vec2(30, top - 30)), img->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(124, top - 30)), img->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(126, top - 30)), nullptr);
+    EXPECT_EQ(TopHit(Vec2(30, top - 76)), nullptr);
+}
+
+struct ScaleCase {
+    Vec2 screen;
+    float match;
+    float expected;
+};
+
+class ScalerTable : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScalerTable, MatchesWidthOrHeightInLogSpace) {
+    auto* s = GameObject::Create("Scaler")->AddComponent<CanvasScaler>();
+    s->matchWidthOrHeight = GetParam().match;
+    EXPECT_NEAR(s->ComputeScaleFactor(GetParam().screen), GetParam().expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScalerTable,
+    ::testing::Values(ScaleCase{{1125, 2436}, 0.f, 1.f}, ScaleCase{{1125, 2436}, 1.f, 1.f},
+                      ScaleCase{{562.5f, 1218}, 0.5f, 0.5f}, ScaleCase{{1080, 1920}, 0.f, 0.96f},
+                      ScaleCase{{1080, 1920}, 1.f, 0.78818f}, ScaleCase{{1080, 1920}, 0.5f, 0.86985f}));
+
+}  // namespace uitest
