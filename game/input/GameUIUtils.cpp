@@ -1,0 +1,7 @@
+#include "game/input/GameUIUtils.h"
+
+#include "game/input/Pointer.h"
+
+bool GameUIUtils::PointerOverUI() {
+    return HitsUI(Pointer::Position());
+}

@@ -1,0 +1,161 @@
+#include "game/stage/SnapReceiver.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/render/Mesh.h"
+#include "engine/time/Time.h"
+#include "game/input/RotateOnDrag.h"
+
+using engine::Quat;
+using engine::Vec3;
+
+bool SnapReceiver::canAccept(engine::GameObject* go, bool ignoreTaken) const {
+    if (!go) return false;
+    if (isTaken() && !ignoreTaken) return false;
+    if (snapTag.empty()) return true;
+    return go->CompareTag(snapTag);
+}
+
+void SnapReceiver::Snap(engine::GameObject* go, bool parent) {
+    if (isTaken() || !canAccept(go, false)) return;
+    takenBy = go;
+    if (parent) go->GetTransform()->SetParent(GetTransform(), true);
+    AnimateTowardsSnap();
+    OnSnapped.Invoke();
+}
+
+void SnapReceiver::Release() {
+    takenBy = nullptr;
+    blending = false;
+}
+
+void SnapReceiver::AnimateTowardsSnap() {
+    engine::GameObject* go = takenBy.Get();
+    if (!go) return;
+    engine::Transform* t = go->GetTransform();
+    startTakenByPosition = t->GetPosition();
+    if (go->CompareTag("Eye")) {
+        if (DragRotate* dr = go->GetComponentInChildren<DragRotate>()) {
+            const float x = static_cast<float>(engine::Random::Range(-40, 40));
+            const float y = static_cast<float>(engine::Random::Range(-28, 28));
+            dr->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(x, y, 0.f));
+        }
+    }
+    startTakenByRotation = t->GetRotation();
+    if (applyScaleOffset) startTakenByScale = t->GetLocalScale();
+    blending = true;
+    snapTime = engine::Time::GetTime();
+}
+
+Vec3 SnapReceiver::GetTargetPosition() const {
+    return GetTransform()->GetPosition() + positionOffset;
+}
+
+Quat SnapReceiver::GetTargetRotation() const {
+    return engine::Quaternion::Euler(rotationOffset) * GetTransform()->GetRotation();
+}
+
+Vec3 SnapReceiver::GetTargetLocalScale(const Vec3& s) const {
+    return s * scaleOffset;
+}
+
+void SnapReceiver::LateUpdate() {
+    engine::GameObject* go = takenBy.Get();
+    if (!go || !blending) return;
+    const float a =
+        snapDuration > 0.f ? std::clamp((engine::Time::GetTime() - snapTime) / snapDuration, 0.f, 1.f) : 1.f;
+    const float b = 1.f - (1.f - a) * (1.f - a);
+    engine::Transform* t = go->GetTransform();
+    t->SetPosition(startTakenByPosition + (GetTargetPosition() - startTakenByPosition) * b);
+    t->SetRotation(engine::Quaternion::Slerp(startTakenByRotation, GetTargetRotation(), b));
+    if (applyScaleOffset)
+        t->SetLocalScale(startTakenByScale + (startTakenByScale * scaleOffset - startTakenByScale) * b);
+    if (b >= 1.f) {
+        blending = false;
+        if (DragRotate* dr = go->GetComponentInChildren<DragRotate>())
+            if (!dr->isInitialized()) dr->Init();
+        OnEndBlending.Invoke(this);
+    }
+}
+
+std::vector<SnapReceiver*> SnapReceiver::FindSnapReceivers(engine::GameObject* root, const std::string& tag) {
+    std::vector<SnapReceiver*> out;
+    if (!root || tag.empty()) return out;
+    for (SnapReceiver* r : root->GetComponentsInChildren<SnapReceiver>(true))
+        if (r->snapTag == tag) out.push_back(r);
+    return out;
+}
+
+std::vector<SnapsMeshMover::Capture> SnapsMeshMover::CaptureAll(engine::GameObject* receiverRoot,
+                                                                engine::GameObject* allRoot,
+                                                                const engine::Mesh* mesh,
+                                                                engine::Transform* mt) {
+    std::vector<Capture> out;
+    if (!mesh || !mt || mesh->GetVertexCount() == 0) return out;
+    out.reserve(512);
+    std::vector<Vec3> world;
+    world.reserve(mesh->GetVertexCount());
+    for (const Vec3& v : mesh->GetVertices())
+        world.push_back(mt->TransformPoint(v));
+    auto add = [&](engine::Transform* t) {
+        const int i = GetClosestVertex(t->GetPosition(), world);
+        Capture c;
+        c.transform = t;
+        c.vertexIndex = i;
+        c.localOffset = mt->InverseTransformVector(t->GetPosition() - world[i]);
+        out.push_back(c);
+    };
+    if (receiverRoot)
+        for (SnapReceiver* r : receiverRoot->GetComponentsInChildren<SnapReceiver>(false))
+            add(r->GetTransform());
+    if (allRoot)
+        for (int i = 0; i < allRoot->GetTransform()->GetChildCount(); ++i)
+            add(allRoot->GetTransform()->GetChild(i));
+    return out;
+}
+
+int SnapsMeshMover::GetClosestVertex(const Vec3& p, const std::vector<Vec3>& verts) {
+    int best = 0;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < static_cast<int>(verts.size()); ++i) {
+        const Vec3 d = verts[i] - p;
+        const float sq = glm::dot(d, d);
+        if (sq < bestD) {
+            bestD = sq;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void SnapsMeshMover::RestoreAll(const std::vector<Capture>& captures, const engine::Mesh* mesh,
+                                engine::Transform* mt) {
+    if (!mesh || !mt) return;
+    RestoreAll(captures, mesh->GetVertices(), mt);
+}
+
+void SnapsMeshMover::RestoreAll(const std::vector<Capture>& captures, const std::vector<Vec3>& vertices,
+                                engine::Transform* mt) {
+    if (!mt) return;
+    for (const Capture& c : captures) {
+        engine::Transform* t = c.transform.Get();
+        if (!t || c.vertexIndex < 0 || c.vertexIndex >= static_cast<int>(vertices.size())) continue;
+        t->SetPosition(mt->TransformPoint(vertices[c.vertexIndex] + c.localOffset));
+    }
+}
+
+ENGINE_TYPE(SnapReceiver, "SnapReceiver", engine::Component) {
+    t.Field("snapRadius", &SnapReceiver::snapRadius);
+    t.Field("positionOffset", &SnapReceiver::positionOffset);
+    t.Field("rotationOffset", &SnapReceiver::rotationOffset);
+    t.Field("scaleOffset", &SnapReceiver::scaleOffset);
+    t.Field("applyScaleOffset", &SnapReceiver::applyScaleOffset);
+    t.Field("snapTag", &SnapReceiver::snapTag);
+    t.Field("snapDuration", &SnapReceiver::snapDuration);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A socket on the piece that accepts objects of one tag and blends them into place.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+class Mesh;
+class Transform;
+}  // namespace engine
+
+class SnapReceiver : public engine::Component {
+public:
+    float snapRadius = 0.25f;
+    engine::Vec3 positionOffset{0, 0, 0};
+    engine::Vec3 rotationOffset{0, 0, 0};
+    engine::Vec3 scaleOffset{1, 1, 1};
+    bool applyScaleOffset = true;
+    std::string snapTag;
+    float snapDuration = 0.2f;
+    static inline engine::Event<> OnSnapped;
+    engine::Event<SnapReceiver*> OnEndBlending;
+
+    void LateUpdate() override;
+
+    bool isTaken() const { return takenBy.Get() != nullptr; }
+    engine::GameObject* GetTakenBy() const { return takenBy.Get(); }
+    bool canAccept(engine::GameObject* go, bool ignoreTaken) const;
+    void Snap(engine::GameObject* go, bool parent);
+    void Release();
+    void AnimateTowardsSnap();
+    engine::Vec3 GetTargetPosition() const;
+    engine::Quat GetTargetRotation() const;
+    engine::Vec3 GetTargetLocalScale(const engine::Vec3& startScale) const;
+    static std::vector<SnapReceiver*> FindSnapReceivers(engine::GameObject* root, const std::string& tag);
+
+private:
+    engine::Ref<engine::GameObject> takenBy;
+    float snapTime = 0.f;
+    bool blending = false;
+    engine::Vec3 startTakenByPosition{0, 0, 0};
+    engine::Quat startTakenByRotation{1, 0, 0, 0};
+    engine::Vec3 startTakenByScale{1, 1, 1};
+};
+
+// Keeps sockets and attached objects glued to a mesh that is being deformed.
+class SnapsMeshMover {
+public:
+    struct Capture {
+        engine::Ref<engine::Transform> transform;
+        int vertexIndex = 0;
+        engine::Vec3 localOffset{0, 0, 0};
+    };
+    static std::vector<Capture> CaptureAll(engine::GameObject* snapReceiverRoot, engine::GameObject* allRoot,
+                                           const engine::Mesh* mesh, engine::Transform* meshTransform);
+    static int GetClosestVertex(const engine::Vec3& worldPosition,
+                                const std::vector<engine::Vec3>& verticesWorld);
+    static void RestoreAll(const std::vector<Capture>& captures, const engine::Mesh* mesh,
+                           engine::Transform* meshTransform);
+    static void RestoreAll(const std::vector<Capture>& captures, const std::vector<engine::Vec3>& vertices,
+                           engine::Transform* meshTransform);
+};
