@@ -1,0 +1,245 @@
+#pragma once
+// The game controller of the main scene: states, level list and loop sequence, level building, saved
+// progress and the game's static events.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/async/Coroutine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/flow/Level.h"
+
+namespace engine {
+class AssetBundle;
+}
+class GameAuctionManager;
+class RevengeManager;
+class Rewarder;
+class Skills;
+class Shop;
+class Customers;
+
+namespace Game {
+
+class Steps;
+
+enum class ELipFillerLogicType {
+    LipFiller_Off = 0,
+    LipFiller_Free = 1,
+    LipFiller_Free_2 = 2,
+    LipFiller_RV = 3,
+    LipFiller_FullScreen = 4
+};
+
+class GameManager : public engine::Component {
+public:
+    enum class State { Menu = 0, Playing = 1, EndOfGame = 2, Shop = 3, Auction = 4, Revenge = 5 };
+    enum class SequenceMode { None = 0, Play = 1, Menu = 2, Shop = 3 };
+    using LevelData = Game::LevelData;
+
+    // Scene values.
+    engine::Ref<GameAuctionManager> auctionManager;
+    engine::Ref<RevengeManager> revengeManager;
+    engine::Ref<Rewarder> rewarder;
+    std::vector<LevelData> ClayTurningLevels;
+    engine::Ref<Game::LevelFeatureDataSO> levelFeatureData;
+    int loopSequenceSeed = 12345;
+    int numSequenceLoops = 10;
+    std::vector<std::string> loopCustomers;
+    std::string environmentScene;
+    engine::Ref<Skills> skills;
+    std::string mainScene = "main";
+    std::string sharedAssetBundle = "shared";
+    std::string DEBUGStartLevel;
+    bool surpriseLoops = false;
+    std::string loopedLevelRequest;
+    std::string loopedLevelTodo;
+
+    static inline bool PriceOfferBoardMode = false;
+    static inline ELipFillerLogicType NeedLipFiller = ELipFillerLogicType::LipFiller_Free_2;
+    static inline int LipFillerStartDay = 2;
+    static inline int LipFillerEveryLevel = 2;
+    static inline bool IceSculptCheckMode = false;
+    static inline bool IgnoreNextInterstitial = false;
+    static inline bool AlwaysSurprise = false;
+    static inline float speedScale = 1.f;
+    static constexpr int MAX_ICE_IGNORE_TIME = 3;
+    static inline int clay_feature_active = 1;
+    static inline int start_rv = 0;
+    static inline int include_rvs = 1;
+    static inline GameManager* inst = nullptr;
+    static inline bool isAuctionLevel = false;
+    static inline bool isRevengeLevel = false;
+    static inline bool isClayLevel = false;
+    static inline std::string ClayLevelStartType;
+    static inline bool RestartIsCLayLevel = false;
+    static inline bool isRepairSculptures = false;
+    // Seconds of real time within which a second build request is dropped.
+    static constexpr double kBuildDebounceSeconds = 0.3;
+
+    static inline engine::Event<int> OnShowLevel;
+    static inline engine::Event<int> OnRestartLevel;
+    static inline engine::Event<int> OnLevelStart;
+    static inline engine::Event<int> OnLevelComplete;
+    static inline engine::Event<int> OnLevelFailed;
+    static inline engine::Event<int> OnPrePlay;
+    static inline engine::Event<> clayBarFull;
+    static inline engine::Event<std::string> clayPopShown;
+    static inline engine::Event<std::string> clayLevelStarted;
+    static inline engine::Event<std::string> clayLevelCompleted;
+    static inline engine::Event<std::string, std::string> glowSelectedEvent;
+    static inline engine::Event<int, int> coinsGainedEvent;
+    static inline engine::Event<std::string, std::string, int, int> storeDecorationEvent;
+    static inline engine::Event<> OnDestroyLevel;
+    static inline engine::Event<State, State> OnStateChanged;
+    static inline engine::Event<bool> OnHapEvent;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // States.
+    void SetState(State newState, bool force, bool stopCoroutines);
+    void Play(bool force) { SetState(State::Playing, force, true); }
+    void Play() { SetState(State::Playing, false, true); }
+    void GoToMenu() { SetState(State::Menu, false, true); }
+    void GoToShop() { SetState(State::Shop, false, true); }
+    State GetState() const { return state; }
+    State CurState() const { return state; }
+    bool isPlaying() const { return state == State::Playing; }
+    bool isInEndOfGame() const { return state == State::EndOfGame; }
+    bool isInShop() const { return state == State::Shop; }
+
+    // Builds.
+    void CreateLevel(SequenceMode sequenceMode);
+    void CreateLevel(int level, bool immediatePlay, bool dryRun);
+    void CreateLevel(bool /*immediatePlay*/) {}
+    void CreateLevelAndGoToMenu();
+    void Restart();
+    void Skip();
+    void PlayAuction();
+    void PlayRevenge();
+    void PlayClay();
+    void PlayRepairSculptures();
+    void SetCurrentIceLevel();
+    void GoToNextStep();
+    void GotoDailyReward();
+    void PlayHap(bool play);
+    // A build is running (started and not yet landed).
+    bool IsBuilding() const { return building_; }
+
+    // Progress.
+    void LevelCompleted(int starNums);
+    void LevelFailed();
+    void MoveToNextLevel(bool isSkip);
+    void SaveLevel();
+    void SetCurrentLevel(int level);
+    void ReadSavedCounters();
+    int IceIgnoreTime() const { return ice_ignore_time; }
+    void SetIceIgnoreTime() { ice_ignore_time = MAX_ICE_IGNORE_TIME; }
+    void SetIceTry();
+    bool IsIceLevel() const { return is_ice_level; }
+    bool IsIceTry() const { return is_ice_try; }
+    int IceLevel() const { return ice_level + 1; }
+
+    // Level list and loop sequence.
+    std::vector<LevelData*>& GetLevels();
+    void GenerateLoopSequence();
+    bool CanSwap(int indexA, int indexB);
+    void GetLevelIndex(int globalIndex, int& levelIndex, int& loopAmount);
+    void GetNextLevelIndex(int globalIndex, int& levelIndex, int& loopAmount) {
+        GetLevelIndex(globalIndex + 1, levelIndex, loopAmount);
+    }
+    LevelData* GetNextLevelData(std::vector<LevelData*>& levels, int levelToCreate);
+    int GetContinuousIndex(int globalIndex, bool vip);
+    int GetFirstPreviousGlobalIndex(int globalIndex, bool vip);
+    void ShuffleLoopCustomers();
+    const std::vector<int>& GetLoopSequence() const { return loopSequence; }
+
+    // Building blocks.
+    Level* LoadLevelBundle(const std::string& levelBundleName, engine::AssetBundle*& bundle);
+    void LoadEnvironmentSceneIfNeeded(const std::string& environment);
+    bool CheckNeedLipFiller();
+    void SetupLevel(int loopAmount);
+    bool IsIgnoreAdjustLevel();
+    void SetDebugLevelData();
+
+    // Accessors.
+    int GetCurrentLevel() const { return currentLevel; }
+    int GetDay() const { return day; }
+    int GetUnSkippedLevelIndex() const { return unSkippedLevelIndex; }
+    int GetNoneVipMissionID() const { return none_vip_missionid; }
+    int GetLoadedLevel() const { return loadedLevel; }
+    int GetLoadedLevelIndex() const { return loadedLevelIndex; }
+    Level* GetLevel() const { return level.Get(); }
+    LevelData* GetLevelData() const { return levelData; }
+    LevelData* GetNextLevelData() const { return nextLevelData; }
+    Steps* GetSteps() const;
+    Customers* GetCustomers() const;
+    Shop* GetShop() const;
+    engine::AssetBundle* GetSharedBundle() const;
+    const std::string& GetLoadedEnvironment() const { return loadedEnvironment; }
+    const std::string& GetLoadedScene() const { return loadedScene; }
+    bool isDryRun() const { return dryRun; }
+    LevelData* IceLevelData() const { return iceLevelData; }
+    const std::vector<engine::Ref<engine::AssetBundle>>& BundlesToUnload() const { return bundlesToUnload; }
+    engine::AssetBundle* GetLevelBundle() const;
+
+    // Tests: the counters as if read from a save.
+    void SetCountersForTests(int lev, int d, int unskipped) {
+        currentLevel = lev;
+        day = d;
+        unSkippedLevelIndex = unskipped;
+    }
+
+private:
+    engine::Coroutine CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun);
+    void StartBuild(int levelToCreate, SequenceMode mode, bool doDryRun);
+    // Stops the controller's sequences; an abandoned build gives back the busy count it holds.
+    void StopSequences();
+    void EndBuild();
+    bool Debounced();
+    void EndOfGame();
+    void OnFinished(Steps* finishedSteps);
+    LevelData* BaseEntry(int index);
+    void SetupPortraitAndInstructions();
+
+    bool removeIceLevelsFromAllLevels = true;
+    std::vector<LevelData*> _CacheLevel;
+    bool levelsBuilt_ = false;
+    std::string loadedEnvironment;
+    int day = -1;
+    int none_vip_missionid = -1;
+    int currentLevel = -1;
+    int loadedLevel = -1;
+    int loadedLevelIndex = -1;
+    int unSkippedLevelIndex = -1;
+    int ice_level = -1;
+    bool is_ice_level = false;
+    int ice_ignore_time = 3;
+    bool is_ice_try = false;
+    std::vector<int> loopSequence;
+    std::string loadedScene;
+    bool dryRun = false;
+    engine::Ref<engine::AssetBundle> sharedBundle;
+    engine::Ref<Steps> steps;
+    engine::Ref<Customers> customers;
+    engine::Ref<Shop> shop;
+    engine::Ref<Level> level;
+    LevelData* levelData = nullptr;
+    LevelData* nextLevelData = nullptr;
+    std::unique_ptr<LevelData> repairEntry_;
+    engine::Ref<engine::AssetBundle> levelBundle;
+    std::vector<engine::Ref<engine::AssetBundle>> levelAdditionalBundles;
+    std::vector<engine::Ref<engine::AssetBundle>> bundlesToUnload;
+    LevelData* iceLevelData = nullptr;
+    State state = State::Menu;
+    std::optional<double> lastLevelCreationTime;
+    bool building_ = false;
+    bool buildHoldsBusy_ = false;
+};
+
+}  // namespace Game

@@ -1,0 +1,156 @@
+#pragma once
+// The level asset (stored in the level's bundle, copied at each build) and the level-list entries.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ScriptableObject.h"
+#include "engine/math/Types.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "game/items/Items.h"
+
+namespace engine {
+class AssetBundle;
+}  // namespace engine
+
+namespace Game {
+
+enum class ELevelMode { Normal_Sculpt = 0, Ice_Sculpt = 1 };
+enum class BodyPart { Head = 0 };
+
+class Level : public engine::ScriptableObject {
+public:
+    struct SculptZone {
+        std::string tag;
+        engine::Vec3 offset{0, 0, 0};
+    };
+
+    struct PartInfo {
+        BodyPart bodyPart = BodyPart::Head;
+        std::string placeTitle;
+        std::vector<engine::Ref<ModelItem>> items;
+        bool placeDisableAutoSkip = false;
+        std::string secondaryPlaceTitle;
+        std::vector<engine::Ref<ModelItem>> secondaryItems;
+        bool placeSecondaryDisableAutoSkip = false;
+        std::vector<engine::Ref<BrushItem>> brushes;
+        engine::Ref<engine::Texture2D> paintMask;
+        engine::Color visualMaskColor{0.9607843f, 0.8862745f, 0.8039216f, 1.f};
+        float visualMaskCutoff = 0.95f;
+        std::vector<SculptZone> sculptZones;
+        bool addTagsForAll = true;
+    };
+
+    struct Override {
+        bool active = false;
+        std::string request;
+        engine::Color requestColor{0, 0, 0, 1};
+        std::string todo;
+        bool overridePortrait = true;
+        std::string portraitOverride;
+        engine::Color portraitBorderColor{0, 0, 0, 0};
+        bool displayNotepad = true;
+        bool canBeDeformed = true;
+        bool overridePaintBrushScale = false;
+        float paintBrushScale = 1.f;
+        bool overrideMoldingScale = false;
+        float moldingScale = 1.f;
+        float moldingStrengthScale = 1.f;
+        std::string mainMaterialOverride;
+        std::string customerResource;
+        bool applyRandomRotationToItems = false;
+        bool overrideItems = true;
+        bool overrideSecondaryItems = true;
+        bool overrideSculptZones = false;
+        std::string overridePaintMask;
+        bool overrideBrushes = false;
+        std::vector<PartInfo> parts;
+    };
+
+    ELevelMode levelMode = ELevelMode::Normal_Sculpt;
+    bool canBeDeformed = true;
+    bool applyRandomRotationToItems = false;
+    std::vector<PartInfo> parts;
+    std::vector<std::string> paintableTags;
+    float paintBrushScale = 1.f;
+    float moldingScale = 1.f;
+    float moldingStrengthScale = 1.f;
+    std::string request;
+    engine::Color requestColor{0, 0, 0, 1};
+    std::string todo;
+    engine::Ref<engine::Texture2D> portrait;
+    engine::Color portraitBorderColor{0, 0, 0, 0};
+    bool displayNotepad = true;
+    bool showPortrait = true;
+    engine::Ref<engine::GameObject> prefab;
+    std::string customerResource;
+    engine::Ref<engine::Mesh> lipFillerMesh;
+    engine::Ref<engine::GameObject> icePrefab;
+    engine::Ref<engine::Sprite> m_icon;
+    bool dynamicCube = false;
+
+    // The first part for that body part, or null.
+    PartInfo* GetPart(BodyPart bodyPart);
+    // Applies the override to this copy; returns the bundles it loaded (each holding one reference).
+    // Empty when there is nothing to apply (none, or inactive and not forced).
+    std::vector<engine::AssetBundle*> ApplyOverride(const Override* toApply, bool force);
+};
+
+// One entry of the level list.
+struct LevelData {
+    std::string name;
+    bool vip = false;
+    bool isSticker = false;
+    ELevelMode levelMode = ELevelMode::Normal_Sculpt;
+    std::string notes;
+    std::string levelResource;
+    std::string scene;
+    Level::Override levelOverride;
+    bool ignoreLipFiller = false;
+    bool isShowIceUI = true;
+
+    const std::string& GetName() const { return name.empty() ? levelResource : name; }
+    LevelData DeepCopy() const;
+    std::string EditorLabel() const;
+};
+
+struct Levels {
+    std::string name;
+    std::vector<LevelData> levels;
+};
+
+class LevelListDataSO : public engine::ScriptableObject {
+public:
+    std::string name;
+    std::vector<LevelData> levels;
+};
+
+class LevelFeatureDataSO : public engine::ScriptableObject {
+public:
+    engine::Ref<LevelListDataSO> Feature_Auction;
+    engine::Ref<LevelListDataSO> NewLevelOne;
+    engine::Ref<LevelListDataSO> Level_Control;
+    engine::Ref<LevelListDataSO> Level_ABTest;
+    engine::Ref<LevelListDataSO> Feature_ClayTurning;
+    engine::Ref<LevelListDataSO> Level_RepairSculptures;
+
+    std::vector<LevelData>* clay_levels() { return ListOf(Feature_ClayTurning); }
+    std::vector<LevelData>* auction_levels() { return ListOf(Feature_Auction); }
+    std::vector<LevelData>* newLevelOne_levels() { return ListOf(NewLevelOne); }
+    // The base list of the main levels: the rearranged one when that switch is on.
+    std::vector<LevelData>* levels();
+    // The entry of the repair list for the number of stored pieces; null when the list is too short.
+    LevelData* repairSculptures();
+
+private:
+    static std::vector<LevelData>* ListOf(const engine::Ref<LevelListDataSO>& list) {
+        LevelListDataSO* l = list.Get();
+        return l ? &l->levels : nullptr;
+    }
+};
+
+}  // namespace Game

@@ -1,0 +1,20 @@
+#pragma once
+// Catalogue items that levels list for their steps; the catalogue itself fills these in.
+
+#include <string>
+
+#include "engine/core/ScriptableObject.h"
+
+class ModelItem : public engine::ScriptableObject {
+public:
+    // The bundle folder of the streaming assets.
+    static std::string GetAssetBundlesPath();
+};
+
+class BrushItem : public engine::ScriptableObject {};
+
+class ItemsFiller {
+public:
+    // New unlocks are listed first in the strips (remote "newfirst").
+    static inline bool NewFirst = false;
+};

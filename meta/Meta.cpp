@@ -1,0 +1,104 @@
+#include "meta/Meta.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include <nlohmann/json.hpp>
+#include "engine/io/PlayerPrefs.h"
+#include "game/flow/GameManager.h"
+
+void DailyRewardUI::CheckShowDailyRewardPop() {
+    ++checkCalls;
+}
+
+AuctionData& GameAuctionManager::GetAuctionData() {
+    if (!loaded_) {
+        loaded_ = true;
+        std::string text = engine::PlayerPrefs::GetString("AuctionData", "");
+        if (!text.empty()) {
+            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (json.is_object() && json.contains("index") && json["index"].is_number_integer())
+                data_.index = json["index"].get<int>();
+            else
+                engine::Log::Error("AuctionData could not be read");
+        }
+    }
+    return data_;
+}
+
+int RevengeManager::revengeIndex() {
+    return engine::PlayerPrefs::GetInt("RevengeIndex", 0);
+}
+
+void LevelSelectionManager::Awake() {
+    inst = this;
+    LoadData();
+}
+
+void LevelSelectionManager::OnDestroy() {
+    if (inst == this) inst = nullptr;
+}
+
+void LevelSelectionManager::LoadData() {
+    SelectionScreenLevel = engine::PlayerPrefs::GetInt("SelectionScreenLevel", 0);
+    showLevelSelectionScreen = engine::PlayerPrefs::GetInt("showLevelSelectionScreen", 0) == 1;
+    std::string text = engine::PlayerPrefs::GetString("SelectionScreenComplete", "");
+    if (text.empty()) return;
+    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (json.is_discarded() || !engine::Reflection::FromJson(levelCompleteData, json))
+        engine::Log::Error("SelectionScreenComplete could not be read");
+}
+
+void LevelSelectionManager::AddCompleteLevel(int index) {
+    auto& done = levelCompleteData.levelComplete;
+    if (std::find(done.begin(), done.end(), index) == done.end()) done.push_back(index);
+    levelCompleteData.levelType[SelectionScreenLevel] = "replay";
+}
+
+int LevelSelectionManager::GetNextLevel(int index) const {
+    int n = Game::GameManager::inst ? static_cast<int>(Game::GameManager::inst->GetLevels().size()) : 0;
+    if (n <= 0) return 0;
+    const auto& done = levelCompleteData.levelComplete;
+    auto completed = [&](int i) { return std::find(done.begin(), done.end(), i) != done.end(); };
+    bool allDone = true;
+    for (int i = 0; i < n && allDone; ++i)
+        allDone = completed(i);
+    int start = ((index % n) + n) % n;
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        if (allDone || !completed(i)) return i;
+    }
+    return (start + 1) % n;
+}
+
+void LevelSelectionManager::SaveData() {
+    engine::PlayerPrefs::SetString("SelectionScreenComplete",
+                                   engine::Reflection::ToJson(levelCompleteData).dump());
+    engine::PlayerPrefs::SetInt("SelectionScreenLevel", SelectionScreenLevel);
+    engine::PlayerPrefs::SetInt("showLevelSelectionScreen", showLevelSelectionScreen ? 1 : 0);
+    engine::PlayerPrefs::Save();
+}
+
+LevelUnitManger* LevelUnitManger::Instance() {
+    static LevelUnitManger instance;
+    return &instance;
+}
+
+ENGINE_STRUCT(AuctionData, "AuctionData") {
+    t.Field("index", &AuctionData::index);
+}
+ENGINE_STRUCT(LevelCompleteData, "LevelCompleteData") {
+    t.Field("levelComplete", &LevelCompleteData::levelComplete);
+    t.Field("dayToLevel", &LevelCompleteData::dayToLevel);
+    t.Field("levelType", &LevelCompleteData::levelType);
+    t.Field("levelUnlock", &LevelCompleteData::levelUnlock);
+    t.Field("levelSeen", &LevelCompleteData::levelSeen);
+}
+ENGINE_TYPE(DailyRewardUI, "DailyRewardUI", engine::Component) {}
+ENGINE_TYPE(MiniGameRewardUI, "MiniGameRewardUI", engine::Component) {}
+ENGINE_TYPE(GameAuctionManager, "GameAuctionManager", engine::Component) {}
+ENGINE_TYPE(RevengeManager, "RevengeManager", engine::Component) {}
+ENGINE_TYPE(LevelSelectionManager, "LevelSelectionManager", engine::Component) {
+    t.Field("SelectionScreenLevel", &LevelSelectionManager::SelectionScreenLevel);
+}

@@ -1,0 +1,15 @@
+#include "steps/decorating/Decorating.h"
+
+#include "engine/core/Reflection.h"
+
+ShopType GlowDataManager::GetShopItemType(int n) {
+    static constexpr ShopType kByLevel[] = {ShopType::floor, ShopType::wall,     ShopType::interior,
+                                            ShopType::floor, ShopType::interior, ShopType::wall,
+                                            ShopType::floor, ShopType::interior, ShopType::wall};
+    if (n < 2 || n > 10) return ShopType::None;
+    return kByLevel[n - 2];
+}
+
+ENGINE_TYPE(PaintingStep, "PaintingStep", Game::Step) {}
+ENGINE_TYPE(PlacingStep, "PlacingStep", Game::Step) {}
+ENGINE_TYPE(StickerStep, "StickerStep", Game::Step) {}

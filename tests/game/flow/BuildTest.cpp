@@ -1,0 +1,261 @@
+// Building levels from the test content pack: landing states, debounce, entry choice, lip filler.
+
+#include <gtest/gtest.h>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "game/flow/Desk.h"
+#include "game/flow/SceneLoader.h"
+#include "game/flow/Steps.h"
+#include "services/economy/Economy.h"
+#include "tests/game/flow/FlowFixture.h"
+
+using Game::GameManager;
+using State = Game::GameManager::State;
+using Mode = Game::GameManager::SequenceMode;
+using flow_test::BootMain;
+using flow_test::RunUntil;
+
+namespace {
+
+class BuildTest : public flow_test::FlowTest {};
+
+TEST_F(BuildTest, FirstRunLandsInPlayingAndALaterRunInMenu) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->GetState(), State::Playing);
+    EXPECT_EQ(gm->GetLoadedLevel(), 0);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "alpha");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_alpha");
+    EXPECT_EQ(gm->GetLoadedEnvironment(), "studio");
+    ASSERT_NE(gm->GetSteps(), nullptr);
+    EXPECT_TRUE(gm->GetSteps()->IsStarted());
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
+
+    engine::PlayerPrefs::SetInt("lev", 1);
+    engine::PlayerPrefs::Save();
+    Relaunch();
+    gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->GetState(), State::Menu);
+    EXPECT_FALSE(gm->GetSteps()->IsStarted());
+}
+
+TEST_F(BuildTest, SetupFillsTheStudio) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    // The table's scene wins over the designer's, and level one has a to-do board.
+    EXPECT_EQ(gm->GetLevels()[1]->scene, "steps_beta");
+    auto* board = engine::FindObjectOfType<Game::Instructions>(true);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->GetGameObject()->IsActiveSelf());
+    // Notepad portraits show for a notepad level, the other kind hides.
+    auto activeByName = [](const std::string& name) {
+        for (auto* t : engine::FindObjectsOfType<engine::Transform>(true))
+            if (t->GetGameObject()->GetName() == name) return t->GetGameObject()->IsActiveSelf() ? 1 : 0;
+        return -1;
+    };
+    EXPECT_EQ(activeByName("NotepadPortrait"), 1);
+    EXPECT_EQ(activeByName("WallPortrait"), 0);
+    // Only the studio and the main scene light the game.
+    EXPECT_EQ(activeByName("StudioLight"), 1);
+    EXPECT_EQ(activeByName("MainLight"), 1);
+    EXPECT_EQ(activeByName("StepLight"), 0);
+    ASSERT_NE(gm->GetCustomers(), nullptr);
+    EXPECT_FALSE(gm->GetCustomers()->GetGameObject()->IsActiveSelf());
+    ASSERT_NE(gm->GetShop(), nullptr);
+    EXPECT_TRUE(gm->GetShop()->IsInitialised());
+    EXPECT_EQ(gm->GetSteps()->GetCurrentLevel(), gm->GetLevel());
+    EXPECT_EQ(gm->GetLevel()->request, "alpha_request");
+}
+
+TEST_F(BuildTest, BuildsCloserThanTheDebounceAreDropped) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    world().RunFor(0.5f);
+    int shown = 0;
+    auto token = GameManager::OnShowLevel.Add([&](int) { ++shown; });
+    gm->CreateLevel(Mode::Menu);
+    world().RunFor(0.1f);
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    world().RunFor(0.5f);
+    EXPECT_EQ(shown, 1);
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(shown, 2);
+    GameManager::OnShowLevel.Remove(token);
+}
+
+TEST_F(BuildTest, AnAbandonedBuildGivesBackItsBusyCount) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    world().RunFor(0.5f);
+    gm->CreateLevel(Mode::Menu);
+    world().Step(1.f / 60.f);
+    ASSERT_TRUE(gm->IsBuilding());
+    gm->Restart();  // abandons the running build
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    world().RunFrames(5);
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
+    EXPECT_EQ(gm->GetState(), State::Playing);
+    EXPECT_TRUE(Game::SceneLoader::inst->isSceneLoaded("steps_alpha"));
+}
+
+TEST_F(BuildTest, SameEnvironmentIsNotReloaded) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    engine::Scene* studio = engine::SceneManager::GetSceneByName("studio");
+    world().RunFor(0.5f);
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("studio"), studio);
+    // The old level's bundle waits for the next Play to be released.
+    EXPECT_EQ(gm->BundlesToUnload().size(), 1u);
+    gm->Play();
+    EXPECT_TRUE(gm->BundlesToUnload().empty());
+}
+
+TEST_F(BuildTest, RepairLevelOnlyInMenuMode) {
+    RepairSculptureUtility::repeatCustomerReady = true;
+    RepairSculptureUtility::storedLevelIndex = 1;
+    RepairSculptureUtility::storedLevelResource = "level_alpha";
+    RepairSculptureUtility::repeatCustomerCount = 2;  // the first repair entry
+    engine::PlayerPrefs::SetInt("lev", 3);
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(GameManager::isRepairSculptures);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "beta");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_alpha");
+    EXPECT_EQ(gm->GetLevelData()->levelResource, "level_alpha");
+
+    world().RunFor(0.5f);
+    gm->CreateLevel(3, true, false);  // a Play build: the selected level
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_FALSE(GameManager::isRepairSculptures);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "alpha");
+}
+
+TEST_F(BuildTest, SelectionPastTheEndBuildsTheFirstLevel) {
+    engine::PlayerPrefs::SetInt("lev", 4);
+    engine::PlayerPrefs::SetInt("SelectionScreenLevel", 9);
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(LevelSelectionManager::inst->SelectionScreenLevel, 0);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "alpha");
+}
+
+TEST_F(BuildTest, LipFillerVariantRule) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    Game::LevelData* beta = gm->GetLevels()[1];
+    struct Case {
+        Game::ELipFillerLogicType mode;
+        int unskipped, start, every;
+        bool expected;
+    } cases[] = {
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 1, 2, 2, true},
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 2, 2, 2, false},
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 3, 2, 2, true},
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 0, 2, 2, false},  // -1 % 2 == -1
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 1, 2, 0, true},   // period 0: only a == 0
+        {Game::ELipFillerLogicType::LipFiller_Free_2, 2, 2, 0, false},
+        {Game::ELipFillerLogicType::LipFiller_Off, 1, 2, 2, false},
+        {Game::ELipFillerLogicType::LipFiller_Free, 2, 2, 2, true},
+        {Game::ELipFillerLogicType::LipFiller_RV, 2, 2, 2, true},
+    };
+    world().RunFor(0.5f);
+    for (const auto& c : cases) {
+        GameManager::NeedLipFiller = c.mode;
+        GameManager::LipFillerStartDay = c.start;
+        GameManager::LipFillerEveryLevel = c.every;
+        gm->SetCountersForTests(1, 1, c.unskipped);
+        LevelSelectionManager::inst->SelectionScreenLevel = 1;
+        gm->CreateLevel(Mode::Menu);
+        ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+        EXPECT_EQ(gm->GetLevelData(), beta);
+        EXPECT_EQ(gm->GetLoadedScene(), c.expected ? "steps_beta_LipFiller" : "steps_beta")
+            << static_cast<int>(c.mode) << " " << c.unskipped << " " << c.every;
+        world().RunFor(0.4f);
+    }
+    // A level marked to ignore it, or a returning customer, never gets it.
+    GameManager::NeedLipFiller = Game::ELipFillerLogicType::LipFiller_Free;
+    LevelSelectionManager::inst->SelectionScreenLevel = 0;
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_alpha");
+}
+
+TEST_F(BuildTest, AuctionBuildKeepsTheNextEntry) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    Game::LevelData* next = gm->GetNextLevelData();
+    ASSERT_NE(next, nullptr);
+    world().RunFor(0.5f);
+    gm->PlayAuction();
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "auction_alpha");
+    EXPECT_EQ(gm->GetNextLevelData(), next);
+    EXPECT_EQ(gm->GetState(), State::Playing);
+}
+
+TEST_F(BuildTest, MissingLevelBundleAbortsTheBuildWithoutHanging) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    gm->GetLevels()[1]->levelResource = "level_missing";
+    LevelSelectionManager::inst->SelectionScreenLevel = 1;
+    world().RunFor(0.5f);
+    engine::Log::Capture log;
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_TRUE(log.Contains("Couldn't load level bundle:level_missing"));
+    EXPECT_EQ(gm->GetLevel(), nullptr);
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
+}
+
+TEST_F(BuildTest, StatesAndTheirEvents) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    std::vector<std::pair<State, State>> seen;
+    auto token = GameManager::OnStateChanged.Add([&](State n, State o) { seen.emplace_back(n, o); });
+    gm->SetState(State::Playing, false, true);
+    EXPECT_TRUE(seen.empty());
+    gm->SetState(State::Playing, true, true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(State::Playing, State::Playing));
+    gm->GoToShop();
+    EXPECT_TRUE(gm->isInShop());
+    GameManager::OnStateChanged.Remove(token);
+}
+
+TEST_F(BuildTest, FinishedStepsEndTheLevelByKind) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    // A sequencer that is not the controller's is ignored.
+    auto* other = engine::GameObject::Create("OtherSteps")->AddComponent<Game::Steps>();
+    Game::Steps::OnFinished.Invoke(other);
+    EXPECT_EQ(gm->GetState(), State::Playing);
+    // The end of a repair level goes straight to a new build in the menu.
+    world().RunFor(0.5f);
+    GameManager::isRepairSculptures = true;
+    Game::Steps::OnFinished.Invoke(gm->GetSteps());
+    EXPECT_NE(gm->GetState(), State::EndOfGame);
+    EXPECT_FALSE(GameManager::isRepairSculptures);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetState(), State::Menu);
+}
+
+TEST_F(BuildTest, StepCollidersComeBackOnlyIfTheyWereOn) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    auto* counter = engine::GameObject::Find("Counter")->GetComponent<engine::Collider>();
+    ASSERT_NE(counter, nullptr);
+    // Step_Shape switches the studio's colliders off while it runs.
+    EXPECT_FALSE(counter->IsEnabled());
+    gm->GoToNextStep();
+    ASSERT_TRUE(RunUntil(world(), [&] { return gm->GetSteps()->GetCurrentStepIndex() == 1; }));
+    EXPECT_TRUE(counter->IsEnabled());
+}
+
+}  // namespace
