@@ -2,6 +2,10 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/core/FoundationLog.h"
 
 namespace Brae::Helpers {
@@ -102,6 +106,37 @@ void Helpers::Reset(Transform* t) {
     t->SetLocalPosition(engine::Vec3(0.f));
     t->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     t->SetLocalScale(engine::Vec3(1.f));
+}
+
+bool Helpers::isAnyRendererOrGraphicVisible(Transform* t, const engine::Camera* camera) {
+    if (!engine::IsAlive(t)) return false;
+    engine::GameObject* go = t->GetGameObject();
+    if (auto* graphic = go->GetComponentInChildren<engine::ui::Graphic>(false);
+        graphic != nullptr && graphic->IsActiveAndEnabled()) {
+        if (camera == nullptr) return false;
+        auto* rect = graphic->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        if (rect == nullptr) return false;
+        rect->GetWorldCorners(tempCorners);
+        const engine::Rect pixels = camera->GetPixelRect();
+        for (const auto& corner : tempCorners) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+            if (p.x >= pixels.x && p.x < pixels.x + pixels.width && p.y >= pixels.y &&
+                p.y < pixels.y + pixels.height)
+                return true;
+        }
+        return false;
+    }
+    auto* renderer = go->GetComponentInChildren<engine::Renderer>(false);
+    if (renderer == nullptr || !renderer->GetGameObject()->IsActiveInHierarchy() || !renderer->IsEnabled())
+        return false;
+    // Visible to some camera: the bounds' centre lies in front of an enabled camera and inside its view.
+    const engine::Vec3 centre = renderer->GetBounds().center;
+    for (engine::Camera* cam : engine::FindObjectsOfType<engine::Camera>()) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        const engine::Vec3 v = cam->WorldToViewportPoint(centre);
+        if (v.z > 0.f && v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f) return true;
+    }
+    return false;
 }
 
 engine::Component* Helpers::CopyComponent(const engine::Component* source, GameObject* destination) {

@@ -12,6 +12,10 @@
 #include "engine/core/Scene.h"
 #include "foundation/core/RandomSource.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Brae::Helpers {
 
 struct Helpers {
@@ -62,6 +66,10 @@ struct Helpers {
     static void DestroyAllChildren(engine::Transform* root);
     static void SetLayerRecursive(engine::GameObject* go, int layer);
     static void Reset(engine::Transform* t);
+    // Whether the first graphic (else the first renderer) under the transform shows on screen.
+    static bool isAnyRendererOrGraphicVisible(engine::Transform* t, const engine::Camera* camera);
+    static inline engine::Vec3 tempCorners[4];
+
     // The destination's component of the source's exact type (added when missing) with the source's
     // designer-set fields copied over; none when either is missing or the type is not registered.
     static engine::Component* CopyComponent(const engine::Component* source, engine::GameObject* destination);

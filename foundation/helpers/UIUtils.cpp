@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/io/Format.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/core/FoundationLog.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ engine::GameObject* UIUtils::FindInChilderWithEnd(engine::GameObject* go, const 
 
 std::string UIUtils::GetNumValueStr(long long value) {
     return engine::Format::CSharp("{0:n0}", value);
+}
+
+bool UIUtils::IsPointerOverUIObject(const engine::Vec2& screenPoint) {
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    if (events == nullptr) {
+        Ostrel::Core::LogError(engine::Format::CSharp("IsPointerOverUIObject {0} : ", "no event system"));
+        return false;
+    }
+    return !events->RaycastAll(screenPoint).empty();
 }
 
 int UIUtils::GetInputCount() {

@@ -41,6 +41,8 @@ struct UIUtils {
     }
     // Group separators, no decimals: 1234567 -> "1,234,567".
     static std::string GetNumValueStr(long long value);
+    // Whether any UI element of the current event system lies under the screen point.
+    static bool IsPointerOverUIObject(const engine::Vec2& screenPoint);
     static int GetInputCount();
     // A new texture of that size, in the source's format and without mip levels, sampled bilinearly.
     static std::unique_ptr<engine::Texture2D> ScaleTexture(const engine::Texture2D* source, int width,

@@ -187,3 +187,26 @@ TEST(HelpersCopy, CopyComponentCopiesDesignerFields) {
     EXPECT_EQ(copy->count, 4);
     EXPECT_EQ(Helpers::CopyComponent(nullptr, dest), nullptr);
 }
+
+#include "engine/ui/EventSystem.h"
+#include "tests/foundation/LogCapture.h"
+
+TEST(UIUtilsPointer, NoEventSystemIsReportedAsNotOver) {
+    engine::World world;
+    foundation_test::LogCapture log;
+    EXPECT_FALSE(UIUtils::IsPointerOverUIObject(engine::Vec2(10, 10)));
+    EXPECT_TRUE(log.Contains("IsPointerOverUIObject no event system : "));
+}
+
+#include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+
+TEST(HelpersVisibility, NothingUnderTheTransformIsNotVisible) {
+    engine::World world;
+    GameObject* empty = GameObject::Create("Empty");
+    GameObject* camGo = GameObject::Create("Cam");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    EXPECT_FALSE(Helpers::isAnyRendererOrGraphicVisible(empty->GetTransform(), cam));
+    EXPECT_FALSE(Helpers::isAnyRendererOrGraphicVisible(nullptr, cam));
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/helpers/FloatingText.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+class FloatingTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(1000, 2000);
+        templ = GameObject::Create("FloatingTextTemplate");
+        templ->AddComponent<engine::ui::RectTransform>();
+        templ->AddComponent<FloatingTextComponent>();
+        GameObject* label = GameObject::Create("Text", templ->GetTransform());
+        label->AddComponent<engine::ui::RectTransform>();
+        label->AddComponent<engine::ui::Text>();
+        label->AddComponent<engine::ui::Outline>();
+        GameObject* icon = GameObject::Create("Icon", templ->GetTransform());
+        icon->AddComponent<engine::ui::RectTransform>();
+        icon->AddComponent<engine::ui::Image>();
+        templ->SetActive(false);
+
+        list = engine::ScriptableObject::CreateInstance<ScriptableTextTypeList>();
+        ScriptableText world;
+        world.textTypeName = "Reward";
+        ScriptableText screen;
+        screen.textTypeName = "Notice";
+        screen.onScreen = true;
+        screen.xAxis = 0.5f;
+        screen.yAxis = 0.25f;
+        screen.offset = {30, 30};
+        list->scriptableText = {world, screen};
+
+        GameObject* host = GameObject::Create("FloatingText");
+        host->SetActive(false);
+        manager = host->AddComponent<FloatingText>();
+        manager->poolSize = 1;
+        manager->objectToPool = templ;
+        manager->textTypeList = list;
+        host->SetActive(true);
+        world_.Step(0.02f);  // Start builds the pools
+    }
+
+    engine::World world_;
+    GameObject* templ = nullptr;
+    ScriptableTextTypeList* list = nullptr;
+    FloatingText* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FloatingTextTest, PoolsPerStyleGrowOnDemand) {
+    ASSERT_EQ(manager->objectPool.size(), 2u);
+    EXPECT_EQ(manager->objectPool[0].poolHolder->GetGameObject()->GetName(), "RewardParent");
+    EXPECT_EQ(manager->objectPool[0].gameObject.size(), 1u);
+    EXPECT_FALSE(manager->isShowingAnything());
+    manager->InitializeScriptableText(1, Vec3(0.f), "+5");
+    manager->InitializeScriptableText(1, Vec3(0.f), "+6");
+    EXPECT_EQ(manager->objectPool[1].gameObject.size(), 2u);
+    EXPECT_TRUE(manager->isShowingAnything());
+    manager->DisableAll();
+    EXPECT_FALSE(manager->isShowingAnything());
+    manager->InitializeScriptableText(1, Vec3(0.f), "+7");
+    EXPECT_EQ(manager->objectPool[1].gameObject.size(), 2u);  // reused
+    EXPECT_EQ(FloatingText::instance.Get(), manager);
+}
+
+TEST_F(FloatingTextTest, OnScreenStyleIgnoresThePositionAndEnds) {
+    manager->InitializeScriptableText(1, Vec3(7, 7, 7), "Not enough coins!");
+    FloatingTextComponent* c = manager->objectPool[1].component[0].Get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->startPosition.x, 500.f);
+    EXPECT_FLOAT_EQ(c->startPosition.y, 500.f);
+    EXPECT_FLOAT_EQ(c->animDuration, 1.f);
+    EXPECT_EQ(c->text->GetText(), "Not enough coins!");
+    world_.Step(0.1f);
+    EXPECT_TRUE(c->GetGameObject()->IsActiveSelf());
+    world_.RunFor(1.2f, 0.1f);
+    EXPECT_FALSE(c->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(manager->isShowingAnything());
+}
+
+TEST_F(FloatingTextTest, DurationIsTheLaterCurveEnd) {
+    list->scriptableText[1].animCurveX = engine::AnimationCurve::Linear(0, 0, 0.6f, 1);
+    list->scriptableText[1].animCurveY = engine::AnimationCurve::Linear(0, 0, 1.2f, 1);
+    list->scriptableText[1].fontSizeAnimation = engine::AnimationCurve::Linear(0, 0, 3.f, 1);
+    manager->InitializeScriptableText(1, Vec3(0.f), "x");
+    EXPECT_FLOAT_EQ(manager->objectPool[1].component[0]->animDuration, 1.2f);
+    list->scriptableText[1].animCurveX = engine::AnimationCurve();
+    list->scriptableText[1].animCurveY = engine::AnimationCurve();
+    manager->InitializeScriptableText(1, Vec3(0.f), "y");  // curves without keys: no crash, ends at once
+    world_.Step(0.02f);
+}
+
+TEST_F(FloatingTextTest, UnknownStyleIsReported) {
+    manager->InitializeScriptableText(5, Vec3(0.f), "x");
+    manager->InitializeScriptableText(-1, Vec3(0.f), "x");
+    EXPECT_FALSE(manager->isShowingAnything());
+}
