@@ -210,3 +210,35 @@ TEST(HelpersVisibility, NothingUnderTheTransformIsNotVisible) {
     EXPECT_FALSE(Helpers::isAnyRendererOrGraphicVisible(empty->GetTransform(), cam));
     EXPECT_FALSE(Helpers::isAnyRendererOrGraphicVisible(nullptr, cam));
 }
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+TEST(ToggleSwapSprites, ImageFollowsTheToggleBeforeTheEvent) {
+    engine::World world;
+    engine::Sprite on, off;
+    GameObject* go = GameObject::Create("Toggle");
+    go->SetActive(false);
+    go->AddComponent<engine::ui::RectTransform>();
+    auto* toggle = go->AddComponent<engine::ui::Toggle>();
+    auto* image = go->AddComponent<engine::ui::Image>();
+    auto* swap = go->AddComponent<Brae::UI::ToggleSwapSprites>();
+    swap->onSprite = &on;
+    swap->offSprite = &off;
+    swap->onColor = engine::Color(0, 1, 0, 1);
+    swap->offColor = engine::Color(1, 0, 0, 1);
+    swap->image = image;
+    toggle->SetIsOnWithoutNotify(false);
+    go->SetActive(true);
+    EXPECT_EQ(image->GetSprite(), &off);
+    std::vector<std::pair<bool, engine::Sprite*>> seen;
+    swap->OnValueChanged.Add([&](bool v) { seen.push_back({v, image->GetSprite()}); });
+    toggle->SetIsOn(true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].first);
+    EXPECT_EQ(seen[0].second, &on);
+    EXPECT_EQ(image->GetColor(), engine::Color(0, 1, 0, 1));
+    EXPECT_TRUE(swap->GetValue());
+}
