@@ -9,6 +9,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
+#include "game/stage/CameraSettings.h"
 #include "game/stage/Stage.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/decorating/Decorating.h"
@@ -219,15 +220,15 @@ engine::Coroutine Steps::EndPopupSequence(Step* /*step*/) {
 
 engine::Coroutine Steps::CameraBlend(engine::Camera* fromCam, engine::Camera* toCam, float factor) {
     engine::Ref<engine::Camera> to(toCam);
-    const CameraSettings from = CameraSettings::Capture(fromCam);
-    const CameraSettings target = CameraSettings::Capture(toCam);
+    const CameraSettings from = CameraBlender::CaptureSettings(fromCam);
+    const CameraSettings target = CameraBlender::CaptureSettings(toCam);
     const float start = engine::Time::GetTime();
     const float duration = camerasBlendDuration * factor;
     while (to.Get()) {
         float u =
             1.f - (duration > 0 ? std::clamp((engine::Time::GetTime() - start) / duration, 0.f, 1.f) : 1.f);
         float t = 1.f - u * u;
-        CameraSettings::Lerp(from, target, t).ApplyTo(to.Get());
+        CameraBlender::LerpSettings(from, target, to.Get(), t);
         if (t >= 1.f) {
             if (Step* s = GetCurrentStep()) s->CameraBlendDone();
             co_return;

@@ -1,13 +1,9 @@
 #pragma once
-// The studio stage: customers, portraits, camera settings, the global pause and the controls' tuning.
+// The studio stage: customers, portraits, the global pause and the timeline tuning.
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
-
-namespace engine {
-class Camera;
-class Texture2D;
-}  // namespace engine
+#include "engine/render/Texture2D.h"
 
 class Customers : public engine::Component {
 public:
@@ -47,27 +43,9 @@ private:
     engine::Color border_{0, 0, 0, 0};
 };
 
-class ClearAndNextUI {
-public:
-    static inline float MinAnimateNextProgressionOverride = 0.f;
-};
-
 class PlayableDirectorSwipeControl {
 public:
     static inline float SpeedMultiplier = 1.15f;
-};
-
-// Position, rotation, field of view and clip planes of a camera.
-struct CameraSettings {
-    engine::Vec3 position{0, 0, 0};
-    engine::Quat rotation{1, 0, 0, 0};
-    float fieldOfView = 60.f;
-    float nearClip = 0.3f;
-    float farClip = 1000.f;
-
-    static CameraSettings Capture(engine::Camera* camera);
-    static CameraSettings Lerp(const CameraSettings& a, const CameraSettings& b, float t);
-    void ApplyTo(engine::Camera* camera) const;
 };
 
 // Counted global pause.

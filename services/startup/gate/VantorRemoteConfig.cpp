@@ -9,6 +9,7 @@
 #include "game/behaviours/EnableInClaimReward.h"
 #include "game/flow/GameManager.h"
 #include "game/items/Items.h"
+#include "game/stage/ClearNext.h"
 #include "game/stage/Stage.h"
 #include "meta/Meta.h"
 #include "services/ads/UnlockManager.h"
@@ -61,7 +62,7 @@ void VantorRemoteConfig::Retain() {
     ApplyInt(PaintingStep::MinLevelToRemoveMask, removeMaskLevelKey);
     ApplyBool(PaintingStep::UseVisualMask, visualMaskKey);
     ApplyBool(AudioWidget::DefaultMusicEnabled, musicKey);
-    ApplyFloat(ClearAndNextUI::MinAnimateNextProgressionOverride, minNextKey);
+    ApplyFloat(Game::ClearAndNextUI::MinAnimateNextProgressionOverride, minNextKey);
     ApplyInt(ShowStep::DeformMinLevel, deformEndLevelKey);
     ApplyFloat(EnableInClaimReward::Delay, noNeedKey);
     ApplyBool(ShowStep::AutoNext, autoNextKey);
