@@ -1,0 +1,173 @@
+#include "UiFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+
+namespace uitest {
+
+class TextFixture : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (!Font::GetDefault()) GTEST_SKIP() << "no font";
+        canvas = MakeCanvas();
+        text = CreateText(canvas->GetTransform(), "", 20, Vec2(1000, 1000));
+    }
+    float Width(const std::string& s) {
+        text->SetText(s);
+        return text->GetPreferredWidth();
+    }
+    Canvas* canvas = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(TextFixture, WrapsAtSpacesWithinTheWidth) {
+    const float word = Width("aaaa");
+    const float space = Width("aaaa aaaa") - 2 * word;
+    EXPECT_GT(space, 0.f);
+    text->SetText("aaaa aaaa aaaa");
+    text->GetRectTransform()->SetSizeDelta(Vec2(2 * word + space + 1, 1000));
+    TextLayout l = text->ComputeLayout();
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_NEAR(l.lines[0].width, 2 * word + space, 0.01f);
+    EXPECT_NEAR(l.lines[1].width, word, 0.01f);
+    EXPECT_EQ(l.lines[1].first, 10);
+    // Overflow keeps one line.
+    text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    EXPECT_EQ(text->ComputeLayout().lines.size(), 1u);
+}
+
+TEST_F(TextFixture, LongWordsBreakAndNewlinesAlwaysBreak) {
+    const float one = Width("m");
+    text->SetText("mmmmmm");
+    text->GetRectTransform()->SetSizeDelta(Vec2(one * 2.5f, 1000));
+    EXPECT_EQ(text->ComputeLayout().lines.size(), 3u);
+    text->SetText("a\nb\n\nc");
+    text->GetRectTransform()->SetSizeDelta(Vec2(1000, 1000));
+    TextLayout l = text->ComputeLayout();
+    EXPECT_EQ(l.lines.size(), 4u);
+    EXPECT_EQ(l.lines[2].width, 0.f);
+    EXPECT_NEAR(l.height,
+                3 * l.lineHeight + (text->GetFont()->GetAscent(20) - text->GetFont()->GetDescent(20)), 0.01f);
+}
+
+TEST_F(TextFixture, LineSpacingAndTruncation) {
+    text->SetText("a\nb\nc");
+    const float h1 = text->ComputeLayout().lineHeight;
+    text->SetLineSpacing(2.f);
+    EXPECT_NEAR(text->ComputeLayout().lineHeight, 2 * h1, 1e-3f);
+    text->SetLineSpacing(1.f);
+    // Only the lines that fit are shown.
+    text->GetRectTransform()->SetSizeDelta(Vec2(1000, h1 * 1.9f));
+    TextLayout l = text->ComputeLayout();
+    EXPECT_EQ(l.lines.size(), 1u);
+    EXPECT_TRUE(l.truncated);
+    text->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    EXPECT_EQ(text->ComputeLayout().lines.size(), 3u);
+}
+
+TEST_F(TextFixture, BestFitPicksTheLargestSizeThatFits) {
+    text->SetText("Best fit text");
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(8);
+    text->SetResizeTextMaxSize(80);
+    text->SetFontSize(20);
+    text->GetRectTransform()->SetSizeDelta(Vec2(2000, 50));
+    const TextLayout l = text->ComputeLayout();
+    EXPECT_GT(l.fontSize, 20);
+    EXPECT_LE(l.height, 50.f);
+    const TextLayout bigger = text->Measure(l.fontSize + 1, 2000);
+    EXPECT_GT(bigger.height, 50.f);
+    // Nothing fits: the minimum size is used.
+    text->GetRectTransform()->SetSizeDelta(Vec2(2000, 1));
+    EXPECT_EQ(text->ComputeLayout().fontSize, 8);
+}
+
+TEST_F(TextFixture, AlignmentPlacesLinesInTheRectangle) {
+    text->SetText("ab");
+    text->GetRectTransform()->SetSizeDelta(Vec2(400, 200));
+    const float w = text->GetPreferredWidth();
+    VertexHelper vh;
+    auto minX = [&] {
+        text->BuildMesh(vh);
+        float m = 1e9f;
+        for (const auto& v : vh.verts)
+            m = std::min(m, v.position.x);
+        return m;
+    };
+    text->SetAlignment(TextAnchor::UpperLeft);
+    const float left = minX();
+    EXPECT_NEAR(left, -200.f, 3.f);
+    text->SetAlignment(TextAnchor::MiddleRight);
+    EXPECT_NEAR(minX(), 200.f - w + (left + 200.f), 0.5f);
+    text->SetAlignment(TextAnchor::LowerCenter);
+    EXPECT_NEAR(minX(), -w / 2 + (left + 200.f), 0.5f);
+}
+
+TEST_F(TextFixture, RichTextTagsColourAndAreNotShown) {
+    text->SetText("<color=#FF0000>r</color>g");
+    const float w = text->GetPreferredWidth();
+    EXPECT_NEAR(w, Width("rg"), 1e-3f);
+    text->SetText("<color=#FF0000>r</color>g");
+    text->SetColor(Color(0, 1, 0, 1));
+    VertexHelper vh;
+    text->BuildMesh(vh);
+    ASSERT_EQ(vh.VertCount(), 8);
+    EXPECT_EQ(vh.verts[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(vh.verts[4].color, Color(0, 1, 0, 1));
+    // Unknown tags and plain text mode show the tag text.
+    const float a = Width("a");
+    text->SetText("<wave>a");
+    EXPECT_GT(text->GetPreferredWidth(), a * 3);
+    text->SetSupportRichText(false);
+    text->SetText("<b>a");
+    EXPECT_GT(text->GetPreferredWidth(), a * 3);
+}
+
+TEST_F(TextFixture, CanvasScaleRasterisesAtScreenSizeButMeasuresInCanvasUnits) {
+    text->SetText("Scale");
+    const float w1 = text->GetPreferredWidth();
+    canvas->GetComponent<CanvasScaler>()->scaleFactor = 2.f;
+    canvas->UpdateRootPlacement();
+    EXPECT_NEAR(text->GetPreferredWidth(), w1, w1 * 0.05f);
+    VertexHelper vh;
+    text->BuildMesh(vh);
+    EXPECT_EQ(text->GetMainTexture(), text->GetFont()->GetAtlas(40));
+}
+
+TEST(Utf8, DecodesAndReplacesBadBytes) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              (std::vector<uint32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(DecodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+}
+
+TEST(FontFile, BadBytesAreRefused) {
+    engine::World world;
+    engine::Log::Capture cap;
+    EXPECT_EQ(Font::FromBytes({1, 2, 3}), nullptr);
+    EXPECT_TRUE(cap.Contains("not a TrueType font"));
+    std::vector<uint8_t> junk(4096, 0x41);
+    EXPECT_EQ(Font::FromBytes(junk), nullptr);
+}
+
+TEST(FontAtlas, GrowsWhenFullAndKeepsGlyphsDrawable) {
+    engine::World world;
+    Font* f = Font::GetDefault();
+    if (!f) GTEST_SKIP() << "no font";
+    auto font = Font::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_NE(font, nullptr);
+    const uint64_t gen = font->GetGeneration();
+    for (uint32_t cp = 0x21; cp < 0x250; ++cp)
+        font->GetGlyph(cp, 48);
+    EXPECT_GT(font->GetGeneration(), gen);
+    EXPECT_GT(font->GetAtlas(48)->GetWidth(), 512);
+    const Glyph* g = font->GetGlyph('A', 48);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->empty);
+    EXPECT_LT(g->uvMin.x, g->uvMax.x);
+    EXPECT_EQ(font->GetGlyph(0x10FFFF, 48), nullptr);
+}
+
+}  // namespace uitest
