@@ -232,8 +232,11 @@ void WaitForRemoteConfigReady::Awake() {
     m_remoteReady = false;
     m_askAdsTrackingReady = true;
     RemoteConfigHelper::OnRemoteReady.Add(this, &WaitForRemoteConfigReady::OnRemoteReady);
+}
+
+void WaitForRemoteConfigReady::Start() {
     // Readiness reported before this gate existed (or held by an older helper) still opens it.
-    if (RemoteConfigHelper::IsRemoteReady()) OnRemoteReady(true);
+    if (RemoteConfigHelper::IsRemoteReady() && !m_remoteReady) OnRemoteReady(true);
 }
 
 void WaitForRemoteConfigReady::OnDestroy() {

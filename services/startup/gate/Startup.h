@@ -64,6 +64,7 @@ public:
     engine::Ref<engine::Component> m_askAdsTracking;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnRemoteReady(bool ready);
     void AskTracing();
