@@ -184,3 +184,23 @@ TEST_F(ObjectUtilTest, SamplingPosesWithoutRunning) {
     AnimationUtil::Sample(animation, 0.9f, "other");
     EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 2.5f, 1e-3);
 }
+
+#include "engine/input/Input.h"
+
+TEST_F(ObjectUtilTest, TransformRotateSpinsOnlyWhileRIsHeld) {
+    GameObject* go = GameObject::Create("Spinner");
+    auto* spin = go->AddComponent<TransformRotate>();
+    spin->speed = 90.f;
+    world.Step(0.1f);
+    EXPECT_NEAR(go->GetTransform()->GetEulerAngles().y, 0.f, 1e-3);
+    world.GetInputFeed().KeyDown(engine::Key::R);
+    world.Step(0.1f);
+    EXPECT_NEAR(go->GetTransform()->GetEulerAngles().y, 9.f, 1e-2);
+    world.GetInputFeed().KeyUp(engine::Key::R);
+    world.Step(0.1f);
+    EXPECT_NEAR(go->GetTransform()->GetEulerAngles().y, 9.f, 1e-2);
+    spin->axis = TransformRotate::AroundAxis::Non;
+    world.GetInputFeed().KeyDown(engine::Key::R);
+    world.Step(0.1f);
+    EXPECT_NEAR(go->GetTransform()->GetEulerAngles().y, 9.f, 1e-2);
+}
