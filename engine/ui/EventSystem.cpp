@@ -95,10 +95,18 @@ bool EventSystem::IsPointerOverGameObject(int) const {
     return overUi_;
 }
 
+bool EventSystem::IsPointerOverUi() {
+    const EventSystem* es = Current();
+    return es && es->IsPointerOverGameObject();
+}
+
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
+    UiSystem* ui = UiSystem::Find();
+    if (!ui) return;
+    const std::vector<UiDrawEntry> drawn = ui->CollectGraphics();
     for (GraphicRaycaster* r : std::vector<GraphicRaycaster*>(Raycasters()))
-        if (r->IsActiveAndEnabled()) r->Raycast(data.position, results);
+        if (r->IsActiveAndEnabled()) r->Raycast(data.position, results, drawn);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.renderModeRank != b.renderModeRank) return a.renderModeRank > b.renderModeRank;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
@@ -316,17 +324,23 @@ Camera* GraphicRaycaster::GetEventCamera() const {
 }
 
 void GraphicRaycaster::Raycast(const Vec2& screen, std::vector<RaycastResult>& results) {
-    Canvas* canvas = GetCanvas();
-    if (!canvas || !canvas->IsActiveAndEnabled()) return;
     UiSystem* ui = UiSystem::Find();
     if (!ui) return;
+    const std::vector<UiDrawEntry> drawn = ui->CollectGraphics();
+    Raycast(screen, results, drawn);
+}
+
+void GraphicRaycaster::Raycast(const Vec2& screen, std::vector<RaycastResult>& results,
+                               const std::vector<UiDrawEntry>& drawn) {
+    Canvas* canvas = GetCanvas();
+    if (!canvas || !canvas->IsActiveAndEnabled()) return;
     Camera* cam = canvas->GetEventCamera();
     if (cam) {
         // Points outside the camera's picture hit nothing.
         const Rect pr = cam->GetPixelRect();
         if (!pr.Contains(screen)) return;
     }
-    for (const UiDrawEntry& d : ui->CollectGraphics()) {
+    for (const UiDrawEntry& d : drawn) {
         if (d.raycaster != this) continue;
         Graphic* g = d.graphic;
         if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled()) continue;

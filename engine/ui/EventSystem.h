@@ -24,6 +24,7 @@ namespace engine::ui {
 
 class Graphic;
 class GraphicRaycaster;
+struct UiDrawEntry;
 class Canvas;
 
 struct RaycastResult {
@@ -155,6 +156,8 @@ public:
 
     // True when the pointer is over an object a raycaster hits (checked against this frame's pointer).
     bool IsPointerOverGameObject(int pointerId = -1) const;
+    // The same on the current event system; false when there is none.
+    static bool IsPointerOverUi();
     // Everything under the point, front to back.
     void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const;
     std::vector<RaycastResult> RaycastAll(const Vec2& screen) const;
@@ -204,6 +207,9 @@ public:
     Camera* GetEventCamera() const;
     // Appends hits (unsorted) at the screen point.
     void Raycast(const Vec2& screen, std::vector<RaycastResult>& results);
+    // The same against graphics already collected in draw order.
+    void Raycast(const Vec2& screen, std::vector<RaycastResult>& results,
+                 const std::vector<UiDrawEntry>& drawn);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -42,10 +42,22 @@ void UiSystem::OnRender() {
     Draw(*device);
 }
 
+namespace {
+// Every object under a canvas is laid out by a rectangle; objects built without one get one.
+void EnsureRects(Transform* t) {
+    GameObject* go = t->GetGameObject();
+    if (!go->IsActiveSelf()) return;
+    if (!RectTransform::Of(go)) go->AddComponent<RectTransform>();
+    for (Transform* c : t->Children())
+        EnsureRects(c);
+}
+}  // namespace
+
 void UiSystem::UpdateCanvases() {
     const std::vector<Canvas*> canvases = Canvas::All();
     for (Canvas* c : canvases) {
         if (!IsAlive(c) || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        EnsureRects(c->GetTransform());
         c->UpdateRootPlacement();
         if (RectTransform* rt = RectTransform::Of(c)) {
             LayoutRebuilder::RebuildTree(rt);

@@ -1,5 +1,9 @@
 #include "UiFixture.h"
 
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Selectable.h"
 
 namespace uitest {
@@ -177,5 +181,81 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScaleCase{{1125, 2436}, 0.f, 1.f}, ScaleCase{{1125, 2436}, 1.f, 1.f},
                       ScaleCase{{562.5f, 1218}, 0.5f, 0.5f}, ScaleCase{{1080, 1920}, 0.f, 0.96f},
                       ScaleCase{{1080, 1920}, 1.f, 0.78818f}, ScaleCase{{1080, 1920}, 0.5f, 0.86985f}));
+
+}  // namespace uitest
+
+namespace uitest {
+
+class CameraCanvasTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->GetTransform()->SetPosition(Vec3(0, 0, -10));
+        cam = go->AddComponent<Camera>();
+    }
+    Camera* cam = nullptr;
+};
+
+TEST_F(CameraCanvasTest, WorldSpaceCanvasIsHitThroughTheCameraAndDrawnWhereItProjects) {
+    auto display = Display::CreateNull(800, 600);
+    GameObject* go = CreateUiObject("World", nullptr, Vec2(400, 200));
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    canvas->SetWorldCamera(cam);
+    go->AddComponent<GraphicRaycaster>();
+    go->GetTransform()->SetLocalScale(Vec3(0.01f));  // 4 x 2 units at the origin
+    Image* back = CreateImage(go->GetTransform(), "Back", Color(1, 1, 1, 1), Vec2(400, 200));
+    Image* mid = CreateImage(go->GetTransform(), "Mid", Color(1, 1, 1, 1), Vec2(100, 100));
+    Frame();
+    EXPECT_EQ(canvas->GetEventCamera(), cam);
+    EXPECT_EQ(TopHit(Vec2(400, 300)), mid->GetGameObject());
+    const Vec2 nearEdge(cam->WorldToScreenPoint(Vec3(1.9f, 0.9f, 0)));
+    EXPECT_EQ(TopHit(nearEdge), back->GetGameObject());
+    const Vec2 outside(cam->WorldToScreenPoint(Vec3(2.1f, 0, 0)));
+    EXPECT_EQ(TopHit(outside), nullptr);
+    // The local point under the pointer is in the rectangle's own units.
+    Vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(back->GetRectTransform(), nearEdge,
+                                                                         cam, local));
+    EXPECT_NEAR(local.x, 190.f, 0.5f);
+    EXPECT_NEAR(local.y, 90.f, 0.5f);
+    // Turned away from the camera, it is not hit.
+    go->GetTransform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    EXPECT_EQ(TopHit(Vec2(400, 300)), nullptr);
+    go->GetTransform()->SetRotation(Quaternion::Identity());
+    // Drawn at its projection: the back image spans the projected corners.
+    auto& device = static_cast<NullDevice&>(display->GetDevice());
+    device.ClearDrawLog();
+    Frame();
+    ASSERT_FALSE(device.GetDrawLog().empty());
+    const auto verts = device.GetDrawLog()[0].mesh->GetVertices();
+    const Vec3 corner = cam->WorldToScreenPoint(Vec3(-2, -1, 0));
+    EXPECT_NEAR(verts[0].x, corner.x, 0.5f);
+    EXPECT_NEAR(verts[0].y, corner.y, 0.5f);
+}
+
+TEST_F(CameraCanvasTest, ScreenSpaceCameraCanvasFillsTheView) {
+    Canvas* canvas = MakeCanvas("Cam");
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    canvas->SetPlaneDistance(5);
+    Image* img = CreateImage(canvas->GetTransform(), "Corner", Color(1, 1, 1, 1), Vec2(100, 100));
+    auto* rt = img->GetRectTransform();
+    rt->SetAnchorMin(Vec2(0, 1));
+    rt->SetAnchorMax(Vec2(0, 1));
+    rt->SetPivot(Vec2(0, 1));
+    rt->SetAnchoredPosition(Vec2(0));
+    Frame();
+    EXPECT_NEAR(canvas->GetTransform()->GetPosition().z, -5.f, 1e-4f);
+    EXPECT_EQ(TopHit(Vec2(50, 550)), img->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(98, 502)), img->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(150, 550)), nullptr);
+    // An overlay canvas is in front of it whatever the orders.
+    Canvas* overlay = MakeCanvas("Overlay", -10);
+    Image* top = MakeImage(overlay->GetTransform(), "Top", Vec2(50, 550), Vec2(20, 20));
+    EXPECT_EQ(TopHit(Vec2(50, 550)), top->GetGameObject());
+}
 
 }  // namespace uitest
