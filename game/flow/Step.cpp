@@ -75,6 +75,8 @@ std::string Step::GetReadableName() const {
         for (size_t p; (p = n.find(w)) != std::string::npos;)
             n.erase(p, w.size());
     }
+    // A marker set off by a blank leaves no blank behind.
+    n.erase(std::find_if(n.rbegin(), n.rend(), notSpace).base(), n.end());
     for (char& c : n)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return n;

@@ -1,0 +1,139 @@
+// Saved progress: the counters by mode, dry runs, the ice counters and the debug jump.
+
+#include <gtest/gtest.h>
+
+#include "services/ads/UnlockManager.h"
+#include "tests/game/flow/FlowFixture.h"
+
+using flow_test::BootMain;
+using Game::GameManager;
+
+namespace {
+
+class ProgressTest : public flow_test::FlowTest {
+protected:
+    GameManager* Boot(int lev) {
+        engine::PlayerPrefs::SetInt("lev", lev);
+        engine::PlayerPrefs::SetInt("day", lev);
+        GameManager* gm = BootMain(world());
+        EXPECT_NE(gm, nullptr);
+        return gm;
+    }
+    static int Pref(const char* k) { return engine::PlayerPrefs::GetInt(k, -99); }
+};
+
+TEST_F(ProgressTest, FinishingWithLevelSelectionRecordsTheDayAndTheSelection) {
+    GameManager* gm = Boot(5);
+    auto* sel = LevelSelectionManager::inst;
+    ASSERT_NE(sel, nullptr);
+    sel->SelectionScreenLevel = 1;
+    const int checks = UnlockManager::checks;
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(Pref("lev"), 6);
+    EXPECT_EQ(Pref("day"), 6);
+    EXPECT_EQ(sel->levelCompleteData.dayToLevel.at(5), 1);
+    EXPECT_EQ(sel->levelCompleteData.levelComplete, std::vector<int>{1});
+    EXPECT_EQ(sel->SelectionScreenLevel, 0);  // next not-yet-completed level, cyclically
+    EXPECT_EQ(UnlockManager::checks, checks + 1);
+    EXPECT_EQ(UnlockManager::lastCheckedLevel, 6);
+    // An already recorded day keeps its level.
+    sel->SelectionScreenLevel = 0;
+    gm->SetCountersForTests(5, 6, 0);
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(sel->levelCompleteData.dayToLevel.at(5), 1);
+}
+
+TEST_F(ProgressTest, SkippingWithLevelSelectionMovesOnlyTheSelection) {
+    GameManager* gm = Boot(5);
+    LevelSelectionManager::inst->SelectionScreenLevel = 0;
+    gm->MoveToNextLevel(true);
+    EXPECT_EQ(Pref("lev"), 5);
+    EXPECT_EQ(Pref("day"), 5);
+    EXPECT_EQ(LevelSelectionManager::inst->SelectionScreenLevel, 1);
+    EXPECT_EQ(Pref("SelectionScreenLevel"), 1);
+}
+
+TEST_F(ProgressTest, WithoutLevelSelectionIgnoredLipFillerLevelsDoNotCountAsUnskipped) {
+    GameManager* gm = Boot(3);
+    ABTest2_4_0DataManager::level_selection = 0;
+    ASSERT_TRUE(gm->GetLevelData()->ignoreLipFiller || true);
+    gm->GetLevelData()->ignoreLipFiller = true;
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(Pref("lev"), 4);
+    EXPECT_EQ(Pref("day"), 4);
+    EXPECT_EQ(Pref("unskippedlevelindex"), 0);
+    gm->GetLevelData()->ignoreLipFiller = false;
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(Pref("unskippedlevelindex"), 1);
+    gm->MoveToNextLevel(true);
+    EXPECT_EQ(Pref("unskippedlevelindex"), 1);
+    EXPECT_EQ(Pref("lev"), 6);
+}
+
+TEST_F(ProgressTest, IceLevelsAndTheIceOfferCounter) {
+    GameManager* gm = Boot(2);
+    gm->SetIceIgnoreTime();
+    gm->SetCurrentIceLevel();
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(Pref("lev"), 2);  // back to the same level
+    EXPECT_EQ(Pref("ice_level"), 0);
+    EXPECT_EQ(Pref("is_ice_level"), 0);
+    EXPECT_EQ(gm->IceLevel(), 1);
+    std::vector<int> left;
+    for (int i = 0; i < 4; ++i) {
+        left.push_back(gm->IceIgnoreTime());
+        gm->MoveToNextLevel(false);
+    }
+    EXPECT_EQ(left, (std::vector<int>{2, 1, 0, 0}));
+    gm->SetIceTry();
+    EXPECT_EQ(Pref("is_ice_try"), 1);
+}
+
+TEST_F(ProgressTest, DryRunNeverMovesOn) {
+    GameManager* gm = Boot(4);
+    world().RunFor(0.5f);
+    gm->CreateLevel(2, false, true);
+    ASSERT_TRUE(flow_test::RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_TRUE(gm->isDryRun());
+    engine::Log::Capture log;
+    gm->MoveToNextLevel(false);
+    EXPECT_TRUE(log.Contains("Trying to move to next level on a dry run"));
+    EXPECT_EQ(Pref("lev"), 4);
+}
+
+TEST_F(ProgressTest, DebugJumpSetsEveryCounter) {
+    GameManager* gm = Boot(1);
+    gm->SetCurrentLevel(7);
+    for (const char* k : {"lev", "day", "unskippedlevelindex", "none_vip_missionid", "ice_level"})
+        EXPECT_EQ(Pref(k), 7) << k;
+}
+
+TEST_F(ProgressTest, PriceOfferBoardModeSkipsAheadOfVipLevels) {
+    GameManager* gm = Boot(0);
+    GameManager::PriceOfferBoardMode = true;
+    gm->GetNextLevelData()->vip = true;
+    gm->MoveToNextLevel(false);
+    EXPECT_EQ(Pref("lev"), 2);
+    EXPECT_EQ(Pref("unskippedlevelindex"), 1);
+    gm->GetNextLevelData()->vip = false;
+    gm->MoveToNextLevel(true);
+    EXPECT_EQ(Pref("lev"), 3);
+    EXPECT_EQ(Pref("day"), 1);
+}
+
+TEST_F(ProgressTest, CompletionAndFailureAreAnnounced) {
+    GameManager* gm = Boot(0);
+    int done = -1, failed = -1;
+    auto t1 = GameManager::OnLevelComplete.Add([&](int l) { done = l; });
+    auto t2 = GameManager::OnLevelFailed.Add([&](int l) { failed = l; });
+    ABTest_3_2_0::NewLevelIsList = true;
+    gm->LevelCompleted(2);
+    EXPECT_EQ(LevelUnitManger::Instance()->lastStars, 2);
+    gm->LevelFailed();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(failed, 0);
+    GameManager::OnLevelComplete.Remove(t1);
+    GameManager::OnLevelFailed.Remove(t2);
+}
+
+}  // namespace
