@@ -1,0 +1,425 @@
+#!/usr/bin/env python3
+"""Generates the game's first content pack: the sculptable head, the studio, the molding step scene, the
+level bundle and the level lists. Run from the repository root: python3 tools/contentgen/make_content.py
+Everything it writes is deterministic, so the output can be committed and reviewed."""
+
+import base64
+import json
+import math
+import os
+import struct
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# ---------------------------------------------------------------- head mesh
+# Engine space: left-handed, Y up, the face looks down -Z (towards the camera in front of it).
+RINGS, SEGMENTS = 72, 144  # (72 + 1) x (144 + 1) = 10,585 vertices
+HEAD_RADIUS = 0.5
+
+
+def norm(v):
+    l = math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
+    return (v[0] / l, v[1] / l, v[2] / l) if l > 1e-9 else (0.0, 0.0, 0.0)
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def bump(d, c, wx, wy, wz, amp):
+    """Anisotropic gaussian on the unit sphere around direction c."""
+    c = norm(c)
+    e = sub(d, c)
+    return amp * math.exp(-((e[0] / wx) ** 2 + (e[1] / wy) ** 2 + (e[2] / wz) ** 2))
+
+
+def lump_radius(d):
+    # A rough lump of clay: a slightly squashed ball with a few soft dents.
+    x, y, z = d
+    r = 1.0 + 0.05 * math.sin(3.1 * x + 1.3) * math.cos(2.3 * y) + 0.04 * math.sin(2.7 * z + 0.4 * y)
+    return r
+
+
+def lump(d):
+    r = HEAD_RADIUS * lump_radius(d)
+    return (d[0] * r * 0.97, d[1] * r * 0.92, d[2] * r * 0.97)
+
+
+def head(d):
+    x, y, z = d
+    # Skull: taller than wide, deeper at the back; the jaw narrows below the cheeks.
+    sx, sy, sz = 0.80, 1.08, 0.94
+    if y < 0.0:
+        sx *= 1.0 - 0.22 * min(1.0, -y / 0.8)
+        sz *= 1.0 - 0.08 * min(1.0, -y / 0.8)
+    r = 1.0
+    r += bump(d, (0.0, -0.08, -1.0), 0.09, 0.20, 0.30, 0.20)     # nose
+    r += bump(d, (0.0, -0.22, -0.97), 0.06, 0.05, 0.30, 0.05)    # nose tip and nostrils
+    r += bump(d, (0.30, 0.22, -0.93), 0.16, 0.06, 0.30, 0.06)    # right brow
+    r += bump(d, (-0.30, 0.22, -0.93), 0.16, 0.06, 0.30, 0.06)   # left brow
+    r += bump(d, (0.30, 0.08, -0.95), 0.10, 0.07, 0.30, -0.07)   # right eye socket
+    r += bump(d, (-0.30, 0.08, -0.95), 0.10, 0.07, 0.30, -0.07)  # left eye socket
+    r += bump(d, (0.46, -0.16, -0.87), 0.16, 0.14, 0.30, 0.06)   # right cheek
+    r += bump(d, (-0.46, -0.16, -0.87), 0.16, 0.14, 0.30, 0.06)  # left cheek
+    r += bump(d, (0.0, -0.40, -0.91), 0.14, 0.035, 0.30, -0.03)  # mouth line
+    r += bump(d, (0.0, -0.33, -0.94), 0.12, 0.04, 0.30, 0.025)   # upper lip
+    r += bump(d, (0.0, -0.62, -0.78), 0.16, 0.10, 0.30, 0.08)    # chin
+    r += bump(d, (0.98, 0.02, 0.10), 0.30, 0.20, 0.09, 0.30)     # right ear
+    r += bump(d, (-0.98, 0.02, 0.10), 0.30, 0.20, 0.09, 0.30)    # left ear
+    r += bump(d, (0.0, 0.55, 0.80), 0.6, 0.4, 0.4, 0.05)         # back of the skull
+    p = (x * sx * r, y * sy * r, z * sz * r)
+    # Neck: the bottom cap pulls in to a column.
+    if y < -0.72:
+        t = min(1.0, (-0.72 - y) / 0.2)
+        k = 1.0 - 0.45 * t
+        p = (p[0] * k, p[1], p[2] * k)
+    return (p[0] * HEAD_RADIUS, p[1] * HEAD_RADIUS, p[2] * HEAD_RADIUS)
+
+
+def build_head():
+    dirs, uvs = [], []
+    for i in range(RINGS + 1):
+        v = i / RINGS
+        theta = math.pi * v  # 0 at the top
+        for j in range(SEGMENTS + 1):
+            u = j / SEGMENTS
+            phi = 2.0 * math.pi * u
+            # phi 0 looks at the face (-Z), growing towards +X.
+            d = (math.sin(theta) * math.sin(phi), math.cos(theta), -math.sin(theta) * math.cos(phi))
+            dirs.append(d)
+            uvs.append((u, 1.0 - v))
+    base = [lump(d) for d in dirs]
+    target = [head(d) for d in dirs]
+    tris = []
+    row = SEGMENTS + 1
+    for i in range(RINGS):
+        for j in range(SEGMENTS):
+            a = i * row + j
+            b = a + row
+            c = a + 1
+            e = b + 1
+            for t in ((a, c, b), (c, e, b)):
+                if len({t[0], t[1], t[2]}) < 3:
+                    continue
+                tris.append(t)
+    # Front faces: cross(b - a, c - a) points out of the head (engine convention).
+    fixed = []
+    for t in tris:
+        n = cross(sub(base[t[1]], base[t[0]]), sub(base[t[2]], base[t[0]]))
+        ctr = base[t[0]]
+        if n[0] * ctr[0] + n[1] * ctr[1] + n[2] * ctr[2] < 0:
+            t = (t[0], t[2], t[1])
+        fixed.append(t)
+    tris = fixed
+
+    def normals(pos):
+        acc = [[0.0, 0.0, 0.0] for _ in pos]
+        for t in tris:
+            n = cross(sub(pos[t[1]], pos[t[0]]), sub(pos[t[2]], pos[t[0]]))
+            for k in t:
+                acc[k][0] += n[0]
+                acc[k][1] += n[1]
+                acc[k][2] += n[2]
+        # Seam and pole copies share their normals so the surface shades smoothly.
+        key = {}
+        for k, p in enumerate(pos):
+            key.setdefault((round(p[0], 6), round(p[1], 6), round(p[2], 6)), []).append(k)
+        for ks in key.values():
+            if len(ks) > 1:
+                s = [sum(acc[k][c] for k in ks) for c in range(3)]
+                for k in ks:
+                    acc[k] = list(s)
+        return [norm(a) for a in acc]
+
+    return base, target, normals(base), normals(target), uvs, tris
+
+
+def write_gltf(path, base, target, nb, nt, uvs, tris):
+    # glTF is right-handed: x is mirrored on the way out, and the engine's loader mirrors it back.
+    def m(v):
+        return (-v[0], v[1], v[2])
+
+    buf = bytearray()
+    views, accessors = [], []
+
+    def add(data, comp, count, typ, target=None, minmax=None):
+        while len(buf) % 4:
+            buf.append(0)
+        off = len(buf)
+        buf.extend(data)
+        v = {"buffer": 0, "byteOffset": off, "byteLength": len(data)}
+        if target:
+            v["target"] = target
+        views.append(v)
+        a = {"bufferView": len(views) - 1, "componentType": comp, "count": count, "type": typ}
+        if minmax:
+            a["min"], a["max"] = minmax
+        accessors.append(a)
+        return len(accessors) - 1
+
+    def vec3s(vs):
+        return b"".join(struct.pack("<3f", *v) for v in vs)
+
+    def bounds(vs):
+        return [min(v[i] for v in vs) for i in range(3)], [max(v[i] for v in vs) for i in range(3)]
+
+    pb = [m(v) for v in base]
+    dpos = [m(sub(t, b)) for t, b in zip(target, base)]
+    dnrm = [m(sub(a, b)) for a, b in zip(nt, nb)]
+    ipos = add(vec3s(pb), 5126, len(pb), "VEC3", 34962, bounds(pb))
+    inrm = add(vec3s([m(n) for n in nb]), 5126, len(nb), "VEC3", 34962)
+    iuv = add(b"".join(struct.pack("<2f", u, 1.0 - v) for u, v in uvs), 5126, len(uvs), "VEC2", 34962)
+    idp = add(vec3s(dpos), 5126, len(dpos), "VEC3", 34962, bounds(dpos))
+    idn = add(vec3s(dnrm), 5126, len(dnrm), "VEC3", 34962)
+    flat = [k for t in tris for k in t]
+    iidx = add(b"".join(struct.pack("<H", k) for k in flat), 5123, len(flat), "SCALAR", 34963)
+    doc = {
+        "asset": {"version": "2.0", "generator": "sculpt studio contentgen"},
+        "scene": 0,
+        "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "Head", "mesh": 0}],
+        "meshes": [{
+            "name": "Head",
+            "extras": {"targetNames": ["finished"]},
+            "weights": [0.0],
+            "primitives": [{
+                "attributes": {"POSITION": ipos, "NORMAL": inrm, "TEXCOORD_0": iuv},
+                "indices": iidx,
+                "targets": [{"POSITION": idp, "NORMAL": idn}],
+            }],
+        }],
+        "buffers": [{"byteLength": len(buf), "uri": os.path.basename(path)[:-5] + ".bin"}],
+        "bufferViews": views,
+        "accessors": accessors,
+    }
+    with open(path[:-5] + ".bin", "wb") as f:
+        f.write(bytes(buf))
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- documents
+
+def save(rel, doc):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def mat(rel, color, gloss=0.3, shader="Sculpt/Lit"):
+    save(rel, {"shader": shader, "colors": {"_Color": color}, "floats": {"_Glossiness": gloss}})
+
+
+def mesh_obj(name, gen, params, material, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), collider=None, **kw):
+    comps = [{"type": "MeshFilter", "fields": {"sharedMesh": {"generate": gen, "params": params}}},
+             {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": material}]}}]
+    if collider:
+        comps.append(collider)
+    o = {"name": name, "transform": {"position": list(pos), "rotation": list(rot), "scale": list(scale)},
+         "components": comps}
+    o.update(kw)
+    return o
+
+
+# Sculpt zones: snap receivers on the piece, in the head's local space (the face looks down -Z).
+ZONES = [
+    ("Nose", (0.0, -0.04, -0.56)),
+    ("Brow", (0.0, 0.14, -0.47)),
+    ("Cheek", (0.22, -0.07, -0.42)),
+    ("Cheek", (-0.22, -0.07, -0.42)),
+    ("Chin", (0.0, -0.36, -0.36)),
+    ("Ear", (0.52, 0.0, 0.05)),
+    ("Ear", (-0.52, 0.0, 0.05)),
+]
+
+
+def write_documents():
+    mat("resources/materials/clay_head.mat", [0.86, 0.66, 0.52, 1], 0.35)
+    mat("resources/materials/desk.mat", [0.55, 0.38, 0.25, 1], 0.25)
+    mat("resources/materials/floor.mat", [0.80, 0.76, 0.70, 1], 0.1)
+    mat("resources/materials/wall.mat", [0.93, 0.88, 0.80, 1], 0.05)
+    mat("resources/materials/stand.mat", [0.35, 0.35, 0.38, 1], 0.5)
+    mat("resources/materials/tool_wood.mat", [0.72, 0.52, 0.30, 1], 0.3)
+    mat("resources/materials/tool_steel.mat", [0.78, 0.80, 0.84, 1], 0.8)
+    mat("resources/materials/zone_marker.mat", [1.0, 0.85, 0.2, 1], 0.0, "Unlit/Color")
+    mat("resources/materials/loading.mat", [0.3, 0.85, 1.0, 1], 0.0, "Unlit/Color")
+
+    receivers = []
+    for i, (tag, p) in enumerate(ZONES):
+        side = "" if p[0] == 0 else ("R" if p[0] > 0 else "L")
+        receivers.append({"name": "Snap_" + tag + side, "transform": {"position": list(p)},
+                          "components": [{"type": "SnapReceiver", "fields": {"snapTag": tag}}]})
+    save("resources/models/HeadPiece.json", {
+        "format": "template",
+        "//": "The customer's head: a rough lump whose blend shape is the finished head, with its sculpt sockets.",
+        "root": {
+            "name": "HeadPiece",
+            "children": [{
+                "name": "Head",
+                "components": [
+                    {"type": "SkinnedMeshRenderer", "fields": {
+                        "sharedMesh": {"asset": "models/head.gltf"},
+                        "sharedMaterials": [{"asset": "materials/clay_head"}]}},
+                    {"type": "MeshCollider"},
+                    {"type": "SculptableMesh"}],
+            }] + receivers,
+        },
+    })
+    save("resources/models/ZoneMarker.json", {
+        "format": "template",
+        "root": mesh_obj("ZoneMarker", "Sphere", {"radius": 0.5, "longitude": 12, "latitude": 6},
+                         "materials/zone_marker", scale=(0.05, 0.05, 0.05)),
+    })
+
+    # Level bundle: the Level asset, named as the bundle.
+    save("streaming/AssetBundles/android/level_hulk/manifest.json", {
+        "format": "bundle", "name": "level_hulk", "assets": [{"name": "level_hulk", "file": "level_hulk.json"}]})
+    save("streaming/AssetBundles/android/level_hulk/level_hulk.json", {
+        "format": "asset", "type": "Game.Level", "name": "level_hulk", "fields": {
+            "request": "hulk_request", "todo": "hulk_todo", "customerResource": "customer_hulk",
+            "prefab": {"asset": "models/HeadPiece"},
+            "moldingScale": 1.0, "moldingStrengthScale": 1.0,
+            "parts": [{"bodyPart": "Head", "placeTitle": "hulk_title",
+                       "sculptZones": [{"tag": t, "offset": [0, 0, -0.02]}
+                                       for t in ["Nose", "Brow", "Cheek", "Chin", "Ear"]]}]}})
+    save("streaming/AssetBundles/android/shared/manifest.json", {"format": "bundle", "name": "shared", "assets": []})
+
+    # Level lists.
+    save("resources/levels/Control.json", {"format": "asset", "type": "LevelListDataSO", "name": "Control",
+                                           "fields": {"name": "Control", "levels": [
+                                               {"name": "hulk", "levelResource": "level_hulk",
+                                                "scene": "steps_molding", "ignoreLipFiller": True}]}})
+    for n in ["Auction", "Clay", "Repair"]:
+        save("resources/levels/%s.json" % n, {"format": "asset", "type": "LevelListDataSO", "name": n,
+                                              "fields": {"name": n, "levels": []}})
+    save("resources/levels/LevelFeatures.json", {
+        "format": "asset", "type": "Game.LevelFeatureDataSO", "name": "LevelFeatures", "fields": {
+            "Level_Control": {"asset": "levels/Control"}, "Level_ABTest": {"asset": "levels/Control"},
+            "Feature_Auction": {"asset": "levels/Auction"}, "Feature_ClayTurning": {"asset": "levels/Clay"},
+            "NewLevelOne": {"asset": "levels/Control"}, "Level_RepairSculptures": {"asset": "levels/Repair"}}})
+
+    # Start-up and main scenes.
+    save("scenes/start.json", {"format": "scene", "objects": [
+        {"name": "Main", "components": [{"type": "Main"}, {"type": "GameInit"}]},
+        {"name": "RemoteConfig", "components": [{"type": "RemoteConfigHelper", "fields": {"RemoteTimeOut": 8}}]},
+        {"name": "Gate", "components": [{"type": "WaitForRemoteConfigReady", "fields": {"mainScene": "main"}}]}]})
+    save("scenes/main.json", {"format": "scene", "objects": [
+        {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
+        {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
+        {"name": "UI", "components": [{"type": "UIManager"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+            "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
+            "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared"}}]}]})
+
+    # The studio: room, desk with the stand, lights and the customer camera.
+    save("scenes/studio.json", {"format": "scene", "objects": [
+        {"name": "Studio Camera", "transform": {"position": [0, 1.6, -3.2], "rotation": [14, 0, 0]},
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "depth": -1,
+                                                        "backgroundColor": [0.93, 0.88, 0.82, 1]}}]},
+        {"name": "Sun", "transform": {"rotation": [45, -35, 0]},
+         "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.0}}]},
+        {"name": "Fill", "transform": {"position": [1.5, 2.0, -2.0]},
+         "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.6, "range": 8}}]},
+        mesh_obj("Floor", "Plane", {"size": 12}, "materials/floor", pos=(0, -0.9, 0)),
+        mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0)),
+        {"name": "Customers", "components": [{"type": "Customers"}]},
+        {"name": "Shop", "components": [{"type": "Shop"}]},
+        {"name": "Desk", "components": [{"type": "Desk", "fields": {
+            "m_stand": {"ref": "Desk/Stand"}, "desk_stand": {"ref": "Desk/DeskStand"},
+            "Cube": {"ref": "Desk/Cube"}, "DynamicCube": {"ref": "Desk/DynamicCube"}}}],
+         "children": [
+             mesh_obj("Top", "Cube", {"x": 2.4, "y": 0.08, "z": 1.2}, "materials/desk", pos=(0, -0.62, 0.1),
+                      collider={"type": "BoxCollider"}),
+             mesh_obj("Stand", "Cylinder", {"radius": 0.12, "height": 0.3, "segments": 24}, "materials/stand",
+                      pos=(0, -0.45, 0)),
+             {"name": "DeskStand"}, {"name": "Cube"}, {"name": "DynamicCube"}]},
+        {"name": "NotepadPortrait", "components": [{"type": "Portrait", "fields": {"notepad": True}}]},
+        {"name": "WallPortrait", "components": [{"type": "Portrait", "fields": {"notepad": False}}]},
+        {"name": "TodoBoard", "components": [{"type": "Game.Instructions"}]}]})
+
+    # The molding step scene: the piece on its turntable, the sequencer, the step with its camera, brush,
+    # tool and Clear/Next controls.
+    zones = []
+    for tag, p in ZONES:
+        zones.append({"tag": tag, "prefab": {"asset": "models/ZoneMarker"}, "brushSize": 0.14,
+                      "brushVelocityToStrength": 0.15, "brushMaxStrength": 0.25, "velocityToProgress": 0.02,
+                      "dragSettings": {"distance": 0.35, "anglesMovement": [35, 35], "dragSensitivity": 3,
+                                       "rotationOffset": [90, 0, 0], "baseRotationAxis": [0, 0, -1]},
+                      "rotateSettings": {"rotationAmount": [-35, -60], "rotationSlerp": 0.15}})
+    save("scenes/steps_molding.json", {"format": "scene", "objects": [
+        {"name": "Piece", "transform": {"position": [0, 0, 0]},
+         "components": [{"type": "RotateOnDrag", "fields": {
+             "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+         "children": [{"template": "models/HeadPiece", "name": "HeadPiece"}]},
+        {"name": "Steps_molding", "components": [{"type": "Game.Steps", "fields": {
+            "root": {"ref": "Piece"}, "rotateOnDrag": {"ref": "Piece"},
+            "steps": [{"ref": "Step_Molding"}], "camerasBlendDuration": 0.5}}]},
+        {"name": "Step_Molding", "active": False,
+         "components": [{"type": "Game.MoldingStep", "fields": {
+             "sculptableBrush": {"ref": "Step_Molding/Brush"}, "completionRatio": 0.95,
+             "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4,
+             "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+         "children": [
+             {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.5], "rotation": [0, 0, 0]},
+              "components": [{"type": "Camera", "fields": {"fieldOfView": 40,
+                                                             "backgroundColor": [0.93, 0.88, 0.82, 1]}},
+                             {"type": "Game.SculptCameraZoom", "fields": {"sculptingFov": 32}}]},
+             {"name": "Key", "transform": {"rotation": [35, -25, 0]},
+              "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.15}}]},
+             {"name": "Brush", "components": [
+                 {"type": "SphericalDrag", "fields": {
+                     "center": {"ref": "Piece"}, "go": {"ref": "Step_Molding/Tool/Tip"},
+                     "settings": {"distance": 0.75, "anglesMovement": [60, 75], "dragSensitivity": 3,
+                                  "translationAmount": 0.0, "rotationOffset": [90, 0, 0],
+                                  "baseRotationAxis": [0, 0, -1]}}},
+                 {"type": "SculptableBrush", "fields": {
+                     "brushSize": 0.14, "globalStrengthMultiplier": 1.0, "sculptWithoutZones": True,
+                     "loadingCanvas": {"ref": "Step_Molding/Loading"},
+                     "normalLoadingImg": {"ref": "Step_Molding/Loading/Fill"},
+                     "normalLoadingRoot": {"ref": "Step_Molding/Loading"},
+                     "rayStartOffset": 0.4,
+                     "tools": [{"tip": {"ref": "Step_Molding/Tool/Tip"},
+                                "moveToImpact": {"ref": "Step_Molding/Tool/Tip/Blade"},
+                                "moveToImpactOffset": [0, 0, 0], "brushMaxStrength": 0.2,
+                                "brushVelocityToStrength": 0.12}],
+                     "zones": zones}}]},
+             {"name": "Tool", "children": [
+                 {"name": "Tip", "transform": {"position": [0, 0, -0.75], "rotation": [90, 0, 0]},
+                  "children": [
+                      mesh_obj("Handle", "Cylinder", {"radius": 0.018, "height": 0.3, "segments": 16},
+                               "materials/tool_wood", pos=(0, -0.25, 0)),
+                      mesh_obj("Blade", "Capsule", {"radius": 0.012, "height": 0.09, "segments": 12},
+                               "materials/tool_steel", pos=(0, -0.06, 0))]}]},
+             {"name": "Loading", "active": False, "children": [
+                 {"name": "Fill", "components": [
+                     {"type": "RadialFill"},
+                     {"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Sphere", "params": {
+                         "radius": 0.02, "longitude": 12, "latitude": 6}}}},
+                     {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/loading"}]}}]}]},
+             {"name": "ClearNext", "components": [{"type": "Game.ClearAndNextUI", "fields": {
+                 "clear": {"ref": "Step_Molding/ClearNext/Clear"}, "next": {"ref": "Step_Molding/ClearNext/Next"},
+                 "moveNextDuration": 0}}],
+              "children": [{"name": "Clear", "active": False}, {"name": "Next", "active": False}]}]}]})
+
+
+def main():
+    base, target, nb, nt, uvs, tris = build_head()
+    out = os.path.join(CONTENT, "resources", "models", "head.gltf")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    write_gltf(out, base, target, nb, nt, uvs, tris)
+    write_documents()
+    print("head: %d vertices, %d triangles" % (len(base), len(tris)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
