@@ -32,6 +32,10 @@ TEST_F(BuildTest, FirstRunLandsInPlayingAndALaterRunInMenu) {
     ASSERT_NE(gm->GetSteps(), nullptr);
     EXPECT_TRUE(gm->GetSteps()->IsStarted());
     EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
+    // Entering play releases unused assets; the level copy and its bundle stay.
+    world().RunFrames(3);
+    EXPECT_NE(gm->GetLevel(), nullptr);
+    EXPECT_NE(gm->GetLevelBundle(), nullptr);
 
     engine::PlayerPrefs::SetInt("lev", 1);
     engine::PlayerPrefs::Save();

@@ -5,6 +5,7 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/content/SceneManager.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Material.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/items/Items.h"
@@ -159,6 +160,30 @@ TEST_F(BundleTest, ComponentHoldsOneReference) {
     engine::DestroyImmediate(holder->GetGameObject());
     EXPECT_EQ(refB.Get(), nullptr);
     ManageBundle::AddRef(a, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BundleTest, ShaderPatchKeepsQueuesExceptForGlow) {
+    engine::Material plain("Sculpt/Lit");
+    plain.SetName("clay");
+    plain.SetRenderQueue(3100);
+    engine::Material glow("Sculpt/Lit");
+    glow.SetName("glow");
+    glow.SetRenderQueue(3100);
+    engine::Material unknown("No/Such/Shader");
+    unknown.SetName("odd");
+    Game::BundlesShadersPatcher::PatchShader(&plain);
+    Game::BundlesShadersPatcher::PatchShader(&glow);
+    engine::Log::Capture log;
+    Game::BundlesShadersPatcher::PatchShader(&unknown);
+    Game::BundlesShadersPatcher::PatchShader(nullptr);
+    EXPECT_EQ(plain.GetRenderQueue(), 3100);
+    EXPECT_EQ(glow.GetRenderQueue(), engine::ShaderLibrary::Find("Sculpt/Lit")->renderQueue);
+    EXPECT_TRUE(log.Contains("Couldn't patch shader: No/Such/Shader not found for material: odd"));
+    EXPECT_EQ(unknown.GetShaderName(), "No/Such/Shader");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Application.h"
+#include "foundation/core/DebugSettings.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/Stage.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/UnlockManager.h"
 #include "services/startup/gate/SculptRemoteTuning.h"
@@ -229,6 +231,47 @@ TEST_F(StartupTest, PromotionReadinessIsStoredForTheButton) {
     EXPECT_EQ(calls, 1);
     ABTest3_0_0::onMoreAppsReady = nullptr;
     ABTest3_0_0::MoreAppsReady = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, DebugModeWaitsForThePanelToClose) {
+    Sdk("", 0.f).Initialize();
+    auto* settings = Ostrel::Core::DebugSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    settings->SetIsEnabled(true);
+    engine::GameObject::Create("RC")->AddComponent<RemoteConfigHelper>();
+    auto* gateObject = engine::GameObject::Create("Gate");
+    gateObject->SetActive(false);
+    gateObject->AddComponent<WaitForRemoteConfigReady>()->mainScene = "studio";
+    gateObject->SetActive(true);
+    world().RunFrames(10);
+    EXPECT_TRUE(engine::DebugPanel::Instance().IsVisible());
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("studio"), nullptr);
+    engine::DebugPanel::Instance().Hide();
+    world().RunFrames(2);
+    EXPECT_NE(engine::SceneManager::GetSceneByName("studio"), nullptr);
+    settings->SetIsEnabled(false);
+}
+
+TEST_F(StartupTest, StoreInstallsLogOnlyWarningsWhenAsked) {
+    Sdk("").Initialize();
+    engine::Application::SetStoreInstall(true);
+    engine::Log::SetWarningsAndErrorsOnly(false);
+    engine::Log::SetEnabled(true);
+    auto* keep = engine::GameObject::Create("Main");
+    keep->SetActive(false);
+    keep->AddComponent<Main>()->onlyWarningsAndErrorLogOnAppStore = false;
+    keep->SetActive(true);
+    EXPECT_TRUE(engine::Log::Accepts(engine::Log::Level::Info));
+    engine::GameObject::Create("Main2")->AddComponent<Main>();
+    EXPECT_FALSE(engine::Log::Accepts(engine::Log::Level::Info));
+    EXPECT_TRUE(engine::PublisherSdk::Instance().IsInitialized());
+    engine::Application::SetStoreInstall(false);
+    engine::Log::SetWarningsAndErrorsOnly(false);
+    engine::Log::SetEnabled(false);
 }
 
 }  // namespace
