@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/flow/Steps.h"
 #include "steps/decorating/Decorating.h"
+#include "steps/sculpting/core/MoldingStep.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using flow_test::RunUntil;
+using Game::GameManager;
 using Game::Steps;
 
 namespace {
@@ -221,6 +224,66 @@ TEST_F(StepsTest, ResetRaisesItsCallback) {
     step->Reset();
     step->CallResetCallback();
     EXPECT_EQ(resets, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class TestBakeClayStep : public BakeClayStep {
+public:
+    bool prepared = false;
+    void SetModel() override { prepared = true; }
+    float GetProgression() override { return 0.f; }
+    int GetScore() override { return -1; }
+};
+
+}  // namespace
+
+ENGINE_TYPE(TestBakeClayStep, "TestBakeClayStep", BakeClayStep) {}
+
+namespace {
+
+TEST_F(StepsTest, StickerStepStaysOnAStickerLevel) {
+    GameManager* gm = flow_test::BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    gm->GetLevelData()->isSticker = true;
+    Steps* s = Make(2, true);
+    EXPECT_EQ(s->steps.size(), 3u);
+    ABTest2_4_0DataManager::stickers_step = 0;  // the switch off removes it even there
+    items.clear();
+    EXPECT_EQ(Make(2, true)->steps.size(), 2u);
+}
+
+TEST_F(StepsTest, BakingStepFollowsTheMoldingStepFromDayOne) {
+    GameManager* gm = flow_test::BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    ABTest3_0_0::bake_clay = 1;
+    auto withMolding = [&] {
+        items.clear();
+        auto* molding = engine::GameObject::Create("Molding");
+        molding->SetActive(false);
+        molding->AddComponent<Game::MoldingStep>();
+        auto* go = engine::GameObject::Create("Steps");
+        go->SetActive(false);
+        Steps* s = go->AddComponent<Steps>();
+        s->steps.emplace_back(molding->GetComponent<Game::MoldingStep>());
+        s->steps.emplace_back(engine::GameObject::Create("Show")->AddComponent<FlowTestStep>());
+        go->SetActive(true);
+        return s;
+    };
+    gm->SetCountersForTests(1, 0, 0);
+    EXPECT_EQ(withMolding()->steps.size(), 2u);  // day 0: no baking
+    gm->SetCountersForTests(1, 1, 0);
+    Steps* s = withMolding();
+    ASSERT_EQ(s->steps.size(), 3u);
+    auto* bake = dynamic_cast<TestBakeClayStep*>(s->steps[1].Get());
+    ASSERT_NE(bake, nullptr);
+    EXPECT_TRUE(bake->prepared);
+    EXPECT_EQ(bake->GetGameObject()->GetName(), "BakeClayStep");
+    // It lives in the step scene's own scene, so it goes with the level.
+    EXPECT_EQ(bake->GetGameObject()->GetScene(), s->GetGameObject()->GetScene());
+    ABTest3_0_0::bake_clay = 0;
 }
 
 }  // namespace
