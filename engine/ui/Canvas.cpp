@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiIndex.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -25,7 +26,10 @@ Canvas::Canvas() {
 }
 
 Canvas::~Canvas() {
-    if (registered_) std::erase(Registry(), this);
+    if (registered_) {
+        std::erase(Registry(), this);
+        ComponentIndex<Canvas>::Remove(this);
+    }
 }
 
 const std::vector<Canvas*>& Canvas::All() {
@@ -33,20 +37,25 @@ const std::vector<Canvas*>& Canvas::All() {
 }
 
 void Canvas::OnEnable() {
-    if (!registered_) Registry().push_back(this);
+    if (!registered_) {
+        Registry().push_back(this);
+        ComponentIndex<Canvas>::Add(this);
+    }
     registered_ = true;
     EnsureUiSystem(*this);
 }
 
 void Canvas::OnDisable() {
-    if (registered_) std::erase(Registry(), this);
+    if (registered_) {
+        std::erase(Registry(), this);
+        ComponentIndex<Canvas>::Remove(this);
+    }
     registered_ = false;
 }
 
 Canvas* Canvas::FindFor(const GameObject* go) {
     for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent())
-        for (Canvas* c : t->GetGameObject()->GetComponents<Canvas>())
-            if (c->IsActiveAndEnabled()) return c;
+        if (Canvas* c = ComponentIndex<Canvas>::First(t->GetGameObject())) return c;
     return nullptr;
 }
 
@@ -181,14 +190,24 @@ float CanvasScaler::ComputeScaleFactor(const Vec2& screen) const {
 namespace {
 template <class F>
 void ForGroups(const GameObject* go, F&& f) {
-    for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent())
-        for (CanvasGroup* g : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled()) continue;
-            if (!f(*g)) return;
-            if (g->GetIgnoreParentGroups()) return;
-        }
+    for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent()) {
+        bool stop = false;
+        ComponentIndex<CanvasGroup>::ForEach(t->GetGameObject(), [&](CanvasGroup* g) {
+            if (stop) return;
+            if (!f(*g) || g->GetIgnoreParentGroups()) stop = true;
+        });
+        if (stop) return;
+    }
 }
 }  // namespace
+
+void CanvasGroup::OnEnable() {
+    ComponentIndex<CanvasGroup>::Add(this);
+}
+
+void CanvasGroup::OnDisable() {
+    ComponentIndex<CanvasGroup>::Remove(this);
+}
 
 float CanvasGroup::AlphaFor(const GameObject* go) {
     float a = 1.f;

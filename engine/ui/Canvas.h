@@ -111,6 +111,9 @@ public:
     static bool InteractableFor(const GameObject* go);
     static bool BlocksRaycastsFor(const GameObject* go);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     ENGINE_REFLECTED;
     float alpha_ = 1.f;

@@ -343,9 +343,11 @@ void GraphicRaycaster::Raycast(const Vec2& screen, std::vector<RaycastResult>& r
     for (const UiDrawEntry& d : drawn) {
         if (d.raycaster != this) continue;
         Graphic* g = d.graphic;
-        if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled()) continue;
-        if (!CanvasGroup::BlocksRaycastsFor(g->GetGameObject())) continue;
-        if (!g->Raycast(screen, cam)) continue;
+        if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled() || !d.blocksRaycasts) continue;
+        if (d.clipped && !(screen.x >= d.clip.XMin() && screen.x <= d.clip.XMax() &&
+                           screen.y >= d.clip.YMin() && screen.y <= d.clip.YMax()))
+            continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(g->GetRectTransform(), screen, cam)) continue;
         RaycastResult r;
         r.gameObject = g->GetGameObject();
         r.graphic = g;

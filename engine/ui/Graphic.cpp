@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiIndex.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -33,7 +34,10 @@ Graphic::Graphic() {
 }
 
 Graphic::~Graphic() {
-    if (registered_) std::erase(Registry(), this);
+    if (registered_) {
+        std::erase(Registry(), this);
+        ComponentIndex<Graphic>::Remove(this);
+    }
 }
 
 const std::vector<Graphic*>& Graphic::All() {
@@ -41,13 +45,19 @@ const std::vector<Graphic*>& Graphic::All() {
 }
 
 void Graphic::OnEnable() {
-    if (!registered_) Registry().push_back(this);
+    if (!registered_) {
+        Registry().push_back(this);
+        ComponentIndex<Graphic>::Add(this);
+    }
     registered_ = true;
     EnsureUiSystem(*this);
 }
 
 void Graphic::OnDisable() {
-    if (registered_) std::erase(Registry(), this);
+    if (registered_) {
+        std::erase(Registry(), this);
+        ComponentIndex<Graphic>::Remove(this);
+    }
     registered_ = false;
 }
 
@@ -79,6 +89,39 @@ Canvas* Graphic::GetCanvas() const {
     return Canvas::FindFor(GetGameObject());
 }
 
+Color Graphic::GetVertexColor() const {
+    Color c = color_ * tint_;
+    c.a *= crossAlpha_;
+    return c;
+}
+
+size_t Graphic::MeshKey() const {
+    size_t h = 0;
+    if (const RectTransform* rt = GetRectTransform()) {
+        const Rect r = rt->GetRect();
+        HashMix(h, r.x);
+        HashMix(h, r.y);
+        HashMix(h, r.width);
+        HashMix(h, r.height);
+        HashMix(h, static_cast<const void*>(rt));
+    }
+    HashMixColor(h, GetVertexColor());
+    ComponentIndex<BaseMeshEffect>::ForEach(GetGameObject(),
+                                            [&](const BaseMeshEffect* e) { HashMix(h, e->EffectKey()); });
+    return h;
+}
+
+const VertexHelper& Graphic::GetMesh() {
+    const size_t key = MeshKey();
+    if (!cacheValid_ || key != cacheKey_) {
+        BuildMesh(cache_);
+        // Building may change what the key reads (a font atlas that grew); take the key after it.
+        cacheKey_ = MeshKey();
+        cacheValid_ = true;
+    }
+    return cache_;
+}
+
 Color Graphic::GetDrawColor() const {
     Color c = color_ * tint_;
     c.a *= crossAlpha_ * CanvasGroup::AlphaFor(GetGameObject());
@@ -89,14 +132,14 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const RectTransform* rt = GetRectTransform();
     if (!rt) return;
     const Rect r = rt->GetRect();
-    vh.AddQuad(r.Min(), r.Max(), Vec2(0), Vec2(1), GetDrawColor());
+    vh.AddQuad(r.Min(), r.Max(), Vec2(0), Vec2(1), GetVertexColor());
 }
 
 void Graphic::BuildMesh(VertexHelper& vh) {
     vh.Clear();
     OnPopulateMesh(vh);
     for (BaseMeshEffect* e : GetGameObject()->GetComponents<BaseMeshEffect>())
-        if (e->IsEnabled()) e->ModifyMesh(vh);
+        if (e->IsActiveAndEnabled()) e->ModifyMesh(vh);
 }
 
 bool ClipRectFor(const Graphic& g, const Camera* cam, Rect& clip) {
@@ -144,6 +187,40 @@ bool Graphic::Raycast(const Vec2& screen, const Camera* cam) const {
 }
 
 // ---- Image ----
+
+size_t Image::MeshKey() const {
+    size_t h = Graphic::MeshKey();
+    const Sprite* s = sprite_.Get();
+    HashMix(h, static_cast<const void*>(s));
+    if (s) {
+        const Rect r = s->GetRect();
+        HashMix(h, r.x);
+        HashMix(h, r.y);
+        HashMix(h, r.width);
+        HashMix(h, r.height);
+        if (s->GetTexture()) {
+            HashMix(h, s->GetTexture()->GetWidth());
+            HashMix(h, s->GetTexture()->GetHeight());
+        }
+    }
+    HashMix(h, static_cast<int>(type_));
+    HashMix(h, static_cast<int>(fillMethod_));
+    HashMix(h, fillAmount_);
+    HashMix(h, fillOrigin_);
+    HashMix(h, fillClockwise_);
+    HashMix(h, preserveAspect_);
+    HashMix(h, fillCenter_);
+    HashMix(h, border_.x);
+    HashMix(h, border_.y);
+    HashMix(h, border_.z);
+    HashMix(h, border_.w);
+    if (const RectTransform* rt = GetRectTransform()) {
+        HashMix(h, rt->GetPivot().x);
+        HashMix(h, rt->GetPivot().y);
+    }
+    if (const Canvas* c = GetCanvas()) HashMix(h, c->GetReferencePixelsPerUnit());
+    return h;
+}
 
 Texture* Image::GetMainTexture() const {
     const Sprite* s = sprite_.Get();
@@ -213,7 +290,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     const Rect r = DrawRect();
     Vec2 uvMin, uvMax;
     SpriteUv(sprite_.Get(), uvMin, uvMax);
-    const Color c = GetDrawColor();
+    const Color c = GetVertexColor();
     switch (type_) {
         case ImageType::Simple:
             Simple(vh, r, uvMin, uvMax, c);
@@ -354,7 +431,16 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     const RectTransform* rt = GetRectTransform();
     if (!rt) return;
     const Rect r = rt->GetRect();
-    vh.AddQuad(r.Min(), r.Max(), uvRect_.Min(), uvRect_.Max(), GetDrawColor());
+    vh.AddQuad(r.Min(), r.Max(), uvRect_.Min(), uvRect_.Max(), GetVertexColor());
+}
+
+size_t RawImage::MeshKey() const {
+    size_t h = Graphic::MeshKey();
+    HashMix(h, uvRect_.x);
+    HashMix(h, uvRect_.y);
+    HashMix(h, uvRect_.width);
+    HashMix(h, uvRect_.height);
+    return h;
 }
 
 void RawImage::SetNativeSize() {
@@ -366,7 +452,26 @@ void RawImage::SetNativeSize() {
                           static_cast<float>(t->GetHeight()) * uvRect_.height));
 }
 
-// ---- Effects ----
+// ---- Effects and masks ----
+
+void BaseMeshEffect::OnEnable() {
+    ComponentIndex<BaseMeshEffect>::Add(this);
+}
+void BaseMeshEffect::OnDisable() {
+    ComponentIndex<BaseMeshEffect>::Remove(this);
+}
+void RectMask2D::OnEnable() {
+    ComponentIndex<RectMask2D>::Add(this);
+}
+void RectMask2D::OnDisable() {
+    ComponentIndex<RectMask2D>::Remove(this);
+}
+void Mask::OnEnable() {
+    ComponentIndex<Mask>::Add(this);
+}
+void Mask::OnDisable() {
+    ComponentIndex<Mask>::Remove(this);
+}
 
 void Shadow::AppendCopy(VertexHelper& vh, size_t vertCount, size_t indexCount, const Vec2& offset) const {
     // Copies of the first vertCount vertices (the graphic's own), placed before nothing: appended, and the
@@ -394,6 +499,16 @@ void RotateBehind(VertexHelper& vh, size_t verts, size_t indices) {
     std::rotate(vh.indices.begin(), vh.indices.begin() + static_cast<long>(indices), vh.indices.end());
 }
 }  // namespace
+
+size_t Shadow::EffectKey() const {
+    size_t h = 0;
+    HashMix(h, static_cast<const void*>(this));
+    HashMixColor(h, effectColor);
+    HashMix(h, effectDistance.x);
+    HashMix(h, effectDistance.y);
+    HashMix(h, useGraphicAlpha);
+    return h;
+}
 
 void Shadow::ModifyMesh(VertexHelper& vh) {
     const size_t nv = vh.verts.size(), ni = vh.indices.size();

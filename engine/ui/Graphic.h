@@ -3,6 +3,7 @@
 // local space), Image (sprites: simple, sliced, filled), RawImage (any texture with a uv rectangle),
 // clipping (RectMask2D, Mask) and mesh effects (Shadow, Outline).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,8 +81,14 @@ public:
     Canvas* GetCanvas() const;
     // Builds the mesh in local space (with the object's mesh effects applied).
     void BuildMesh(VertexHelper& vh);
-    // The colour vertices get: designer colour x tint x alpha of canvas groups and cross fade.
+    // The colour drawn: designer colour x tint, alpha also x cross fade x canvas groups.
     Color GetDrawColor() const;
+    // The colour the mesh is built with (canvas groups are applied when drawing).
+    Color GetVertexColor() const;
+    // The mesh in local space, rebuilt only when what it is made from changed.
+    const VertexHelper& GetMesh();
+    // Changes whenever the mesh would come out differently.
+    virtual size_t MeshKey() const;
     // True when this graphic takes the hit at a screen point (own rectangle, masks above).
     virtual bool Raycast(const Vec2& screen, const Camera* eventCamera) const;
     // Preferred size for layout (-1 when it has no opinion).
@@ -104,7 +111,22 @@ private:
     Color tint_{1, 1, 1, 1};
     float crossAlpha_ = 1.f;
     bool registered_ = false;
+    VertexHelper cache_;
+    size_t cacheKey_ = 0;
+    bool cacheValid_ = false;
 };
+
+// Mixes a value into a running hash.
+template <class T>
+inline void HashMix(size_t& h, const T& v) {
+    h ^= std::hash<T>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+inline void HashMixColor(size_t& h, const Color& c) {
+    HashMix(h, c.r);
+    HashMix(h, c.g);
+    HashMix(h, c.b);
+    HashMix(h, c.a);
+}
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -146,6 +168,7 @@ public:
     void SetBorder(const Vec4& b) { border_ = b; }
 
     Texture* GetMainTexture() const override;
+    size_t MeshKey() const override;
     // Size delta = the sprite's size in pixels (keeps anchors and pivot).
     void SetNativeSize() override;
     float GetPreferredWidth() const override;
@@ -187,6 +210,7 @@ public:
     Rect GetUvRect() const { return uvRect_; }
     void SetUvRect(const Rect& r) { uvRect_ = r; }
     Texture* GetMainTexture() const override { return texture_.Get(); }
+    size_t MeshKey() const override;
     void SetNativeSize() override;
 
 protected:
@@ -204,6 +228,8 @@ class RectMask2D : public Component {
 public:
     RectMask2D() { SetFrameCallbacks(0); }
     Vec4 padding{0.f};  // left, bottom, right, top
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Same clip as RectMask2D on the rectangle (this renderer clips by rectangles, not stencils).
@@ -212,6 +238,8 @@ class Mask : public Component {
 public:
     Mask() { SetFrameCallbacks(0); }
     bool showMaskGraphic = true;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Mesh effects: copies of the graphic's triangles, offset and coloured, drawn behind it.
@@ -219,6 +247,9 @@ class BaseMeshEffect : public Component {
 public:
     BaseMeshEffect() { SetFrameCallbacks(0); }
     virtual void ModifyMesh(VertexHelper& vh) = 0;
+    virtual size_t EffectKey() const = 0;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class Shadow : public BaseMeshEffect {
@@ -227,6 +258,7 @@ public:
     Vec2 effectDistance{1.f, -1.f};
     bool useGraphicAlpha = true;
     void ModifyMesh(VertexHelper& vh) override;
+    size_t EffectKey() const override;
 
 protected:
     void AppendCopy(VertexHelper& vh, size_t vertCount, size_t indexCount, const Vec2& offset) const;

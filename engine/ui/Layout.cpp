@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiIndex.h"
 
 namespace engine::ui {
 
@@ -16,25 +17,26 @@ namespace {
 float Provided(const RectTransform* rt, int axis, int which) {
     const GameObject* go = rt ? rt->GetGameObject() : nullptr;
     if (!go) return -1.f;
-    if (const auto* le = go->GetComponent<LayoutElement>(); le && le->IsEnabled() && !le->ignoreLayout) {
+    if (const auto* le = ComponentIndex<LayoutElement>::First(go); le && !le->ignoreLayout) {
         const float v = which == 0   ? (axis == 0 ? le->minWidth : le->minHeight)
                         : which == 1 ? (axis == 0 ? le->preferredWidth : le->preferredHeight)
                                      : (axis == 0 ? le->flexibleWidth : le->flexibleHeight);
         if (v >= 0.f) return v;
     }
-    if (const auto* g = go->GetComponent<LayoutGroup>(); g && g->IsEnabled()) {
+    if (const auto* g = ComponentIndex<LayoutGroup>::First(go)) {
         const float v = which == 0   ? g->GetMinSize(axis)
                         : which == 1 ? g->GetPreferredSize(axis)
                                      : g->GetFlexibleSize(axis);
         if (v >= 0.f) return v;
     }
+    float out = -1.f;
     if (which == 1)
-        for (const Graphic* g : go->GetComponents<Graphic>()) {
-            if (!g->IsEnabled()) continue;
+        ComponentIndex<Graphic>::ForEach(go, [&](const Graphic* g) {
+            if (out >= 0.f) return;
             const float v = axis == 0 ? g->GetPreferredWidth() : g->GetPreferredHeight();
-            if (v >= 0.f) return v;
-        }
-    return -1.f;
+            if (v >= 0.f) out = v;
+        });
+    return out;
 }
 }  // namespace
 
@@ -63,8 +65,7 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
         if (!go->IsActiveSelf()) continue;
         RectTransform* rt = RectTransform::Of(go);
         if (!rt) continue;
-        if (const auto* le = go->GetComponent<LayoutElement>(); le && le->IsEnabled() && le->ignoreLayout)
-            continue;
+        if (const auto* le = ComponentIndex<LayoutElement>::First(go); le && le->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;
@@ -312,16 +313,33 @@ void ContentSizeFitter::SetLayout() {
     }
 }
 
+void LayoutElement::OnEnable() {
+    ComponentIndex<LayoutElement>::Add(this);
+}
+void LayoutElement::OnDisable() {
+    ComponentIndex<LayoutElement>::Remove(this);
+}
+void LayoutGroup::OnEnable() {
+    ComponentIndex<LayoutGroup>::Add(this);
+}
+void LayoutGroup::OnDisable() {
+    ComponentIndex<LayoutGroup>::Remove(this);
+}
+void ContentSizeFitter::OnEnable() {
+    ComponentIndex<ContentSizeFitter>::Add(this);
+}
+void ContentSizeFitter::OnDisable() {
+    ComponentIndex<ContentSizeFitter>::Remove(this);
+}
+
 namespace LayoutRebuilder {
 
 void RebuildTree(RectTransform* root) {
     if (!root) return;
     GameObject* go = root->GetGameObject();
     if (!go || !go->IsActiveSelf()) return;
-    for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
-        if (f->IsEnabled()) f->SetLayout();
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-        if (g->IsEnabled()) g->SetLayout();
+    ComponentIndex<ContentSizeFitter>::ForEach(go, [](ContentSizeFitter* f) { f->SetLayout(); });
+    ComponentIndex<LayoutGroup>::ForEach(go, [](LayoutGroup* g) { g->SetLayout(); });
     for (Transform* c : go->GetTransform()->Children())
         if (RectTransform* rt = RectTransform::Of(c->GetGameObject())) RebuildTree(rt);
 }

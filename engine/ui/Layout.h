@@ -23,6 +23,8 @@ struct RectOffset {
 class LayoutElement : public Component {
 public:
     LayoutElement() { SetFrameCallbacks(0); }
+    void OnEnable() override;
+    void OnDisable() override;
     bool ignoreLayout = false;
     float minWidth = -1.f, minHeight = -1.f;
     float preferredWidth = -1.f, preferredHeight = -1.f;
@@ -40,6 +42,8 @@ float GetFlexibleSize(const RectTransform* rt, int axis);
 class LayoutGroup : public Component {
 public:
     LayoutGroup() { SetFrameCallbacks(0); }
+    void OnEnable() override;
+    void OnDisable() override;
     RectOffset padding;
     int childAlignment = 0;  // TextAnchor order: UpperLeft .. LowerRight
 
@@ -116,6 +120,8 @@ class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     ContentSizeFitter() { SetFrameCallbacks(0); }
+    void OnEnable() override;
+    void OnDisable() override;
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void SetLayout();

@@ -38,7 +38,14 @@ void RectTransform::Awake() {
 RectTransform* RectTransform::GetParentRect() const {
     const Transform* t = GetTransform();
     const Transform* p = t ? t->GetParent() : nullptr;
-    return p ? Of(p->GetGameObject()) : nullptr;
+    if (!p) return nullptr;
+    // Looked up once per parent: asked for on every rectangle query.
+    if (p == parentSeen_)
+        if (RectTransform* cached = parentRect_.Get()) return cached;
+    RectTransform* r = Of(p->GetGameObject());
+    parentSeen_ = p;
+    parentRect_ = r;
+    return r;
 }
 
 Vec2 RectTransform::GetParentSize() const {

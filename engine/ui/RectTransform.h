@@ -80,6 +80,8 @@ private:
     mutable Vec2 anchored_{0.f};
     mutable Vec2 written_{0.f};
     mutable bool fieldsAuthoritative_ = true;
+    mutable const Transform* parentSeen_ = nullptr;  // the parent the cache below was found for
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // Screen <-> rectangle conversions. `camera` is null for overlay canvases (world = screen pixels).

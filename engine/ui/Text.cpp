@@ -200,6 +200,26 @@ float Text::GetPreferredHeight() const {
     return Measure(fontSize_, w).height;
 }
 
+size_t Text::MeshKey() const {
+    size_t h = Graphic::MeshKey();
+    HashMix(h, text_);
+    const Font* f = GetFont();
+    HashMix(h, static_cast<const void*>(f));
+    if (f) HashMix(h, f->GetGeneration());
+    HashMix(h, fontSize_);
+    HashMix(h, static_cast<int>(fontStyle_));
+    HashMix(h, lineSpacing_);
+    HashMix(h, static_cast<int>(alignment_));
+    HashMix(h, static_cast<int>(horizontalOverflow_));
+    HashMix(h, static_cast<int>(verticalOverflow_));
+    HashMix(h, bestFit_);
+    HashMix(h, minSize_);
+    HashMix(h, maxSize_);
+    HashMix(h, richText_);
+    HashMix(h, Scale());
+    return h;
+}
+
 Texture* Text::GetMainTexture() const {
     Font* f = GetFont();
     if (!f) return nullptr;
@@ -223,7 +243,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     float top = r.YMax();
     if (row == 1) top = r.Center().y + L.height * 0.5f;
     if (row == 2) top = r.YMin() + L.height;
-    const Color base = GetDrawColor();
+    const Color base = GetVertexColor();
     const uint64_t gen = font->GetGeneration();
     for (size_t li = 0; li < L.lines.size(); ++li) {
         const TextLine& line = L.lines[li];

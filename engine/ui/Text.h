@@ -85,6 +85,7 @@ public:
     int GetLineCount() const { return static_cast<int>(ComputeLayout().lines.size()); }
 
     Texture* GetMainTexture() const override;
+    size_t MeshKey() const override;
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiIndex.h"
 
 namespace engine::ui {
 
@@ -38,8 +39,7 @@ void UiSystem::OnLateUpdate() {
 void UiSystem::OnRender() {
     RenderDevice* device = GetRenderDevice();
     if (!device) return;
-    UpdateCanvases();
-    Draw(*device);
+    Draw(*device);  // laid out in the late update just before
 }
 
 namespace {
@@ -67,24 +67,62 @@ void UiSystem::UpdateCanvases() {
 }
 
 namespace {
-void Visit(Transform* t, bool isRoot, Canvas* sortCanvas, GraphicRaycaster* raycaster, Camera* cam, int rank,
-           std::vector<UiDrawEntry>& out) {
+struct VisitState {
+    Canvas* sortCanvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    Camera* cam = nullptr;
+    int rank = 0;
+    float scale = 1.f;
+    float alpha = 1.f;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+void ClipBy(VisitState& st, const GameObject* go, const Vec4& pad) {
+    const RectTransform* rt = RectTransform::Of(go);
+    if (!rt) return;
+    Rect r = RectTransformUtility::ScreenRect(rt, st.cam);
+    r = Rect::MinMaxRect(r.XMin() + pad.x * st.scale, r.YMin() + pad.y * st.scale,
+                         r.XMax() - pad.z * st.scale, r.YMax() - pad.w * st.scale);
+    if (st.clipped) {
+        r = Rect::MinMaxRect(std::max(st.clip.XMin(), r.XMin()), std::max(st.clip.YMin(), r.YMin()),
+                             std::min(st.clip.XMax(), r.XMax()), std::min(st.clip.YMax(), r.YMax()));
+        if (r.width < 0 || r.height < 0) r = Rect(r.x, r.y, 0, 0);
+    }
+    st.clip = r;
+    st.clipped = true;
+}
+
+void Visit(Transform* t, bool isRoot, VisitState st, std::vector<UiDrawEntry>& out) {
     GameObject* go = t->GetGameObject();
     if (!go->IsActiveSelf()) return;
     if (!isRoot) {
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->IsEnabled()) {
-            if (c->GetOverrideSorting()) sortCanvas = c;
-            if (auto* gr = go->GetComponent<GraphicRaycaster>()) raycaster = gr;
+        if (Canvas* c = ComponentIndex<Canvas>::First(go)) {
+            if (c->GetOverrideSorting()) st.sortCanvas = c;
+            if (auto* gr = go->GetComponent<GraphicRaycaster>()) st.raycaster = gr;
         }
     }
-    const Mask* mask = go->GetComponent<Mask>();
-    const bool hideOwn = mask && mask->IsEnabled() && !mask->showMaskGraphic;
-    if (!hideOwn)
-        for (Graphic* g : go->GetComponents<Graphic>())
-            if (g->IsEnabled())
-                out.push_back({g, sortCanvas, raycaster, cam, rank, sortCanvas->GetSortingOrder(), 0});
+    ComponentIndex<CanvasGroup>::ForEach(go, [&](const CanvasGroup* g) {
+        if (g->GetIgnoreParentGroups()) {
+            st.alpha = g->GetAlpha();
+            st.blocks = g->GetBlocksRaycasts();
+        } else {
+            st.alpha *= g->GetAlpha();
+            st.blocks = st.blocks && g->GetBlocksRaycasts();
+        }
+    });
+    if (const auto* m = ComponentIndex<RectMask2D>::First(go)) ClipBy(st, go, m->padding);
+    const Mask* mask = ComponentIndex<Mask>::First(go);
+    const bool masks = mask != nullptr;
+    if (!(masks && !mask->showMaskGraphic))
+        ComponentIndex<Graphic>::ForEach(go, [&](Graphic* g) {
+            out.push_back({g, st.sortCanvas, st.raycaster, st.cam, st.rank, st.sortCanvas->GetSortingOrder(),
+                           0, st.alpha, st.blocks, st.clipped, st.clip});
+        });
+    if (masks) ClipBy(st, go, Vec4(0.f));
     for (Transform* c : t->Children())
-        Visit(c, false, sortCanvas, raycaster, cam, rank, out);
+        Visit(c, false, st, out);
 }
 }  // namespace
 
@@ -93,8 +131,13 @@ const std::vector<UiDrawEntry>& UiSystem::CollectGraphics() {
     for (Canvas* c : Canvas::All()) {
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         Camera* cam = c->GetEventCamera();
-        const int rank = cam ? 0 : 1;
-        Visit(c->GetTransform(), true, c, c->GetComponent<GraphicRaycaster>(), cam, rank, entries_);
+        VisitState st;
+        st.sortCanvas = c;
+        st.raycaster = c->GetComponent<GraphicRaycaster>();
+        st.cam = cam;
+        st.rank = cam ? 0 : 1;
+        st.scale = c->GetScaleFactor();
+        Visit(c->GetTransform(), true, st, entries_);
     }
     std::stable_sort(entries_.begin(), entries_.end(), [](const UiDrawEntry& a, const UiDrawEntry& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
@@ -128,15 +171,14 @@ void UiSystem::Draw(RenderDevice& device) {
         verts.clear();
         idx.clear();
     };
-    VertexHelper vh;
     for (const UiDrawEntry& e : list) {
         Graphic* g = e.graphic;
         if (!IsAlive(g) || !g->IsActiveAndEnabled()) continue;
-        if (g->GetDrawColor().a <= 0.f) continue;
-        g->BuildMesh(vh);
+        if (e.alpha <= 0.f || g->GetVertexColor().a <= 0.f) continue;
+        const VertexHelper& vh = g->GetMesh();
         if (vh.indices.empty()) continue;
-        Rect clipRect;
-        const bool clipped = ClipRectFor(*g, e.camera, clipRect);
+        const Rect clipRect = e.clip;
+        const bool clipped = e.clipped;
         PixelRect clip{};
         if (clipped) {
             const int x0 = static_cast<int>(std::floor(clipRect.XMin())),
@@ -166,7 +208,9 @@ void UiSystem::Draw(RenderDevice& device) {
                 if (s.z <= 0.f) behind = true;
                 screen = Vec2(s);
             }
-            verts.push_back({screen, v.uv, v.color});
+            Color c = v.color;
+            c.a *= e.alpha;
+            verts.push_back({screen, v.uv, c});
         }
         if (behind) {
             verts.resize(base);  // not in front of the camera

@@ -28,7 +28,11 @@ struct UiDrawEntry {
     Camera* camera = nullptr;               // null: overlay (world = screen pixels)
     int rank = 0;                           // 0 camera and world canvases, 1 overlays (drawn last)
     int sortingOrder = 0;
-    int depth = 0;  // increasing in draw order
+    int depth = 0;               // increasing in draw order
+    float alpha = 1.f;           // of the canvas groups above
+    bool blocksRaycasts = true;  // canvas groups above allow hits
+    bool clipped = false;        // masks above: `clip` in screen pixels
+    Rect clip;
 };
 
 class UiSystem : public WorldSystem {

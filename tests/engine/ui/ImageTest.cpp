@@ -165,7 +165,8 @@ TEST_F(UiTest, ColourMultipliesTintAndGroupAlpha) {
     img->BuildMesh(vh);
     EXPECT_NEAR(vh.verts[0].color.r, 0.5f, 1e-5f);
     EXPECT_NEAR(vh.verts[0].color.g, 0.5f, 1e-5f);
-    EXPECT_NEAR(vh.verts[0].color.a, 0.4f, 1e-5f);
+    EXPECT_NEAR(vh.verts[0].color.a, 0.8f, 1e-5f);  // groups are applied when drawing
+    EXPECT_NEAR(img->GetDrawColor().a, 0.4f, 1e-5f);
 }
 
 TEST_F(UiTest, ShadowAndOutlineDrawBehindTheGraphic) {
