@@ -369,12 +369,12 @@ def write_documents():
              "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4,
              "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
          "children": [
-             {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.5], "rotation": [0, 0, 0]},
+             {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9], "rotation": [0, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40,
                                                              "backgroundColor": [0.93, 0.88, 0.82, 1]}},
                              {"type": "Game.SculptCameraZoom", "fields": {"sculptingFov": 32}}]},
              {"name": "Key", "transform": {"rotation": [35, -25, 0]},
-              "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.15}}]},
+              "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.8}}]},
              {"name": "Brush", "components": [
                  {"type": "SphericalDrag", "fields": {
                      "center": {"ref": "Piece"}, "go": {"ref": "Step_Molding/Tool/Tip"},

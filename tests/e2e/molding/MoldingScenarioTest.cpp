@@ -1,0 +1,184 @@
+// The first level played headless on the real content pack: start-up, the molding level built and entered,
+// scripted drags sculpting the head zone after zone until the step finishes by itself, the score, Next,
+// and a screenshot of the sculpted head.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/Image.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Display.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
+#include "steps/sculpting/core/SculptableMesh.h"
+
+using Game::GameManager;
+
+namespace {
+
+class MoldingScenario : public ::testing::Test {
+protected:
+    MoldingScenario() {
+        dataDir_ = std::filesystem::temp_directory_path() / ("molding_e2e_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::Paths::SetPersistentDataPath(dataDir_.string());
+        engine::PlayerPrefs::Reload();
+        engine::PlayerPrefs::DeleteAll();
+        engine::Content::SetRoot(GAME_SOURCE_DIR "/content");
+        // Sculpting runs on the null device; the real one is made for the screenshot only.
+        display_ = engine::Display::CreateNull(540, 960);
+        world_ = std::make_unique<engine::World>();
+    }
+    ~MoldingScenario() override {
+        world_.reset();
+        display_.reset();
+        engine::Content::SetRoot("");
+        std::filesystem::remove_all(dataDir_);
+    }
+    template <class F>
+    bool RunUntil(F cond, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            Frame();
+        }
+        return cond();
+    }
+    void Frame() {
+        world_->Step(1.f / 60.f);
+        if (display_) display_->Present();
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Display> display_;
+    std::unique_ptr<engine::World> world_;
+};
+
+TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
+    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+    // Start-up gate -> main -> the saved level (a new player goes straight into play).
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
+                   GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
+        },
+        60 * 20));
+    GameManager* gm = GameManager::inst;
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "hulk");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_molding");
+    Game::Steps* steps = gm->GetSteps();
+    auto* step = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
+    ASSERT_NE(step, nullptr);
+    SculptableBrush* brush = step->sculptableBrush.Get();
+    ASSERT_NE(brush, nullptr);
+    SculptableMesh* mesh = brush->sculptableMesh.Get();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->IsPrepared());
+    const int vertices = mesh->GetMesh()->GetVertexCount();
+    EXPECT_GE(vertices, 10000);
+    EXPECT_LE(vertices, 30000);
+    // Every zone the level asks for found its parts on the piece.
+    int enabled = 0;
+    for (const auto& z : brush->zones)
+        enabled += z.enabled ? 1 : 0;
+    EXPECT_EQ(enabled, 7);
+    EXPECT_FLOAT_EQ(step->GetProgression(), 0.f);
+
+    std::set<std::string> finishedZones;
+    auto token = SculptableBrush::OnZoneFinished.Add([&](SculptableBrush::SculptZone* z) {
+        if (z) finishedZones.insert(z->tag);
+    });
+
+    // Scripted drags: press in the middle, sweep a figure over the face, release; again and again.
+    auto& feed = world_->GetInputFeed();
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    const engine::Vec2 c(w * 0.5f, h * 0.5f);
+    int drags = 0;
+    float lastProgression = 0.f;
+    while (!mesh->isFinishingUp() && step->GetRawProgression() < 1.f && drags < 60) {
+        ++drags;
+        feed.PointerDown(c);
+        Frame();
+        const float phase = static_cast<float>(drags) * 0.7f;
+        for (int f = 1; f <= 120 && !mesh->isFinishingUp(); ++f) {
+            const float t = static_cast<float>(f) / 120.f * 6.2831853f;
+            const engine::Vec2 p = c + engine::Vec2(std::sin(t * 2.f + phase) * w * 0.3f,
+                                                    std::sin(t * 3.f + phase * 0.5f) * h * 0.25f);
+            feed.PointerMove(p);
+            Frame();
+        }
+        feed.PointerUp(c);
+        Frame();
+        EXPECT_GE(step->GetRawProgression(), lastProgression) << "progress never goes back";
+        lastProgression = step->GetRawProgression();
+    }
+    SculptableBrush::OnZoneFinished.Remove(token);
+    ASSERT_TRUE(mesh->isFinishingUp() || step->GetRawProgression() >= 1.f)
+        << "progression " << step->GetRawProgression() << " after " << drags << " drags";
+    printf("auto-complete after %d drags, zones finished: %zu\n", drags, finishedZones.size());
+    EXPECT_GE(finishedZones.size(), 1u);
+    // The step finished by itself: the finish-up, the brush off, only Next.
+    EXPECT_FLOAT_EQ(step->GetProgression(), 0.99999f);
+    EXPECT_FALSE(brush->IsEnabled());
+    auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_NE(ui, nullptr);
+    world_->RunFor(0.7f);
+    EXPECT_FALSE(mesh->isFinishingUp());
+    EXPECT_FLOAT_EQ(step->GetProgression(), 1.f);
+    EXPECT_EQ(step->GetScore(), 100);
+    for (float wgt : mesh->GetWeights())
+        ASSERT_FLOAT_EQ(wgt, 1.f);
+    ASSERT_NE(ui->next.Get(), nullptr);
+    EXPECT_TRUE(ui->next->IsActiveSelf());
+    EXPECT_TRUE(ui->IsNextMoved());
+
+    // The sculpted head on screen.
+    const std::string shot = (dataDir_ / "sculpted_head.png").string();
+    display_ = engine::Display::CreateHeadless(540, 960);
+    Frame();
+    Frame();
+    if (display_->IsNull()) {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    } else {
+        ASSERT_TRUE(display_->SaveScreenshot(shot));
+        auto img = engine::Image::Load(shot);
+        ASSERT_TRUE(img.has_value());
+        // The middle of the screen shows the clay head, not the background.
+        const auto px = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
+            return engine::Vec3(img->pixels[i], img->pixels[i + 1], img->pixels[i + 2]);
+        };
+        const engine::Vec3 centre = px(img->width / 2, img->height / 2);
+        const engine::Vec3 corner = px(4, 4);
+        EXPECT_GT(glm::length(centre - corner), 20.f) << "the head is not on screen";
+        if (const char* keep = std::getenv("SCULPT_E2E_SHOT"))
+            std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Next ends the level's steps.
+    ui->NextClicked();
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
+    EXPECT_TRUE(step->isComplete());
+    EXPECT_FALSE(brush->canSculpt);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
+#include "game/input/DragOnScreen.h"
+#include "game/input/GameUIUtils.h"
+#include "game/input/RotateOnDrag.h"
+#include "game/input/SphericalDrag.h"
+
+using namespace engine;
+
+namespace {
+
+// Physics-step components see a press only in a frame that runs a fixed step.
+constexpr float kFixed = 0.02f;
+
+void ExpectQuatNear(const Quat& a, const Quat& b, float deg = 0.05f) {
+    EXPECT_LT(Quaternion::Angle(a, b), deg);
+}
+
+Camera* MainCamera(Vec3 pos = Vec3(0, 0, -5)) {
+    GameObject* c = GameObject::Create("Main Camera");
+    c->SetTag("MainCamera");
+    c->GetTransform()->SetPosition(pos);
+    return c->AddComponent<Camera>();
+}
+
+struct SphericalRig {
+    SphericalDrag* drag = nullptr;
+    GameObject* tip = nullptr;
+    GameObject* centre = nullptr;
+    SphericalRig() {
+        centre = GameObject::Create("Centre");
+        tip = GameObject::Create("Tip");
+        drag = GameObject::Create("Drag")->AddComponent<SphericalDrag>();
+        drag->center = centre->GetTransform();
+        drag->go = tip;
+    }
+};
+
+}  // namespace
+
+TEST(SphericalDragTest, BothAxesAreDividedByTheScreenWidth) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    SphericalRig rig;
+    rig.drag->settings.dragSensitivity = 5.f;
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(600, 1000));
+    world.Step(1.f / 60.f);
+    EXPECT_NEAR(rig.drag->position.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(rig.drag->position.y, 0.f, 1e-5f);
+    // Instant velocity is last minus current.
+    EXPECT_NEAR(rig.drag->GetInstantVelocity().x, -0.5f * 60.f, 1e-2f);
+    feed.PointerMove(Vec2(600, 1100));
+    world.Step(1.f / 60.f);
+    EXPECT_NEAR(rig.drag->position.y, 0.5f, 1e-5f);
+    // Clamped to -1..1.
+    feed.PointerMove(Vec2(2000, 1100));
+    world.Step(1.f / 60.f);
+    EXPECT_FLOAT_EQ(rig.drag->position.x, 1.f);
+    feed.PointerUp(Vec2(2000, 1100));
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(rig.drag->IsValidDrag());
+    EXPECT_EQ(rig.drag->GetInstantVelocity(), Vec2(0.f));
+}
+
+TEST(SphericalDragTest, PressOverUIStartsNoDrag) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    SphericalRig rig;
+    GameUIUtils::hitTest = [](Vec2) { return true; };
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(700, 1000));
+    world.Step(1.f / 60.f);
+    GameUIUtils::hitTest = nullptr;
+    EXPECT_FLOAT_EQ(rig.drag->position.x, 0.f);
+}
+
+TEST(SphericalDragTest, TargetSitsOnTheSphereAndPositionIsRecoveredFromItsPose) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    SphericalRig rig;
+    auto& s = rig.drag->settings;
+    s.distance = 2.f;
+    s.translationAmount = 0.f;
+    s.baseRotationAxis = Vec3(0, 0, -1);
+    s.rotationOffset = Vec3(90, 0, 0);
+    rig.drag->position = Vec2(0.3f, -0.2f);
+    rig.drag->RotateAndMoveGo();
+    EXPECT_NEAR(glm::length(rig.tip->GetTransform()->GetPosition()), 2.f, 1e-4f);
+    // The tip's up axis points at the centre.
+    const Vec3 up = rig.tip->GetTransform()->Up();
+    EXPECT_NEAR(glm::dot(up, -Vector3::Normalize(rig.tip->GetTransform()->GetPosition())), 1.f, 1e-4f);
+    rig.drag->position = Vec2(0.f);
+    rig.drag->Init();
+    EXPECT_NEAR(rig.drag->position.x, 0.3f, 0.026f);
+    EXPECT_NEAR(rig.drag->position.y, -0.2f, 0.026f);
+}
+
+TEST(SphericalDragTest, EulerZYXComposesForwardThenUpThenRight) {
+    const Vec3 a(10, 20, 30);
+    ExpectQuatNear(SphericalDrag::EulerZYXToQuaternion(a), Quaternion::AngleAxis(30, Vector3::Forward()) *
+                                                               Quaternion::AngleAxis(20, Vector3::Up()) *
+                                                               Quaternion::AngleAxis(10, Vector3::Right()));
+}
+
+TEST(SphericalDragTest, HandedSettingsAreSharedByReference) {
+    World world;
+    SphericalRig rig;
+    SphericalDrag::Settings zone;
+    rig.drag->SetSettings(&zone);
+    rig.drag->GetSettings().dragSensitivity = 9.f;
+    EXPECT_FLOAT_EQ(zone.dragSensitivity, 9.f);
+    EXPECT_FLOAT_EQ(rig.drag->settings.dragSensitivity, 5.f);
+    rig.drag->SetSettings(nullptr);
+    EXPECT_FLOAT_EQ(rig.drag->GetSettings().dragSensitivity, 5.f);
+}
+
+TEST(RotateOnDragTest, TargetRotationFromDragPosition) {
+    World world;
+    auto* rod = GameObject::Create("Piece")->AddComponent<RotateOnDrag>();
+    struct Case {
+        Vec2 d;
+        bool reverse, rx, ry, swap;
+        Vec3 euler;
+    };
+    for (const Case& c : {Case{{1, 0}, false, false, false, false, {0, 100, 0}},
+                          Case{{0, 1}, false, false, false, false, {-100, 0, 0}},
+                          Case{{1, 0}, true, false, false, false, {0, -100, 0}},
+                          Case{{1, 1}, false, true, false, false, {-100, -100, 0}},
+                          Case{{0, 1}, false, false, true, false, {100, 0, 0}},
+                          Case{{1, 0}, false, false, false, true, {0, 0, 100}}}) {
+        rod->reverse = c.reverse;
+        rod->reverse_x = c.rx;
+        rod->reverse_y = c.ry;
+        rod->settings.swapYAndZAngles = c.swap;
+        rod->ComputeTargetRotation(c.d, Vec2(0.f), false);
+        ExpectQuatNear(rod->GetTargetRotation(), Quaternion::Euler(c.euler));
+    }
+}
+
+TEST(RotateOnDragTest, SphericalSourceKeepsItsTargetOnReleaseRawPointerEasesBack) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    SphericalRig rig;
+    auto* rod = GameObject::Create("Piece")->AddComponent<RotateOnDrag>();
+    rod->settings.rotationSlerp = 1.f;
+    rod->sphericalDrag = rig.drag;
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(600, 1000));
+    world.RunFrames(3, kFixed);
+    const Quat turned = rod->GetTransform()->GetLocalRotation();
+    EXPECT_GT(Quaternion::Angle(turned, Quat(1, 0, 0, 0)), 1.f);
+    feed.PointerUp(Vec2(600, 1000));
+    world.RunFrames(3, kFixed);
+    ExpectQuatNear(rod->GetTransform()->GetLocalRotation(), turned);
+
+    // Without a source the raw pointer turns it and it eases back after release.
+    rod->sphericalDrag = nullptr;
+    rod->Reset(true);
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(700, 1000));
+    world.RunFrames(3, kFixed);
+    EXPECT_GT(Quaternion::Angle(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0)), 1.f);
+    feed.PointerUp(Vec2(700, 1000));
+    world.RunFrames(3, kFixed);
+    ExpectQuatNear(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0));
+}
+
+TEST(RotateOnDragTest, DragRotateSuspendsTheRotationUntilItEnds) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    MainCamera();
+    auto* rod = GameObject::Create("Piece")->AddComponent<RotateOnDrag>();
+    rod->settings.rotationSlerp = 1.f;
+    auto* eye = GameObject::Create("Eye")->AddComponent<DragRotate>();
+    eye->Init();
+    const Vec3 s = Camera::Main()->WorldToScreenPoint(Vec3(0.f));
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(s));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(s) + Vec2(200, 0));
+    world.RunFrames(3, kFixed);
+    // The eye turned, the piece did not.
+    EXPECT_GT(Quaternion::Angle(eye->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0)), 1.f);
+    ExpectQuatNear(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0));
+    feed.PointerUp(Vec2(s) + Vec2(200, 0));
+    world.RunFrames(2, kFixed);
+    // A press far from the eye is not the eye's.
+    feed.PointerDown(Vec2(50, 50));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(250, 50));
+    world.RunFrames(3, kFixed);
+    EXPECT_GT(Quaternion::Angle(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0)), 1.f);
+}
+
+TEST(DragOnScreenTest, ClampKeepsTheBrushInsideTheWindowAtTheSameDepth) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    Camera* cam = MainCamera(Vec3(0, 0, 0));
+    GameObject* brush = GameObject::Create("Brush");
+    brush->GetTransform()->SetPosition(Vec3(0, 0, 1));
+    auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
+    d->brush = brush;
+    d->clamp = true;
+    d->clampMax = Vec2(0.9f, 0.9f);
+    d->teleportUnderFinger = true;
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(999, 1999));
+    world.RunFrames(2, kFixed);
+    const Vec3 s = cam->WorldToScreenPoint(brush->GetTransform()->GetPosition());
+    EXPECT_NEAR(s.x, 900.f, 1.f);
+    EXPECT_NEAR(s.y, 1800.f, 1.f);
+    EXPECT_NEAR(s.z, 1.f, 1e-3f);
+    EXPECT_TRUE(d->isDragging());
+    EXPECT_FLOAT_EQ(d->GetDragPosition().x, 0.8f);
+}

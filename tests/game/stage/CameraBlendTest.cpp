@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "game/stage/CameraSettings.h"
+
+using namespace engine;
+
+TEST(CameraBlendTest, AnglesTakeTheShortWayRound) {
+    const Vec3 r = CameraBlender::LerpAngles(Vec3(350, 10, 0), Vec3(10, 350, 180), 0.5f);
+    EXPECT_NEAR(r.x, 360.f, 1e-4f);  // through 0, not 180
+    EXPECT_NEAR(r.y, 0.f, 1e-4f);
+    EXPECT_NEAR(r.z, 90.f, 1e-4f);
+}
+
+TEST(CameraBlendTest, FactorIsClamped) {
+    CameraSettings a, b, r;
+    a.position = Vec3(0);
+    b.position = Vec3(2, 0, 0);
+    a.fov = 40;
+    b.fov = 60;
+    for (auto [t, x, fov] :
+         {std::tuple{1.5f, 2.f, 60.f}, std::tuple{-0.5f, 0.f, 40.f}, std::tuple{0.5f, 1.f, 50.f}}) {
+        CameraBlender::LerpSettings(a, b, r, t);
+        EXPECT_FLOAT_EQ(r.position.x, x);
+        EXPECT_FLOAT_EQ(r.fov, fov);
+    }
+}
+
+TEST(CameraBlendTest, CaptureAndApplyRoundTripAndZeroKeepsTheCameraValue) {
+    World world;
+    GameObject* go = GameObject::Create("Cam");
+    Camera* cam = go->AddComponent<Camera>();
+    go->GetTransform()->SetPosition(Vec3(1, 2, 3));
+    go->GetTransform()->SetRotation(Quaternion::Euler(-20, 30, 0));
+    cam->SetFieldOfView(45);
+    CameraSettings s = CameraBlender::CaptureSettings(cam);
+    EXPECT_NEAR(s.rotation.x, 340.f, 1e-3f);
+    EXPECT_FLOAT_EQ(s.fov, 45.f);
+    go->GetTransform()->SetPosition(Vec3(0));
+    s.fov = 0.f;
+    s.zNear = -1.f;
+    cam->SetFieldOfView(70);
+    CameraBlender::ApplySettings(s, cam, false);
+    EXPECT_FLOAT_EQ(cam->GetFieldOfView(), 70.f);
+    EXPECT_NEAR(glm::length(go->GetTransform()->GetPosition() - Vec3(1, 2, 3)), 0.f, 1e-5f);
+    EXPECT_LT(Quaternion::Angle(go->GetTransform()->GetRotation(), Quaternion::Euler(-20, 30, 0)), 0.01f);
+}
+
+TEST(CameraBlendTest, TweenMovesTheCameraToTheEndPose) {
+    World world;
+    GameObject* go = GameObject::Create("Cam");
+    Camera* cam = go->AddComponent<Camera>();
+    CameraSettings a = CameraBlender::CaptureSettings(cam), b = a;
+    b.position = Vec3(0, 0, 5);
+    b.fov = 30;
+    CameraBlender::TweenSettings(cam, a, b, 0.5f, 0.f, Ease::Linear, go);
+    world.RunFor(0.25f);
+    EXPECT_GT(go->GetTransform()->GetPosition().z, 1.f);
+    EXPECT_LT(go->GetTransform()->GetPosition().z, 4.f);
+    world.RunFor(0.4f);
+    EXPECT_NEAR(go->GetTransform()->GetPosition().z, 5.f, 1e-4f);
+    EXPECT_NEAR(cam->GetFieldOfView(), 30.f, 1e-4f);
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/flow/Step.h"
+#include "game/stage/ClearNext.h"
+
+using namespace engine;
+
+namespace {
+
+class ProgressStep : public Game::Step {
+public:
+    float progress = 0.f;
+    bool allows = true;
+    int resets = 0;
+    float GetProgression() override { return progress; }
+    int GetScore() override { return 0; }
+    bool AllowsToGoToNextStep() override { return allows; }
+    void Reset() override {
+        ++resets;
+        CallResetCallback();
+    }
+    void MarkComplete() { complete = true; }
+};
+
+struct Rig {
+    ProgressStep* step = nullptr;
+    Game::ClearAndNextUI* ui = nullptr;
+    GameObject* clear = nullptr;
+    GameObject* next = nullptr;
+    Rig(float moveDuration = 0.f) {
+        GameObject* s = GameObject::Create("Step");
+        step = s->AddComponent<ProgressStep>();
+        GameObject* panel = GameObject::Create("ClearNext", s->GetTransform());
+        panel->SetActive(false);
+        clear = GameObject::Create("Clear", panel->GetTransform());
+        next = GameObject::Create("Next", panel->GetTransform());
+        next->GetTransform()->SetLocalPosition(Vec3(10, 20, 0));
+        ui = panel->AddComponent<Game::ClearAndNextUI>();
+        ui->clear = clear;
+        ui->next = next;
+        ui->moveNextDuration = moveDuration;
+        ui->moveNextAnchoredPosition = Vec2(100, 200);
+        panel->SetActive(true);
+    }
+};
+
+}  // namespace
+
+TEST(ClearNextTest, ButtonsFollowTheStepsProgression) {
+    World world;
+    Rig rig;
+    struct Case {
+        float p;
+        bool shown, completed;
+    };
+    for (Case c : {Case{0.f, false, false}, Case{0.1f, true, false}, Case{0.5f, true, false},
+                   Case{0.8f, true, true}}) {
+        rig.step->progress = c.p;
+        world.Step(1.f / 60.f);
+        EXPECT_EQ(rig.next->IsActiveSelf(), c.shown) << c.p;
+        EXPECT_EQ(rig.clear->IsActiveSelf(), c.shown) << c.p;
+        EXPECT_EQ(rig.ui->IsNextCompletedLook(), c.completed) << c.p;
+    }
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+    EXPECT_EQ(rig.next->GetTransform()->GetLocalPosition(), Vec3(100, 200, 0));
+    // Dropping back below the threshold restores the look, not the position.
+    rig.step->progress = 0.5f;
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(rig.ui->IsNextCompletedLook());
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+    // Clear resets the step, which brings Next back home.
+    rig.ui->ClearClicked();
+    EXPECT_EQ(rig.step->resets, 1);
+    EXPECT_FALSE(rig.ui->IsNextMoved());
+    EXPECT_EQ(rig.next->GetTransform()->GetLocalPosition(), Vec3(10, 20, 0));
+    // A completed step hides both.
+    rig.step->MarkComplete();
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(rig.next->IsActiveSelf());
+    EXPECT_FALSE(rig.clear->IsActiveSelf());
+}
+
+TEST(ClearNextTest, StepThatRefusesTheMoveShowsOnlyClear) {
+    World world;
+    Rig rig;
+    rig.step->allows = false;
+    rig.step->progress = 0.9f;
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(rig.clear->IsActiveSelf());
+    EXPECT_FALSE(rig.next->IsActiveSelf());
+}
+
+TEST(ClearNextTest, RemoteOverrideMovesTheThreshold) {
+    World world;
+    Rig rig;
+    Game::ClearAndNextUI::MinAnimateNextProgressionOverride = 0.6f;
+    rig.step->progress = 0.65f;
+    world.Step(1.f / 60.f);
+    Game::ClearAndNextUI::MinAnimateNextProgressionOverride = 0.f;
+    EXPECT_TRUE(rig.ui->IsNextCompletedLook());
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+}
+
+TEST(ClearNextTest, OnlyShowNextSlidesEvenWithoutMoveNextAndHidesClear) {
+    World world;
+    Rig rig(0.5f);
+    rig.ui->moveNext = false;
+    int moved = 0;
+    auto token = Game::ClearAndNextUI::OnMovedNext.Add([&] { ++moved; });
+    rig.ui->OnlyShowNext();
+    EXPECT_TRUE(rig.next->IsActiveSelf());
+    EXPECT_EQ(rig.clear->GetTransform()->GetLocalScale(), Vec3(0.f));
+    world.RunFor(0.3f);
+    EXPECT_EQ(moved, 0);  // still sliding
+    world.RunFor(0.4f);
+    EXPECT_EQ(moved, 1);
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+    Game::ClearAndNextUI::OnMovedNext.Remove(token);
+}
