@@ -181,8 +181,8 @@ GameObject* BuildDemoCanvas() {
     slider->GetRectTransform()->SetAnchoredPosition(Vec2(0, -60));
     slider->SetValueWithoutNotify(0.4f);
 
-    ScrollRect* scroll = CreateScrollView(p, "List", Vec2(800, 700));
-    scroll->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0, -520));
+    ScrollRect* scroll = CreateScrollView(p, "List", Vec2(800, 600));
+    scroll->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0, -430));
     for (int i = 0; i < 12; ++i) {
         Button* item = CreateButton(scroll->GetContent()->GetTransform(), "Item " + std::to_string(i + 1),
                                     Vec2(760, 110));

@@ -123,3 +123,31 @@ TEST_F(UiTest, DemoCanvasBuildsAndAnswersTaps) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+TEST_F(UiTest, DemoCanvasRendersOffscreen) {
+    auto display = Display::CreateHeadless(540, 960);
+    if (display->IsNull()) GTEST_SKIP() << "no EGL on this machine";
+    if (!Font::GetDefault()) GTEST_SKIP() << "no font";
+    MakeCamera();
+    BuildDemoCanvas();
+    world.RunFrames(2);
+    const std::string path = ::testing::TempDir() + "ui_demo.png";
+    ASSERT_TRUE(display->SaveScreenshot(path));
+    auto shot = display->ReadPixels();
+    ASSERT_NE(shot, nullptr);
+    // The panel (dark blue-grey over black) covers the middle; the list's first item is white.
+    const Color32 panel = shot->GetPixel32(40, 480);
+    EXPECT_GT(panel.b, panel.r);
+    EXPECT_GT(panel.b, 20);
+    int white = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const Color32 c = shot->GetPixel32(x, y);
+            if (c.r > 240 && c.g > 240 && c.b > 240) ++white;
+        }
+    EXPECT_GT(white, 5000);
+}
+
+}  // namespace uitest
