@@ -247,11 +247,15 @@ void SculptableBrush::InstantiateSculptZones() {
     SculptableMesh* sm = sculptableMesh.Get();
     engine::Transform* parent = sm ? sm->GetTransform()->GetParent() : nullptr;
     engine::GameObject* root = parent ? parent->GetGameObject() : (sm ? sm->GetGameObject() : nullptr);
+    std::vector<SnapReceiver*> used;
     for (SculptZone& z : zones) {
         if (!z.enabled) continue;
         for (SnapReceiver* r : SnapReceiver::FindSnapReceivers(root, z.tag)) {
             const bool left = r->GetTransform()->GetLocalPosition().x < -1.401298e-45f;
             if (left && z.direction == Direction::Right) continue;
+            // Zones sharing a tag go to different parts (both ears, both cheeks), not all onto the first.
+            if (std::find(used.begin(), used.end(), r) != used.end()) continue;
+            used.push_back(r);
             engine::GameObject* holder = engine::GameObject::Create(z.tag + "zone");
             engine::GameObject* tmpl = z.prefab.Get();
             Vec3 tmplScale(1.f);
