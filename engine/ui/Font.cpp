@@ -62,18 +62,37 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
     return FromBytes(std::move(*bytes), name);
 }
 
+namespace {
+// The content's copy first (resources/fonts/<file>), then the system's DejaVu.
+std::shared_ptr<Font> LoadFace(const char* file) {
+    const std::string local = (Content::ResourcesDir() / "fonts" / file).string();
+    std::shared_ptr<Font> f;
+    if (File::Exists(local)) f = Font::LoadFile(local);
+    const std::string system = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    if (!f && File::Exists(system)) f = Font::LoadFile(system);
+    return f;
+}
+}  // namespace
+
 Font* Font::GetDefault() {
     static std::shared_ptr<Font> def;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        const std::string local = (Content::ResourcesDir() / "fonts" / "DejaVuSans.ttf").string();
-        if (File::Exists(local)) def = LoadFile(local);
-        if (!def && File::Exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-            def = LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        def = LoadFace("DejaVuSans.ttf");
         if (!def) Log::Error("Font: no default font (fonts/DejaVuSans.ttf or fonts-dejavu-core)");
     }
     return def.get();
+}
+
+Font* Font::GetDefaultBold() {
+    static std::shared_ptr<Font> bold;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        bold = LoadFace("DejaVuSans-Bold.ttf");
+    }
+    return bold ? bold.get() : GetDefault();
 }
 
 float Font::Scale(int pixelSize) const {

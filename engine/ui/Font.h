@@ -33,6 +33,8 @@ public:
     static std::shared_ptr<Font> LoadFile(const std::string& path);
     // "fonts/DejaVuSans.ttf" under the content resources, else the system's DejaVu Sans; null when neither.
     static Font* GetDefault();
+    // The bold face beside it ("fonts/DejaVuSans-Bold.ttf" or the system's); the regular one when missing.
+    static Font* GetDefaultBold();
     // Reads the font from its file bytes; false (logged) when they are not a font.
     bool Init(std::vector<uint8_t> bytes);
     bool IsValid() const { return info_ != nullptr; }

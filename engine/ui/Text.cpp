@@ -16,6 +16,8 @@ Text::Text() {
 
 Font* Text::GetFont() const {
     if (Font* f = font_.Get(); f && f->IsValid()) return f;
+    if (fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic)
+        return Font::GetDefaultBold();
     return Font::GetDefault();
 }
 

@@ -171,3 +171,17 @@ TEST(FontAtlas, GrowsWhenFullAndKeepsGlyphsDrawable) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+TEST_F(TextFixture, BoldStyleUsesTheBoldFaceOfTheDefaultFont) {
+    text->SetText("Bold");
+    const float regular = text->GetPreferredWidth();
+    text->SetFontStyle(FontStyle::Bold);
+    EXPECT_EQ(text->GetFont(), Font::GetDefaultBold());
+    if (Font::GetDefaultBold() != Font::GetDefault()) {
+        EXPECT_GT(text->GetPreferredWidth(), regular);
+    }
+}
+
+}  // namespace uitest
