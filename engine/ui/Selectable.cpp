@@ -32,6 +32,26 @@ void PersistentCall::Invoke() const {
             arg = MethodArg(stringArgument);
             break;
     }
+    // The switches every object and component has, which content calls most.
+    auto* asComponent = dynamic_cast<Component*>(o);
+    auto* asObject = dynamic_cast<GameObject*>(o);
+    if (method == "SetActive" && (asObject || asComponent)) {
+        (asObject ? asObject : asComponent->GetGameObject())->SetActive(boolArgument);
+        return;
+    }
+    if (method == "SetEnabled" && asComponent) {
+        asComponent->SetEnabled(boolArgument);
+        return;
+    }
+    if (asObject) {
+        for (Component* c : asObject->GetComponents<Component>())
+            if (Reflection::HasMethod(c, method)) {
+                Reflection::CallMethod(c, method, arg);
+                return;
+            }
+        Log::Warning("Button: {} has no method {}", o->GetName(), method);
+        return;
+    }
     // A component named as target may mean a method on any component of its object.
     if (Reflection::HasMethod(o, method)) {
         Reflection::CallMethod(o, method, arg);
