@@ -7,8 +7,8 @@
 
 class GameUIUtils {
 public:
-    // The UI layer installs its hit test when its event system starts; without one nothing is over UI.
+    // Tests may replace the hit test; by default it asks the current UI event system (none: nothing is UI).
     static inline std::function<bool(engine::Vec2)> hitTest;
-    static bool HitsUI(engine::Vec2 screenPosition) { return hitTest ? hitTest(screenPosition) : false; }
+    static bool HitsUI(engine::Vec2 screenPosition);
     static bool PointerOverUI();
 };

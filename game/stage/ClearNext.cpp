@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
@@ -15,8 +17,32 @@ Step* ClearAndNextUI::GetStep() const {
     return step.Get();
 }
 
+namespace {
+engine::ui::RectTransform* RectOf(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
+}
+engine::Vec3 PlaceOf(engine::GameObject* go) {
+    if (engine::ui::RectTransform* rt = RectOf(go)) return engine::Vec3(rt->GetAnchoredPosition(), 0.f);
+    return go->GetTransform()->GetLocalPosition();
+}
+void SetPlace(engine::GameObject* go, const engine::Vec3& p) {
+    if (engine::ui::RectTransform* rt = RectOf(go))
+        rt->SetAnchoredPosition(engine::Vec2(p));
+    else
+        go->GetTransform()->SetLocalPosition(p);
+}
+engine::ui::Button* FirstButton(engine::GameObject* go) {
+    return go ? go->GetComponentInChildren<engine::ui::Button>(true) : nullptr;
+}
+}  // namespace
+
 void ClearAndNextUI::Awake() {
-    if (engine::GameObject* n = next.Get()) nextDefaultPosition = n->GetTransform()->GetLocalPosition();
+    if (engine::GameObject* n = next.Get()) nextDefaultPosition = PlaceOf(n);
+    if (engine::GameObject* c = clear.Get()) clearDefaultScale = c->GetTransform()->GetLocalScale();
+    if (!overrideNext)
+        if (engine::ui::Button* b = FirstButton(next.Get()))
+            b->onClick.Add(this, &ClearAndNextUI::NextClicked);
+    if (engine::ui::Button* b = FirstButton(clear.Get())) b->onClick.Add(this, &ClearAndNextUI::ClearClicked);
     step = GetComponentInParent<Step>();
     if (Step* s = step.Get())
         resetToken = s->OnReset.Add(this, [this] {
@@ -55,11 +81,7 @@ void ClearAndNextUI::RefreshUI(bool force) {
                                                             : minAnimateNextProgression;
     if (engine::GameObject* n = next.Get()) n->SetActive(p >= minProgression && s->AllowsToGoToNextStep());
     nextCompletedLook = p >= d;
-    if (engine::GameObject* c = clear.Get()) {
-        c->SetActive(p >= minProgression);
-        if (p >= minProgression && c->GetTransform()->GetLocalScale() == engine::Vec3(0.f))
-            c->GetTransform()->SetLocalScale(engine::Vec3(1.f));
-    }
+    if (engine::GameObject* c = clear.Get()) c->SetActive(p >= minProgression);
     if (force || !nextTweening) {
         if (p >= d && moveNext && !nextMoved) MoveNext();
         lastProgression = s->GetProgression();
@@ -71,33 +93,41 @@ void ClearAndNextUI::RefreshUI(bool force) {
 void ClearAndNextUI::MoveNext() {
     engine::GameObject* n = next.Get();
     if (!n) return;
-    engine::Transform* t = n->GetTransform();
     const engine::Vec3 target(moveNextAnchoredPosition, nextDefaultPosition.z);
     if (moveNextDuration != 0.f || moveNextDelay != 0.f) {
         nextTweening = true;
-        engine::DOLocalMove(t, target, moveNextDuration)
+        engine::Ref<engine::GameObject> ref(n);
+        engine::Ref<ClearAndNextUI> self(this);
+        engine::Tween::To([ref] { return ref.Get() ? PlaceOf(ref.Get()) : engine::Vec3(0.f); },
+                          [ref](engine::Vec3 p) {
+                              if (ref.Get()) SetPlace(ref.Get(), p);
+                          },
+                          target, moveNextDuration)
+            .SetTarget(n->GetTransform())
             .SetDelay(moveNextDelay)
             .SetEase(moveNextEase)
-            .OnComplete([this, self = engine::Ref<ClearAndNextUI>(this)] {
+            .OnComplete([this, self] {
                 if (!self.Get()) return;
                 nextTweening = false;
                 nextMoved = true;
                 OnMovedNext.Invoke();
             })
-            .OnKill([this, self = engine::Ref<ClearAndNextUI>(this)] {
+            .OnKill([this, self] {
                 if (self.Get()) nextTweening = false;
             });
     } else {
-        t->SetLocalPosition(target);
+        SetPlace(n, target);
         nextMoved = true;
         OnMovedNext.Invoke();
     }
 }
 
 void ClearAndNextUI::RestoreNext() {
+    // A reset brings Clear back too, after OnlyShowNext shrank it away.
+    if (engine::GameObject* c = clear.Get()) c->GetTransform()->SetLocalScale(clearDefaultScale);
     if (engine::GameObject* n = next.Get()) {
         engine::Tweens::Kill(n->GetTransform());
-        n->GetTransform()->SetLocalPosition(nextDefaultPosition);
+        SetPlace(n, nextDefaultPosition);
     }
     nextTweening = false;
     nextMoved = false;

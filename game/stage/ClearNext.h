@@ -47,6 +47,7 @@ public:
 private:
     float lastProgression = -1.f;
     engine::Vec3 nextDefaultPosition{0, 0, 0};
+    engine::Vec3 clearDefaultScale{1, 1, 1};
     bool nextMoved = false;
     bool nextCompletedLook = false;
     bool nextTweening = false;

@@ -230,6 +230,18 @@ def mesh_obj(name, gen, params, material, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1
     return o
 
 
+def ui_button(name, label, anchor, pos, color, pivot):
+    return {"name": name, "layer": 5, "active": False, "components": [
+        {"type": "UI.RectTransform", "fields": {"anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
+                                                 "anchoredPosition": pos, "sizeDelta": [340, 140]}},
+        {"type": "UI.Image", "fields": {"color": color}},
+        {"type": "UI.Button"}],
+        "children": [{"name": "Text", "layer": 5, "components": [
+            {"type": "UI.RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "UI.Text", "fields": {"text": label, "fontSize": 56, "alignment": "MiddleCenter",
+                                           "color": [1, 1, 1, 1], "raycastTarget": False}}]}]}
+
+
 # Sculpt zones: snap receivers on the piece, in the head's local space (the face looks down -Z).
 ZONES = [
     ("Nose", (0.0, -0.04, -0.56)),
@@ -316,6 +328,7 @@ def write_documents():
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
         {"name": "UI", "components": [{"type": "UIManager"}]},
+        {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
             "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared"}}]}]})
@@ -326,9 +339,9 @@ def write_documents():
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "depth": -1,
                                                         "backgroundColor": [0.93, 0.88, 0.82, 1]}}]},
         {"name": "Sun", "transform": {"rotation": [45, -35, 0]},
-         "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.0}}]},
+         "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.6}}]},
         {"name": "Fill", "transform": {"position": [1.5, 2.0, -2.0]},
-         "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.6, "range": 8}}]},
+         "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.3, "range": 8}}]},
         mesh_obj("Floor", "Plane", {"size": 12}, "materials/floor", pos=(0, -0.9, 0)),
         mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0)),
         {"name": "Customers", "components": [{"type": "Customers"}]},
@@ -405,10 +418,17 @@ def write_documents():
                      {"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Sphere", "params": {
                          "radius": 0.02, "longitude": 12, "latitude": 6}}}},
                      {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/loading"}]}}]}]},
-             {"name": "ClearNext", "components": [{"type": "Game.ClearAndNextUI", "fields": {
-                 "clear": {"ref": "Step_Molding/ClearNext/Clear"}, "next": {"ref": "Step_Molding/ClearNext/Next"},
-                 "moveNextDuration": 0}}],
-              "children": [{"name": "Clear", "active": False}, {"name": "Next", "active": False}]}]}]})
+             {"name": "ClearNext", "layer": 5, "components": [
+                 {"type": "UI.RectTransform"},
+                 {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
+                 {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                        "referenceResolution": [1125, 2436]}},
+                 {"type": "UI.GraphicRaycaster"},
+                 {"type": "Game.ClearAndNextUI", "fields": {
+                     "clear": {"ref": "Step_Molding/ClearNext/Clear"}, "next": {"ref": "Step_Molding/ClearNext/Next"},
+                     "moveNextAnchoredPosition": [-60, 300], "moveNextDuration": 0.4}}],
+              "children": [ui_button("Clear", "CLEAR", [0, 0], [60, 160], [1, 0.55, 0.45, 1], [0, 0]),
+                           ui_button("Next", "NEXT", [1, 0], [-60, 160], [0.35, 0.8, 0.45, 1], [1, 0])]}]}]})
 
 
 def main():

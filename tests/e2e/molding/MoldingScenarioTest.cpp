@@ -22,6 +22,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
@@ -152,6 +153,11 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
 
     // The sculpted head on screen.
     const std::string shot = (dataDir_ / "sculpted_head.png").string();
+    // Face the camera again for the picture.
+    if (auto* rod = steps->rotateOnDrag.Get()) {
+        rod->SetEnabled(false);
+        rod->Reset(true);
+    }
     display_ = engine::Display::CreateHeadless(540, 960);
     Frame();
     Frame();
@@ -173,8 +179,15 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
             std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Next ends the level's steps.
-    ui->NextClicked();
+    // A tap on the Next button ends the level's steps; the press does not reach the piece.
+    auto* rt = ui->next->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const auto corners = rt->GetWorldCorners();
+    const engine::Vec2 button((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    feed.PointerDown(button);
+    Frame();
+    feed.PointerUp(button);
+    Frame();
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     EXPECT_TRUE(step->isComplete());

@@ -119,4 +119,10 @@ TEST(ClearNextTest, OnlyShowNextSlidesEvenWithoutMoveNextAndHidesClear) {
     EXPECT_EQ(moved, 1);
     EXPECT_TRUE(rig.ui->IsNextMoved());
     Game::ClearAndNextUI::OnMovedNext.Remove(token);
+    // Clear stays away while the step is on, and a reset brings it back.
+    rig.step->progress = 0.9f;
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(rig.clear->GetTransform()->GetLocalScale(), Vec3(0.f));
+    rig.ui->ClearClicked();
+    EXPECT_EQ(rig.clear->GetTransform()->GetLocalScale(), Vec3(1.f));
 }
