@@ -188,4 +188,29 @@ TEST_F(App, ShowsTheLitProceduralSceneInAHeadlessScreenshot) {
     EXPECT_GT(std::abs(clay[0] - rim[0]) + std::abs(clay[1] - rim[1]), 20);  // lit side vs shadow side
 }
 
+TEST_F(App, ShowsTheWidgetDemoInAHeadlessScreenshot) {
+    const fs::path shot = dataDir / "ui.png";
+    RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
+                       "--headless", "--frames", "3", "--scene", "demo/ui", "--screenshot", shot.string()},
+                      false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto image = engine::Image::Load(shot.string());
+    ASSERT_TRUE(image) << r.output;
+    if (r.output.find("null device") != std::string::npos) GTEST_SKIP() << "no offscreen renderer here";
+    // Count light pixels along the title's row (the rows are stored from the top): its letters are light on
+    // a dark panel, so the row alternates between the two many times.
+    int flips = 0;
+    bool wasLight = false;
+    const int titleRow = 155;
+    for (int x = 60; x < 480; ++x) {
+        const uint8_t* px = image->At(x, titleRow);
+        const bool light = px[0] > 180 && px[1] > 180 && px[2] > 180;
+        if (light != wasLight) ++flips;
+        wasLight = light;
+    }
+    EXPECT_GT(flips, 12) << "no text drawn on the title row";
+    const uint8_t* button = image->At(210, 345);  // the button face, beside its label
+    EXPECT_GT(button[0] + button[1] + button[2], 3 * 230);
+}
+
 }  // namespace
