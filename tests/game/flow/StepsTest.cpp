@@ -51,7 +51,7 @@ protected:
     }
     std::vector<FlowTestStep*> items;
     RotateOnDrag* rotate = nullptr;
-    engine::GameObject* stickerObject = nullptr;
+    engine::Ref<engine::GameObject> stickerObject;
 };
 
 TEST_F(StepsTest, OneStepLevelEndsAfterItsMove) {
@@ -150,7 +150,7 @@ TEST_F(StepsTest, StickerStepStaysOnlyOnStickerLevels) {
     Steps* s = Make(2, true);
     ASSERT_EQ(s->steps.size(), 2u);  // no controller, no sticker level: removed
     world().RunFrames(1);
-    EXPECT_TRUE(stickerObject->IsDestroyed());
+    EXPECT_EQ(stickerObject.Get(), nullptr);
 }
 
 TEST_F(StepsTest, StepEndEventWaitsForNothingWithoutSwitches) {

@@ -104,8 +104,8 @@ TEST_F(StartupTest, GateOpensWhenReadinessCameBeforeItExisted) {
     EXPECT_FALSE(gate->HasStarted());
     world().RunFrames(2);
     EXPECT_NE(engine::SceneManager::GetSceneByName("studio"), nullptr);
-    // A second readiness report or tracking answer does not open it again.
-    gate->AskTracing();
+    // The gate went with the start scene.
+    EXPECT_EQ(engine::FindObjectOfType<WaitForRemoteConfigReady>(true), nullptr);
 }
 
 TEST_F(StartupTest, TypedGettersAndTheIntCache) {
