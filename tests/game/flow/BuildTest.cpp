@@ -263,3 +263,68 @@ TEST_F(BuildTest, StepCollidersComeBackOnlyIfTheyWereOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, ClayRevengeAndReplayBuildsPickTheirEntries) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    world().RunFor(0.5f);
+    // A clay level takes the clay list entry at the saved index, modulo the list.
+    engine::PlayerPrefs::SetInt("ClayLevelsIndex", 3);
+    gm->PlayClay();
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "clay_beta");
+    GameManager::isClayLevel = false;
+
+    // A revenge level keeps the entry of the build before and lands in Revenge at its end.
+    world().RunFor(0.5f);
+    Game::LevelData* before = gm->GetLevelData();
+    gm->PlayRevenge();
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLevelData(), before);
+    EXPECT_EQ(gm->GetCustomers()->ByeCount(), 1);
+    Game::Steps::OnFinished.Invoke(gm->GetSteps());
+    EXPECT_EQ(gm->GetState(), State::Revenge);
+    GameManager::isRevengeLevel = false;
+
+    // A replay of day 4 rebuilds the level recorded for that day.
+    LevelSelectionManager::inst->levelCompleteData.dayToLevel[4] = 1;
+    world().RunFor(0.5f);
+    gm->CreateLevel(4, false, true);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "beta");
+    EXPECT_EQ(gm->GetState(), State::Revenge);  // no state change for a build without play
+}
+
+TEST_F(BuildTest, RestartOfAClayLevelAnnouncesIt) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    std::vector<std::string> started;
+    int restarted = -1;
+    auto t1 = GameManager::clayLevelStarted.Add([&](std::string how) { started.push_back(how); });
+    auto t2 = GameManager::OnRestartLevel.Add([&](int l) { restarted = l; });
+    GameManager::RestartIsCLayLevel = true;
+    GameManager::ClayLevelStartType = "free";
+    gm->Restart();
+    EXPECT_TRUE(GameManager::isClayLevel);
+    EXPECT_FALSE(GameManager::RestartIsCLayLevel);
+    EXPECT_EQ(started, std::vector<std::string>{"free"});
+    EXPECT_EQ(restarted, 0);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetState(), State::Playing);
+    GameManager::clayLevelStarted.Remove(t1);
+    GameManager::OnRestartLevel.Remove(t2);
+}
+
+TEST_F(BuildTest, MenuBuildsAfterDayZeroAskForTheDailyReward) {
+    engine::PlayerPrefs::SetInt("lev", 2);
+    engine::PlayerPrefs::SetInt("day", 2);
+    const int before = DailyRewardUI::checkCalls;
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->GetState(), State::Menu);
+    EXPECT_EQ(DailyRewardUI::checkCalls, before + 1);
+}
+
+}  // namespace
