@@ -125,12 +125,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vec2& screen) const {
 
 void EventSystem::Process() {
     const Vec3 p = Input::MousePosition();
+    const InputState* in = InputState::Current();
+    const bool touch = in && in->pointerIsTouch;
     ProcessPointer(Vec2(p.x, p.y), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
-                   Input::MouseScrollDelta());
+                   Input::MouseScrollDelta(), touch);
 }
 
 void EventSystem::ProcessPointer(const Vec2& position, bool pressedThisFrame, bool releasedThisFrame,
-                                 const Vec2& scroll) {
+                                 const Vec2& scroll, bool touch) {
     Held& h = HeldFor(this);
     PointerEventData& e = pointer_;
     // Objects destroyed since the last frame are forgotten.
@@ -144,12 +146,14 @@ void EventSystem::ProcessPointer(const Vec2& position, bool pressedThisFrame, bo
     for (const auto& r : h.hovered)
         if (r) e.hovered.push_back(r.Get());
 
-    e.delta = position - e.position;
+    // A finger that is not on the screen is over nothing.
+    const bool present = !touch || pressed_ || pressedThisFrame || releasedThisFrame;
+    e.delta = !touch || pressed_ ? position - e.position : Vec2(0.f);
     e.position = position;
     e.scrollDelta = scroll;
     e.used = false;
     std::vector<RaycastResult> hits;
-    RaycastAll(e, hits);
+    if (present) RaycastAll(e, hits);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     overUi_ = e.pointerCurrentRaycast.IsValid();
     GameObject* current = e.pointerCurrentRaycast.gameObject;
@@ -169,6 +173,8 @@ void EventSystem::ProcessPointer(const Vec2& position, bool pressedThisFrame, bo
     if (scroll != Vec2(0.f) && current)
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(current, [&](IScrollHandler& x) { x.OnScroll(e); });
     if (releasedThisFrame) Release();
+    // A lifted finger leaves what it was on (it still counts as over it for the rest of this frame).
+    if (touch && releasedThisFrame && !pressed_) HandleEnterExit(nullptr);
 
     h.enter = e.pointerEnter;
     h.press = e.pointerPress;

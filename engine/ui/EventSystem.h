@@ -169,8 +169,9 @@ public:
     // One frame of pointer handling (the UI system calls it from the world's input phase).
     void Process();
     // Handles a pointer state by hand: position, pressed and released this frame, scroll.
+    // touch: a finger rather than a mouse - nothing is under it unless it is down (or just lifted).
     void ProcessPointer(const Vec2& position, bool pressedThisFrame, bool releasedThisFrame,
-                        const Vec2& scroll = Vec2(0.f));
+                        const Vec2& scroll = Vec2(0.f), bool touch = false);
 
     const PointerEventData& GetPointerData() const { return pointer_; }
 

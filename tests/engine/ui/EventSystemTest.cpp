@@ -203,3 +203,25 @@ TEST_F(PointerTest, ColourTintFollowsHoverPressAndDisable) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+TEST_F(PointerTest, FingersHoverOnlyWhileDown) {
+    world.GetInputFeed().SetPointerIsTouch(true);
+    Move(Vec2(400, 300));
+    EXPECT_TRUE(rec->log.empty());
+    EXPECT_FALSE(events->IsPointerOverGameObject());
+    Press(Vec2(400, 300));
+    EXPECT_TRUE(events->IsPointerOverGameObject());
+    Release(Vec2(400, 300));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter", "down", "up", "click1", "exit"}));
+    EXPECT_TRUE(events->IsPointerOverGameObject());  // the frame of the lift still counts
+    Frame();
+    EXPECT_FALSE(events->IsPointerOverGameObject());
+    // A new touch far away is no drag from the old place.
+    Press(Vec2(100, 100));
+    EXPECT_EQ(events->GetPointerData().delta, Vec2(0.f));
+    Release(Vec2(100, 100));
+}
+
+}  // namespace uitest
