@@ -82,7 +82,9 @@ void DragOnScreen::FixedUpdate() {
     engine::Camera* c = Cam();
     engine::GameObject* b = brush.Get();
     const Vec2 pointer = Pointer::Position();
-    if (Pointer::Down()) {
+    const bool down = latch.TakeDown();
+    latch.TakeUp();
+    if (down) {
         validDrag = !GameUIUtils::HitsUI(pointer);
         startDragScreenOffset = Vec3(0.f);
         if (!teleportUnderFinger && c && b) {

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "foundation/helpers/CircularBuffer.h"
+#include "game/input/Pointer.h"
 
 namespace engine {
 class Camera;
@@ -40,6 +41,7 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
+    void Update() override { latch.Update(); }
 
     bool isDragging() const;
     engine::Vec2 GetDragPosition();
@@ -60,4 +62,5 @@ private:
     engine::Vec3 defaultBrushPosition{0, 0, 0};
     engine::Quat defaultBrushRotation{1, 0, 0, 0};
     std::unique_ptr<Brae::Containers::CircularBuffer<engine::Vec2>> brushInstantVelocity;
+    Pointer::Latch latch;
 };

@@ -99,12 +99,14 @@ void RotateOnDrag::SnapDragTargetRotation() {
 }
 
 void RotateOnDrag::FixedUpdate() {
+    const bool down = latch.TakeDown();
+    const bool up = latch.TakeUp();
     if (!canRotate) return;
     const Settings& s = GetSettings();
-    if (Pointer::Down() && !GameUIUtils::HitsUI(Pointer::Position())) {
+    if (down && !GameUIUtils::HitsUI(Pointer::Position())) {
         validDrag = true;
         startDragPosition = Pointer::Position();
-    } else if (Pointer::Up()) {
+    } else if (up) {
         validDrag = false;
     }
     const bool held = Pointer::Held() && validDrag;
@@ -147,8 +149,10 @@ void DragRotate::FixedUpdate() {
     engine::Camera* c = cam.Get() ? cam.Get() : engine::Camera::Main();
     const Vec2 p = Pointer::Position();
     const float w = Pointer::Width();
+    const bool down = latch.TakeDown();
+    const bool up = latch.TakeUp();
     if (w <= 0.f) return;
-    if (Pointer::Down() && !GameUIUtils::HitsUI(p) && c) {
+    if (down && !GameUIUtils::HitsUI(p) && c) {
         const Vec3 s = c->WorldToScreenPoint(GetTransform()->GetPosition());
         if (glm::length(Vec2(s) - p) / w <= maxDistance) {
             lastDragPosition = p;
@@ -162,7 +166,7 @@ void DragRotate::FixedUpdate() {
         GetTransform()->SetLocalRotation(startRotation * engine::Quaternion::Euler(rotation));
         lastDragPosition = p;
         OnDrag.Invoke(glm::length(a));
-    } else if (Pointer::Up() && dragging) {
+    } else if (up && dragging) {
         dragging = false;
         OnEndDrag.Invoke();
     }

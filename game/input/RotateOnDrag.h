@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/input/DragOnScreen.h"
+#include "game/input/Pointer.h"
 #include "game/input/SphericalDrag.h"
 
 // Drags of the lip filler and the ice sponge: anything with a 2D drag position.
@@ -41,6 +42,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    void Update() override { latch.Update(); }
 
     // The record in use; a shared one (a sculpt zone's) keeps the writes made through it.
     Settings& GetSettings() { return current ? *current : settings; }
@@ -76,6 +78,7 @@ private:
     bool canRotate = true;
     bool validDrag = false;
     engine::EventToken startToken{}, endToken{}, forcedToken{};
+    Pointer::Latch latch;
 };
 
 // Turns an object grabbed near its screen position (an eye being placed).
@@ -89,6 +92,7 @@ public:
     static inline engine::Event<> OnEndDrag;
 
     void FixedUpdate() override;
+    void Update() override { latch.Update(); }
     void OnDisable() override;
     void Init();
     bool isInitialized() const { return initialized; }
@@ -99,4 +103,5 @@ private:
     engine::Vec2 lastDragPosition{0, 0};
     engine::Vec3 rotation{0, 0, 0};
     bool initialized = false;
+    Pointer::Latch latch;
 };

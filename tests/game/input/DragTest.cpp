@@ -230,3 +230,20 @@ TEST(DragOnScreenTest, ClampKeepsTheBrushInsideTheWindowAtTheSameDepth) {
     EXPECT_TRUE(d->isDragging());
     EXPECT_FLOAT_EQ(d->GetDragPosition().x, 0.8f);
 }
+
+TEST(RotateOnDragTest, APressInAFrameWithoutAPhysicsStepStillCounts) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    auto* rod = GameObject::Create("Piece")->AddComponent<RotateOnDrag>();
+    rod->settings.rotationSlerp = 1.f;
+    auto& feed = world.GetInputFeed();
+    // 1/60 s frames with a 1/50 s physics step: the press frame runs no fixed step.
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    for (int i = 1; i <= 6; ++i) {
+        feed.PointerMove(Vec2(500.f + 40.f * static_cast<float>(i), 1000.f));
+        world.Step(1.f / 60.f);
+    }
+    EXPECT_TRUE(rod->IsValidDrag());
+    EXPECT_GT(Quaternion::Angle(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0)), 1.f);
+}
