@@ -1,0 +1,88 @@
+// The UI root's clay bar as the sculpting steps reach it through their hooks.
+
+#include <gtest/gtest.h>
+
+#include "steps/sculpting/core/ClayBar.h"
+#include "tests/game/flow/FlowFixture.h"
+
+using Game::GameManager;
+
+namespace {
+
+class ClayBarTest : public flow_test::FlowTest {
+protected:
+    ClayBarTest() {
+        UIManager::isShowClay = false;
+        UIManager::isSendClayBarFull = false;
+        auto* go = engine::GameObject::Create("UI");
+        go->SetActive(false);
+        ui = go->AddComponent<UIManager>();
+        bar = engine::GameObject::Create("ClayBar", go->GetTransform());
+        ui->clayBar = bar;
+        go->SetActive(true);
+    }
+    ~ClayBarTest() override {
+        UIManager::isShowClay = false;
+        UIManager::isSendClayBarFull = false;
+    }
+    UIManager* ui = nullptr;
+    engine::GameObject* bar = nullptr;
+};
+
+TEST_F(ClayBarTest, ShownOncePerLevelWithTheSavedFill) {
+    engine::PlayerPrefs::SetInt("CurClayIndex", 1);
+    ClayBarHooks::ClayInit();
+    EXPECT_TRUE(bar->IsActiveSelf());
+    EXPECT_TRUE(UIManager::isShowClay);
+    EXPECT_FLOAT_EQ(ui->ClayFill(), 1.f / 3.f);
+    ClayBarHooks::ShowWud(1);
+    EXPECT_EQ(ui->FlyingPieces(), std::vector<int>{1});
+    engine::Log::Capture log;
+    ClayBarHooks::ClayInit();
+    EXPECT_TRUE(log.Contains("本关卡已经收集过泥巴"));
+    EXPECT_FALSE(bar->IsActiveSelf());
+    EXPECT_TRUE(ui->FlyingPieces().empty());
+}
+
+TEST_F(ClayBarTest, RefusedByTheFeatureTheLevelKindOrACompletedBar) {
+    GameManager::isRevengeLevel = true;
+    ui->ClayInit();
+    EXPECT_FALSE(UIManager::isShowClay);
+    GameManager::isRevengeLevel = false;
+    engine::PlayerPrefs::SetInt("ClayEnd", 1);
+    engine::Log::Capture log;
+    ui->ClayInit();
+    EXPECT_TRUE(log.Contains("已经收集完成泥巴"));
+    EXPECT_FALSE(UIManager::isShowClay);
+    engine::PlayerPrefs::SetInt("ClayEnd", 0);
+    engine::PlayerPrefs::SetInt("CurClayIndex", 3);
+    ui->ClayInit();
+    EXPECT_TRUE(UIManager::isShowClay);
+    EXPECT_FALSE(bar->IsActiveSelf());  // a full bar hides again
+    ClayBarHooks::ShowWud(2);           // and takes no pieces while hidden
+    EXPECT_TRUE(ui->FlyingPieces().empty());
+}
+
+TEST_F(ClayBarTest, FullBarIsReportedOnce) {
+    int full = 0;
+    auto t = GameManager::clayBarFull.Add([&] { ++full; });
+    engine::PlayerPrefs::SetInt("CurClayIndex", 1);
+    ClayBarHooks::CheckClayBarFull(3);
+    EXPECT_EQ(full, 0);
+    engine::PlayerPrefs::SetInt("CurClayIndex", 2);
+    ClayBarHooks::CheckClayBarFull(2);
+    EXPECT_EQ(full, 0);
+    ClayBarHooks::CheckClayBarFull(3);
+    ClayBarHooks::CheckClayBarFull(3);
+    EXPECT_EQ(full, 1);
+    GameManager::clayBarFull.Remove(t);
+}
+
+TEST_F(ClayBarTest, HooksGoWithTheUiRoot) {
+    engine::DestroyImmediate(ui->GetGameObject());
+    EXPECT_EQ(UIManager::inst, nullptr);
+    ClayBarHooks::ClayInit();  // nothing to call, nothing breaks
+    EXPECT_FALSE(UIManager::isShowClay);
+}
+
+}  // namespace
