@@ -36,6 +36,10 @@ const std::vector<Canvas*>& Canvas::All() {
     return Registry();
 }
 
+void Canvas::ForceUpdateCanvases() {
+    if (UiSystem* ui = UiSystem::Find()) ui->UpdateCanvases();
+}
+
 void Canvas::OnEnable() {
     if (!registered_) {
         Registry().push_back(this);

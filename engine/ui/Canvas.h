@@ -58,6 +58,8 @@ public:
     void OnDisable() override;
 
     static const std::vector<Canvas*>& All();
+    // Lays every canvas out now (layout groups, fitters, rectangles) instead of at the next frame.
+    static void ForceUpdateCanvases();
     // Nearest enabled canvas at or above the object.
     static Canvas* FindFor(const GameObject* go);
 

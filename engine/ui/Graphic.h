@@ -89,6 +89,8 @@ public:
     const VertexHelper& GetMesh();
     // Changes whenever the mesh would come out differently.
     virtual size_t MeshKey() const;
+    // Builds the mesh again at the next draw (for changes the key cannot see).
+    void SetVerticesDirty() { cacheValid_ = false; }
     // True when this graphic takes the hit at a screen point (own rectangle, masks above).
     virtual bool Raycast(const Vec2& screen, const Camera* eventCamera) const;
     // Preferred size for layout (-1 when it has no opinion).

@@ -161,3 +161,15 @@ TEST_F(LayoutFixture, LayoutRunsEveryFrame) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+TEST_F(LayoutFixture, ForceUpdateCanvasesLaysOutAtOnce) {
+    group->AddComponent<HorizontalLayoutGroup>();
+    auto* a = Child("A", Vec2(50, 40));
+    EXPECT_NEAR(P(a).w, 50.f, 1e-3f);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(P(a).w, 400.f, 1e-3f);
+}
+
+}  // namespace uitest
