@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "game/input/GameUIUtils.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/input/SphericalDrag.h"
+#include "game/input/SwipeRotate.h"
 
 using namespace engine;
 
@@ -246,4 +248,40 @@ TEST(RotateOnDragTest, APressInAFrameWithoutAPhysicsStepStillCounts) {
     }
     EXPECT_TRUE(rod->IsValidDrag());
     EXPECT_GT(Quaternion::Angle(rod->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0)), 1.f);
+}
+
+TEST(SwipeRotateTest, SmallMovesDoNothingAndTheTurnStopsAtItsLimit) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    auto* sw = GameObject::Create("Display")->AddComponent<SwipeRotate>();
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(100, 1000));
+    world.Step(kFixed);
+    feed.PointerMove(Vec2(104, 1000));
+    world.Step(kFixed);
+    EXPECT_FALSE(sw->hasDragged());
+    ExpectQuatNear(sw->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0));
+    for (int x = 150; x <= 1000; x += 50) {
+        feed.PointerMove(Vec2(static_cast<float>(x), 1000));
+        world.Step(kFixed);
+    }
+    EXPECT_TRUE(sw->hasDragged());
+    ExpectQuatNear(sw->GetTransform()->GetLocalRotation(), Quaternion::Euler(0, 21, 0));
+}
+
+TEST(TranslationToRotationTest, OutputAxisYTurnsAboutZ) {
+    World world;
+    auto* ttr = GameObject::Create("Map")->AddComponent<TranslationToRotation>();
+    GameObject* in = GameObject::Create("In");
+    GameObject* out = GameObject::Create("Out");
+    ttr->input = in->GetTransform();
+    ttr->output = out->GetTransform();
+    TranslationToRotation::ControlCurve c;
+    c.inputTranslation = TranslationToRotation::Axis::X;
+    c.outputRotation = TranslationToRotation::Axis::Y;
+    c.curve = AnimationCurve::Linear(0, 0, 1, 90);
+    ttr->curves.push_back(c);
+    in->GetTransform()->SetLocalPosition(Vec3(0.5f, 0, 0));
+    world.Step(1.f / 60.f);
+    ExpectQuatNear(out->GetTransform()->GetLocalRotation(), Quaternion::Euler(0, 0, 45));
 }

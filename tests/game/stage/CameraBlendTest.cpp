@@ -3,10 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/stage/CameraSettings.h"
+#include "game/stage/CameraSettingsComponents.h"
 
 using namespace engine;
 
@@ -65,4 +69,50 @@ TEST(CameraBlendTest, TweenMovesTheCameraToTheEndPose) {
     world.RunFor(0.4f);
     EXPECT_NEAR(go->GetTransform()->GetPosition().z, 5.f, 1e-4f);
     EXPECT_NEAR(cam->GetFieldOfView(), 30.f, 1e-4f);
+}
+
+TEST(CameraBlendTest, AutoZoomFitsTheBoxUpToTheLimit) {
+    World world;
+    GameObject* camGo = GameObject::Create("Cam");
+    Camera* cam = camGo->AddComponent<Camera>();
+    struct Case {
+        float size, fov;
+    };
+    for (Case c : {Case{2.f, 53.1301f}, Case{10.f, 60.f}}) {
+        GameObject* root = GameObject::Create("Root");
+        GameObject* box = GameObject::Create("Box", root->GetTransform());
+        box->GetTransform()->SetPosition(Vec3(0, 0, 2));
+        box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(Vec3(c.size)));
+        box->AddComponent<MeshRenderer>();
+        Bounds b;
+        EXPECT_NEAR(AutoZoomCamera::GetFov(cam, root, false, false, b), c.fov, 1e-3f);
+        EXPECT_NEAR(b.Size().x, c.size, 1e-4f);
+        DestroyImmediate(root);
+    }
+    Bounds b;
+    EXPECT_FLOAT_EQ(AutoZoomCamera::GetFov(nullptr, camGo, false, false, b), 0.f);
+    cam->SetFieldOfView(33.f);
+    EXPECT_FLOAT_EQ(AutoZoomCamera::GetFov(cam, GameObject::Create("Empty"), true, false, b), 33.f);
+}
+
+TEST(CameraBlendTest, CopyFovFollowsItsPoseOnlyForHalfASecond) {
+    World world;
+    Camera* src = GameObject::Create("Src")->AddComponent<Camera>();
+    Camera* dst = GameObject::Create("Dst")->AddComponent<Camera>();
+    GameObject* pose = GameObject::Create("Pose");
+    auto* copy = GameObject::Create("Rig")->AddComponent<CopyFov>();
+    copy->source = src;
+    copy->destination = dst;
+    copy->originTrans = pose->GetTransform();
+    src->SetFieldOfView(42.f);
+    pose->GetTransform()->SetLocalPosition(Vec3(1, 0, 0));
+    world.RunFor(0.2f);
+    EXPECT_FLOAT_EQ(dst->GetFieldOfView(), 42.f);
+    EXPECT_EQ(copy->GetTransform()->GetLocalPosition(), Vec3(1, 0, 0));
+    world.RunFor(0.5f);
+    pose->GetTransform()->SetLocalPosition(Vec3(2, 0, 0));
+    src->SetFieldOfView(50.f);
+    world.RunFor(0.1f);
+    EXPECT_EQ(copy->GetTransform()->GetLocalPosition(), Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(dst->GetFieldOfView(), 50.f);
 }
