@@ -127,12 +127,25 @@ float Font::GetKerning(uint32_t a, uint32_t b, int px) const {
            Scale(px);
 }
 
+float Font::GetAdvance(uint32_t cp, int px) {
+    if (!info_ || px <= 0) return 0.f;
+    auto it = advances_.find(cp);
+    if (it == advances_.end()) {
+        int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(cp));
+        if (glyph == 0 && cp != ' ') glyph = stbtt_FindGlyphIndex(&info_->font, 0xFFFD);
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info_->font, glyph, &adv, &lsb);
+        it = advances_.emplace(cp, adv).first;
+    }
+    return static_cast<float>(it->second) * Scale(px);
+}
+
 Font::Atlas& Font::AtlasFor(int px) {
     auto& slot = atlases_[px];
     if (!slot) {
         slot = std::make_unique<Atlas>();
         slot->pixelSize = px;
-        slot->size = px > 48 ? 1024 : 512;
+        slot->size = px <= 24 ? 256 : px <= 64 ? 512 : 1024;  // grows when full
         slot->texture = std::make_shared<Texture2D>(slot->size, slot->size);
         slot->texture->SetName("FontAtlas");
         slot->texture->SetWrapMode(TextureWrapMode::Clamp);

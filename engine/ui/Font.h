@@ -42,6 +42,9 @@ public:
     // Null when the font has no such character (and no replacement box either).
     const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
     bool HasCharacter(uint32_t codepoint) const;
+    // The pen advance at a size without drawing the glyph (layout measures many sizes; only the one drawn
+    // is rasterised). A missing character advances like the replacement box.
+    float GetAdvance(uint32_t codepoint, int pixelSize);
     float GetKerning(uint32_t a, uint32_t b, int pixelSize) const;
     float GetAscent(int pixelSize) const;   // above the baseline, positive
     float GetDescent(int pixelSize) const;  // below the baseline, negative
@@ -61,6 +64,7 @@ private:
     struct Info;
     std::unique_ptr<Info> info_;
     std::map<int, std::unique_ptr<Atlas>> atlases_;
+    std::unordered_map<uint32_t, int> advances_;  // font units
     uint64_t generation_ = 1;
 };
 

@@ -90,9 +90,7 @@ TextLayout Text::LayoutChars(const std::vector<Char>& chars, int fontSize, float
     L.lineHeight = font->GetLineHeight(px) * k * lineSpacing_;
     const float glyphHeight = (font->GetAscent(px) - font->GetDescent(px)) * k;
     auto advance = [&](size_t i) {
-        const Glyph* g = font->GetGlyph(chars[i].cp, px);
-        if (!g) g = font->GetGlyph(0xFFFD, px);
-        float a = g ? g->advance * k : 0.f;
+        float a = font->GetAdvance(chars[i].cp, px) * k;
         if (i + 1 < chars.size()) a += font->GetKerning(chars[i].cp, chars[i + 1].cp, px) * k;
         return a;
     };

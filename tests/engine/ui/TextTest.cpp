@@ -185,3 +185,21 @@ TEST_F(TextFixture, BoldStyleUsesTheBoldFaceOfTheDefaultFont) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+TEST(FontAtlas, MeasuringDrawsNoGlyphs) {
+    engine::World world;
+    auto font = Font::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!font) GTEST_SKIP() << "no font";
+    const float adv = font->GetAdvance('W', 30);
+    EXPECT_GT(adv, 10.f);
+    EXPECT_EQ(font->GetGeneration(), 1u);
+    const Glyph* g = font->GetGlyph('W', 30);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->advance, adv, 1e-4f);
+    // A character the font lacks advances like the replacement box.
+    EXPECT_NEAR(font->GetAdvance(0x10FFFF, 30), font->GetAdvance(0xFFFD, 30), 1e-4f);
+}
+
+}  // namespace uitest
