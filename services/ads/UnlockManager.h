@@ -19,4 +19,9 @@ public:
     }
     static inline int lastCheckedLevel = -1;
     static inline int checks = 0;
+
+    // Debug: every item unlocked.
+    static void UnlockAll() { everythingUnlocked = true; }
+    static inline bool everythingUnlocked = false;
+    static inline bool DEBUGEverythingUnlocked = false;
 };

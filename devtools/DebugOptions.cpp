@@ -1,0 +1,20 @@
+#include "devtools/DebugOptions.h"
+
+#include "services/ads/UnlockManager.h"
+#include "steps/decorating/Decorating.h"
+
+void DebugOptions::UnlockEverything() {
+    UnlockManager::UnlockAll();
+    PaintingStep::AddAdditionalItems = true;
+    UnlockManager::DEBUGEverythingUnlocked = true;
+}
+
+engine::DebugOptionContainer DebugOptions::Options() {
+    engine::DebugOptionContainer c("DebugOptions");
+    c.AddEnum(
+        "AB Tests", "ABTestGroup", {"Base", "B", "C", "D", "E"}, {0, 1, 2, 3, 4},
+        [] { return static_cast<int>(ABTestGroup()); },
+        [](int g) { SetABTestGroup(static_cast<ABTest320Group>(g)); });
+    c.AddAction("Unlocks", "UnlockEverything", [] { UnlockEverything(); });
+    return c;
+}
