@@ -7,8 +7,10 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/input/DragOnScreen.h"
+#include "game/input/Draggable.h"
 #include "game/input/GameUIUtils.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/input/SphericalDrag.h"
@@ -284,4 +286,75 @@ TEST(TranslationToRotationTest, OutputAxisYTurnsAboutZ) {
     in->GetTransform()->SetLocalPosition(Vec3(0.5f, 0, 0));
     world.Step(1.f / 60.f);
     ExpectQuatNear(out->GetTransform()->GetLocalRotation(), Quaternion::Euler(0, 0, 45));
+}
+
+TEST(DraggableTest, MaxDistanceHoldsItsPlaneWithElasticity) {
+    for (float elasticity : {0.f, 0.5f}) {
+        World world;
+        Screen::SetSize(1000, 2000);
+        MainCamera(Vec3(0, 0, -10));
+        GameObject* go = GameObject::Create("Item");
+        go->AddComponent<BoxCollider>()->size = Vec3(1.f);
+        auto* d = go->AddComponent<Draggable>();
+        d->maxDistanceToStartPosition = 1.f;
+        d->elasticity = elasticity;
+        world.Step(1.f / 60.f);
+        const Vec3 s = Camera::Main()->WorldToScreenPoint(Vec3(0.f));
+        auto& feed = world.GetInputFeed();
+        feed.PointerDown(Vec2(s));
+        world.Step(1.f / 60.f);
+        // Three units to the right on the plane z = 0.
+        const Vec3 far = Camera::Main()->WorldToScreenPoint(Vec3(3, 0, 0));
+        feed.PointerMove(Vec2(far));
+        world.Step(1.f / 60.f);
+        EXPECT_TRUE(d->isDragging());
+        EXPECT_NEAR(go->GetTransform()->GetPosition().x, 1.f + 2.f * elasticity, 1e-3f) << elasticity;
+        feed.PointerUp(Vec2(far));
+        world.Step(1.f / 60.f);
+        EXPECT_FALSE(d->isDragging());
+    }
+}
+
+TEST(PlaneDraggableTest, ReleasedFarFromTheEndGlidesHome) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    MainCamera(Vec3(0, 0, -10));
+    GameObject* end = GameObject::Create("End");
+    end->GetTransform()->SetPosition(Vec3(0, 2, 0));
+    GameObject* go = GameObject::Create("Item");
+    auto* pd = go->AddComponent<PlaneDraggable>();
+    pd->startPosition = Vec3(0.f);
+    pd->endPosition = end->GetTransform();
+    pd->Init();
+    go->GetTransform()->SetPosition(Vec3(1, 0, 0));
+    world.Step(1.f / 60.f);
+    // 35 % of the remaining way each frame.
+    EXPECT_NEAR(go->GetTransform()->GetPosition().x, 0.65f, 1e-4f);
+    // Dragged near the end: it snaps there and stays.
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(pd->isDragging());
+    feed.PointerMove(Vec2(Camera::Main()->WorldToScreenPoint(Vec3(0, 1.95f, 0))));
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(pd->isSnapped());
+    feed.PointerUp(Vec2(500, 1000));
+    world.RunFrames(3);
+    EXPECT_NEAR(glm::length(go->GetTransform()->GetPosition() - Vec3(0, 2, 0)), 0.f, 1e-4f);
+}
+
+TEST(MouseEnableTest, ShowsOneObjectWhilePressedAndTheOtherOtherwise) {
+    World world;
+    auto* me = GameObject::Create("ME")->AddComponent<MouseEnable>();
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    me->enableWhenClick = a;
+    me->enbaleWhenNoClick = b;
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(a->IsActiveSelf());
+    EXPECT_TRUE(b->IsActiveSelf());
+    world.GetInputFeed().PointerDown(Vec2(10, 10));
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(a->IsActiveSelf());
+    EXPECT_FALSE(b->IsActiveSelf());
 }
