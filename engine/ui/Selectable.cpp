@@ -12,12 +12,17 @@
 
 namespace engine::ui {
 
-void PersistentCall::Invoke() const {
+void PersistentCall::Invoke(const MethodArg& dynamicValue) const {
     Object* o = target.Get();
     if (!o || method.empty()) return;
     MethodArg arg;
+    bool flag = boolArgument;
     switch (mode) {
         case Mode::Void:
+            break;
+        case Mode::Dynamic:
+            arg = dynamicValue;
+            if (const bool* b = std::get_if<bool>(&dynamicValue.value)) flag = *b;
             break;
         case Mode::Bool:
             arg = MethodArg(boolArgument);
@@ -36,11 +41,11 @@ void PersistentCall::Invoke() const {
     auto* asComponent = dynamic_cast<Component*>(o);
     auto* asObject = dynamic_cast<GameObject*>(o);
     if (method == "SetActive" && (asObject || asComponent)) {
-        (asObject ? asObject : asComponent->GetGameObject())->SetActive(boolArgument);
+        (asObject ? asObject : asComponent->GetGameObject())->SetActive(flag);
         return;
     }
     if (method == "SetEnabled" && asComponent) {
-        asComponent->SetEnabled(boolArgument);
+        asComponent->SetEnabled(flag);
         return;
     }
     if (asObject) {
@@ -249,7 +254,11 @@ void Toggle::Set(bool on, bool notify) {
     isOn_ = on;
     ShowMark();
     if (grouped && on) g->NotifyToggleOn(this, notify);
-    if (notify) onValueChanged.Invoke(isOn_);
+    if (notify) {
+        onValueChanged.Invoke(isOn_);
+        for (const PersistentCall& c : std::vector<PersistentCall>(onValueChangedCalls))
+            c.Invoke(MethodArg(isOn_));
+    }
 }
 
 void Toggle::OnPointerClick(PointerEventData& e) {
@@ -273,7 +282,11 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
         if (!t || t == on || !t->isOn_) continue;
         t->isOn_ = false;
         t->ShowMark();
-        if (notify) t->onValueChanged.Invoke(false);
+        if (notify) {
+            t->onValueChanged.Invoke(false);
+            for (const PersistentCall& c : std::vector<PersistentCall>(t->onValueChangedCalls))
+                c.Invoke(MethodArg(false));
+        }
     }
 }
 
@@ -294,7 +307,11 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     for (Toggle* t : ActiveToggles()) {
         t->isOn_ = false;
         t->ShowMark();
-        if (notify) t->onValueChanged.Invoke(false);
+        if (notify) {
+            t->onValueChanged.Invoke(false);
+            for (const PersistentCall& c : std::vector<PersistentCall>(t->onValueChangedCalls))
+                c.Invoke(MethodArg(false));
+        }
     }
     allowSwitchOff = old;
 }
@@ -368,7 +385,11 @@ void Slider::Set(float v, bool notify) {
     const float before = value_;
     value_ = nv;
     UpdateVisuals();
-    if (before != nv && notify) onValueChanged.Invoke(nv);
+    if (before != nv && notify) {
+        onValueChanged.Invoke(nv);
+        for (const PersistentCall& c : std::vector<PersistentCall>(onValueChangedCalls))
+            c.Invoke(MethodArg(nv));
+    }
 }
 
 void Slider::UpdateVisuals() {
@@ -529,7 +550,7 @@ void Scrollbar::Update() {
 ENGINE_ENUM(engine::ui::Transition, "Selectable.Transition", {"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2},
             {"Animation", 3});
 ENGINE_ENUM(engine::ui::PersistentCall::Mode, "PersistentCall.Mode", {"Void", 0}, {"Bool", 1}, {"Int", 2},
-            {"Float", 3}, {"String", 4});
+            {"Float", 3}, {"String", 4}, {"Dynamic", 5});
 ENGINE_ENUM(engine::ui::SliderDirection, "Slider.Direction", {"LeftToRight", 0}, {"RightToLeft", 1},
             {"BottomToTop", 2}, {"TopToBottom", 3});
 ENGINE_ENUM(engine::ui::Scrollbar::Direction, "Scrollbar.Direction", {"LeftToRight", 0}, {"RightToLeft", 1},
@@ -586,6 +607,7 @@ ENGINE_TYPE(engine::ui::Toggle, "UI.Toggle", engine::ui::Selectable) {
     t.Field("graphic", &T::graphic_);
     t.Field("group", &T::group_);
     t.Field("toggleTransition", &T::toggleTransition);
+    t.Field("onValueChanged", &T::onValueChangedCalls);
 }
 
 ENGINE_TYPE(engine::ui::ToggleGroup, "UI.ToggleGroup", engine::Component) {
@@ -601,6 +623,7 @@ ENGINE_TYPE(engine::ui::Slider, "UI.Slider", engine::ui::Selectable) {
     t.Field("direction", &S::direction_);
     t.Field("fillRect", &S::fillRect_);
     t.Field("handleRect", &S::handleRect_);
+    t.Field("onValueChanged", &S::onValueChangedCalls);
     t.Method("SetValue", &S::SetValue);
 }
 

@@ -47,12 +47,14 @@ struct SpriteState {
 struct PersistentCall {
     Ref<Object> target;
     std::string method;
-    enum class Mode { Void = 0, Bool = 1, Int = 2, Float = 3, String = 4 } mode = Mode::Void;
+    // Dynamic: the widget's new value (a toggle's bool, a slider's float).
+    enum class Mode { Void = 0, Bool = 1, Int = 2, Float = 3, String = 4, Dynamic = 5 } mode = Mode::Void;
     bool boolArgument = false;
     int intArgument = 0;
     float floatArgument = 0.f;
     std::string stringArgument;
-    void Invoke() const;
+    void Invoke() const { Invoke(MethodArg()); }
+    void Invoke(const MethodArg& dynamicValue) const;
 };
 
 class Selectable : public Component,
@@ -125,6 +127,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     enum class ToggleTransition { None = 0, Fade = 1 };
     Event<bool> onValueChanged;
+    std::vector<PersistentCall> onValueChangedCalls;  // set up in content; run after the code listeners
     ToggleTransition toggleTransition = ToggleTransition::Fade;
 
     bool GetIsOn() const { return isOn_; }
@@ -173,6 +176,7 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     Event<float> onValueChanged;
+    std::vector<PersistentCall> onValueChangedCalls;  // set up in content; run after the code listeners
 
     float GetValue() const;
     void SetValue(float v) { Set(v, true); }

@@ -161,3 +161,53 @@ TEST_F(UiTest, ButtonRunsCallsSetUpInContent) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+class Settings : public Component {
+public:
+    bool sound = true;
+    float volume = 0.f;
+    void SetSound(bool on) { sound = on; }
+    void SetVolume(float v) { volume = v; }
+};
+
+}  // namespace uitest
+
+ENGINE_TYPE(uitest::Settings, "UiTest.Settings", engine::Component) {
+    t.Method("SetSound", &uitest::Settings::SetSound);
+    t.Method("SetVolume", &uitest::Settings::SetVolume);
+}
+
+namespace uitest {
+
+TEST_F(UiTest, TogglesAndSlidersPassTheirValueToContentCalls) {
+    Canvas* canvas = MakeCanvas();
+    auto* settings = GameObject::Create("Settings")->AddComponent<Settings>();
+    Toggle* t = CreateToggle(canvas->GetTransform(), "Sound", true);
+    ASSERT_EQ(Reflection::SetFields(t, {{"onValueChanged", {{{"method", "SetSound"}, {"mode", "Dynamic"}}}}}),
+              1);
+    t->onValueChangedCalls[0].target = settings;
+    Slider* s = CreateSlider(canvas->GetTransform(), "Volume");
+    ASSERT_EQ(
+        Reflection::SetFields(s, {{"onValueChanged", {{{"method", "SetVolume"}, {"mode", "Dynamic"}}}}}), 1);
+    s->onValueChangedCalls[0].target = settings;
+    // The toggle's own hide switch is a fixed-argument call next to the dynamic one.
+    PersistentCall hide;
+    hide.target = s->GetGameObject();
+    hide.method = "SetActive";
+    hide.mode = PersistentCall::Mode::Dynamic;
+    t->onValueChangedCalls.push_back(hide);
+    t->SetIsOn(false);
+    EXPECT_FALSE(settings->sound);
+    EXPECT_FALSE(s->GetGameObject()->IsActiveSelf());
+    t->SetIsOn(true);
+    EXPECT_TRUE(settings->sound);
+    EXPECT_TRUE(s->GetGameObject()->IsActiveSelf());
+    s->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(settings->volume, 0.75f);
+    s->SetValueWithoutNotify(0.1f);
+    EXPECT_FLOAT_EQ(settings->volume, 0.75f);
+}
+
+}  // namespace uitest
