@@ -328,3 +328,39 @@ TEST_F(BuildTest, MenuBuildsAfterDayZeroAskForTheDailyReward) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, ASecondControllerReplacesTheFirstAndGetsTheSharedBundle) {
+    GameManager* first = BootMain(world());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetSharedBundle(), nullptr);
+    engine::Log::Capture log;
+    auto* go = engine::GameObject::Create("GM2");
+    go->SetActive(false);
+    auto* second = go->AddComponent<GameManager>();
+    second->levelFeatureData = engine::FindObjectsOfTypeAll<Game::LevelFeatureDataSO>().front();
+    go->SetActive(true);
+    EXPECT_TRUE(log.Contains("There was another GameManager in the scene"));
+    EXPECT_EQ(GameManager::inst, second);
+    EXPECT_NE(second->GetSharedBundle(), nullptr);
+    EXPECT_FALSE(log.Contains("Couldn't load shared asset bundle"));
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
+}
+
+TEST_F(BuildTest, MissingSharedBundleIsReportedAndTheGameGoesOn) {
+    ABTest_3_2_0::InstallLevelTableSources();
+    GLDManager::Instance()->Retain();
+    engine::Log::Capture log;
+    auto* go = engine::GameObject::Create("GM");
+    go->SetActive(false);
+    auto* gm = go->AddComponent<GameManager>();
+    gm->sharedAssetBundle = "not_there";
+    go->SetActive(true);
+    EXPECT_TRUE(log.Contains("Couldn't load shared asset bundle: not_there"));
+    EXPECT_EQ(gm->GetSharedBundle(), nullptr);
+    ASSERT_NE(gm->revengeManager.Get(), nullptr);
+    EXPECT_EQ(gm->revengeManager->GetGameObject()->GetName(), "RevengeManager");
+}
+
+}  // namespace
