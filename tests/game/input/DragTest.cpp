@@ -9,6 +9,9 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Factory.h"
+#include "game/input/DragInterceptor.h"
 #include "game/input/DragOnScreen.h"
 #include "game/input/Draggable.h"
 #include "game/input/GameUIUtils.h"
@@ -357,4 +360,31 @@ TEST(MouseEnableTest, ShowsOneObjectWhilePressedAndTheOtherOtherwise) {
     world.Step(1.f / 60.f);
     EXPECT_TRUE(a->IsActiveSelf());
     EXPECT_FALSE(b->IsActiveSelf());
+}
+
+TEST(DragInterceptorTest, VerticalSwipeFiresOnceAndASidewaysMoveDisarms) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    ui::Canvas* canvas = ui::CreateCanvas("Strip");
+    GameObject* rect = ui::CreateUiObject("Rect", canvas->GetTransform(), Vec2(1000, 2000));
+    auto* di = rect->AddComponent<DragInterceptor>();
+    int fired = 0;
+    di->OnDrag.Add([&](Vec2, Vec2) { ++fired; });
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(510, 1041));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(510, 1100));
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(fired, 1);
+    feed.PointerUp(Vec2(510, 1100));
+    world.Step(1.f / 60.f);
+    feed.PointerDown(Vec2(500, 1000));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(530, 1000));
+    world.Step(1.f / 60.f);
+    feed.PointerMove(Vec2(530, 1100));
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(fired, 1);
 }
