@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/content/BuildList.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/io/DateTime.h"
 #include "engine/io/Parse.h"
@@ -15,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "foundation/core/DebugSettings.h"
 #include "foundation/text/GLDManager.h"
+#include "game/flow/Steps.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/startup/gate/VantorRemoteConfig.h"
@@ -278,6 +281,39 @@ engine::Coroutine WaitForRemoteConfigReady::InitSome(std::function<void()> actio
     action();
 }
 
+engine::Coroutine WaitForRemoteConfigReady::Test_ShowSteps() {
+    const int count = engine::BuildList::Count();
+    engine::Log::Error("Scene Count: " + std::to_string(count));
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = engine::BuildList::NameAt(i).value_or("");
+        std::string lower = path;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("steps") == std::string::npos) continue;
+        std::string name =
+            path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+        if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
+        text += std::to_string(i) + "," + name + ",";
+        auto load = engine::SceneManager::LoadSceneAsync(path, engine::LoadSceneMode::Additive);
+        if (!load) continue;
+        co_await load;
+        if (engine::Scene* scene = engine::SceneManager::GetSceneByName(name)) {
+            for (Game::Steps* steps : engine::FindObjectsOfType<Game::Steps>(true)) {
+                if (steps->GetGameObject()->GetScene() != scene) continue;
+                for (auto& step : steps->steps)
+                    if (const auto* type = step.Get() ? engine::Reflection::TypeOf(step.Get()) : nullptr)
+                        text += type->name + ",";
+                break;
+            }
+        }
+        text += "\n";
+        if (auto unload = engine::SceneManager::UnloadSceneAsync(name)) co_await unload;
+    }
+    listing_ = text;
+    engine::Log::Error(text);
+}
+
 ENGINE_TYPE(Main, "Main", engine::Component) {
     t.Field("onlyWarningsAndErrorLogOnAppStore", &Main::onlyWarningsAndErrorLogOnAppStore);
     t.Field("targetFPS", &Main::targetFPS);
@@ -290,5 +326,6 @@ ENGINE_TYPE(WaitForRemoteConfigReady, "WaitForRemoteConfigReady", engine::Compon
     t.Field("mainScene", &WaitForRemoteConfigReady::mainScene);
     t.Field("m_askAdsTracking", &WaitForRemoteConfigReady::m_askAdsTracking);
     t.Method("AskTracing", &WaitForRemoteConfigReady::AskTracing);
+    t.Method("Test_ShowSteps", &WaitForRemoteConfigReady::Test_ShowSteps);
 }
 ENGINE_TYPE(RemoteConfigHelperTest, "RemoteConfigHelperTest", engine::Component) {}

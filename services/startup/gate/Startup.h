@@ -70,6 +70,9 @@ public:
     void AskTracing();
     void CheckSceneLoad();
     bool HasStarted() const { return m_started; }
+    // Developer routine: lists the steps of every step scene in the build (nothing starts it).
+    engine::Coroutine Test_ShowSteps();
+    const std::string& LastStepsListing() const { return listing_; }
 
 private:
     engine::Coroutine InitSome(std::function<void()> action);
@@ -77,6 +80,7 @@ private:
     bool m_askAdsTrackingReady = true;
     // The gate opens once, however often both flags come up.
     bool m_started = false;
+    std::string listing_;
 };
 
 class RemoteConfigHelperTest : public engine::Component {

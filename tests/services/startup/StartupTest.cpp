@@ -275,3 +275,20 @@ TEST_F(StartupTest, StoreInstallsLogOnlyWarningsWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, DeveloperListingOfTheStepScenes) {
+    auto* gateObject = engine::GameObject::Create("Gate");
+    gateObject->SetActive(false);
+    auto* gate = gateObject->AddComponent<WaitForRemoteConfigReady>();
+    gateObject->SetActive(true);
+    auto run = gate->StartCoroutine(gate->Test_ShowSteps());
+    ASSERT_TRUE(flow_test::RunUntil(world(), [&] { return !run.IsRunning(); }));
+    EXPECT_EQ(gate->LastStepsListing(),
+              "3,steps_alpha,FlowTestStep,FlowTestStep,\n4,steps_beta,FlowTestStep,FlowTestStep,\n"
+              "5,steps_beta_LipFiller,FlowTestStep,FlowTestStep,\n");
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("steps_alpha"), nullptr);
+}
+
+}  // namespace
