@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
@@ -39,6 +41,8 @@ engine::ui::Button* FirstButton(engine::GameObject* go) {
 void ClearAndNextUI::Awake() {
     if (engine::GameObject* n = next.Get()) nextDefaultPosition = PlaceOf(n);
     if (engine::GameObject* c = clear.Get()) clearDefaultScale = c->GetTransform()->GetLocalScale();
+    if (engine::ui::Graphic* g = nextImage.Get()) defaultNextImageColor = g->GetColor();
+    if (engine::ui::Image* bg = nextBgImage.Get()) defaultNextBgImageSprite = bg->GetSprite();
     if (!overrideNext)
         if (engine::ui::Button* b = FirstButton(next.Get()))
             b->onClick.Add(this, &ClearAndNextUI::NextClicked);
@@ -81,6 +85,10 @@ void ClearAndNextUI::RefreshUI(bool force) {
                                                             : minAnimateNextProgression;
     if (engine::GameObject* n = next.Get()) n->SetActive(p >= minProgression && s->AllowsToGoToNextStep());
     nextCompletedLook = p >= d;
+    if (engine::ui::Graphic* g = nextImage.Get())
+        g->SetColor(nextCompletedLook ? nextCompletedColor : defaultNextImageColor);
+    if (engine::ui::Image* bg = nextBgImage.Get())
+        bg->SetSprite(nextCompletedLook ? nextBgImageCompleted.Get() : defaultNextBgImageSprite.Get());
     if (engine::GameObject* c = clear.Get()) c->SetActive(p >= minProgression);
     if (force || !nextTweening) {
         if (p >= d && moveNext && !nextMoved) MoveNext();
@@ -137,6 +145,7 @@ void ClearAndNextUI::OnlyShowNext() {
     if (engine::GameObject* n = next.Get()) n->SetActive(true);
     if (engine::GameObject* c = clear.Get()) c->GetTransform()->SetLocalScale(engine::Vec3(0.f));
     nextCompletedLook = true;
+    if (engine::ui::Image* bg = nextBgImage.Get()) bg->SetSprite(nextBgImageCompleted.Get());
     MoveNext();
 }
 
@@ -156,6 +165,9 @@ ENGINE_TYPE(Game::ClearAndNextUI, "Game.ClearAndNextUI", engine::Component) {
     t.Field("clear", &Game::ClearAndNextUI::clear);
     t.Field("next", &Game::ClearAndNextUI::next);
     t.Field("overrideNext", &Game::ClearAndNextUI::overrideNext);
+    t.Field("nextImage", &Game::ClearAndNextUI::nextImage);
+    t.Field("nextBgImage", &Game::ClearAndNextUI::nextBgImage);
+    t.Field("nextBgImageCompleted", &Game::ClearAndNextUI::nextBgImageCompleted);
     t.Field("nextCompletedColor", &Game::ClearAndNextUI::nextCompletedColor);
     t.Field("moveNext", &Game::ClearAndNextUI::moveNext);
     t.Field("moveNextAnchoredPosition", &Game::ClearAndNextUI::moveNextAnchoredPosition);

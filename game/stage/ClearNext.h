@@ -6,6 +6,14 @@
 #include "engine/math/Types.h"
 #include "engine/tween/Ease.h"
 
+namespace engine {
+class Sprite;
+namespace ui {
+class Graphic;
+class Image;
+}  // namespace ui
+}  // namespace engine
+
 namespace Game {
 
 class Step;
@@ -15,6 +23,9 @@ public:
     engine::Ref<engine::GameObject> clear;
     engine::Ref<engine::GameObject> next;
     bool overrideNext = false;
+    engine::Ref<engine::ui::Graphic> nextImage;
+    engine::Ref<engine::ui::Image> nextBgImage;
+    engine::Ref<engine::Sprite> nextBgImageCompleted;
     engine::Color nextCompletedColor{0, 1, 0, 1};
     bool moveNext = true;
     engine::Vec2 moveNextAnchoredPosition{0, 0};
@@ -48,6 +59,8 @@ private:
     float lastProgression = -1.f;
     engine::Vec3 nextDefaultPosition{0, 0, 0};
     engine::Vec3 clearDefaultScale{1, 1, 1};
+    engine::Color defaultNextImageColor{1, 1, 1, 1};
+    engine::Ref<engine::Sprite> defaultNextBgImageSprite;
     bool nextMoved = false;
     bool nextCompletedLook = false;
     bool nextTweening = false;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 #include "game/flow/Step.h"
 #include "game/stage/ClearNext.h"
 
@@ -81,6 +82,28 @@ TEST(ClearNextTest, ButtonsFollowTheStepsProgression) {
     world.Step(1.f / 60.f);
     EXPECT_FALSE(rig.next->IsActiveSelf());
     EXPECT_FALSE(rig.clear->IsActiveSelf());
+}
+
+TEST(ClearNextTest, NextTakesItsCompletedColourFromTheThreshold) {
+    World world;
+    Rig rig;
+    auto* img = rig.next->AddComponent<ui::Image>();
+    img->SetColor(Color(0.2f, 0.2f, 0.2f, 1));
+    rig.ui->nextImage = img;
+    rig.ui->GetGameObject()->SetActive(false);
+    GameObject* fresh = GameObject::Create("Fresh", rig.step->GetTransform());
+    fresh->SetActive(false);
+    auto* ui2 = fresh->AddComponent<Game::ClearAndNextUI>();
+    ui2->next = rig.next;
+    ui2->nextImage = img;
+    ui2->moveNextDuration = 0.f;
+    fresh->SetActive(true);
+    rig.step->progress = 0.85f;
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(img->GetColor(), Color(0, 1, 0, 1));
+    rig.step->progress = 0.4f;
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(img->GetColor(), Color(0.2f, 0.2f, 0.2f, 1));
 }
 
 TEST(ClearNextTest, StepThatRefusesTheMoveShowsOnlyClear) {
