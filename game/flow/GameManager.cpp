@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
@@ -482,6 +484,45 @@ void GameManager::SetDebugLevelData() {
     if (L.empty() || !LevelSelectionManager::inst) return;
     levelData = L[static_cast<size_t>(
         Wrap(LevelSelectionManager::inst->SelectionScreenLevel, static_cast<int>(L.size())))];
+}
+
+namespace {
+bool HasDescendant(engine::Transform* t, const std::vector<std::string>& names) {
+    for (int i = 0; i < t->GetChildCount(); ++i) {
+        engine::Transform* c = t->GetChild(i);
+        if (std::find(names.begin(), names.end(), c->GetGameObject()->GetName()) != names.end()) return true;
+        if (HasDescendant(c, names)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GameManager::VerifyCustomers() {
+    Customers* stage = customers.Get() ? customers.Get() : engine::FindObjectOfType<Customers>(true);
+    const std::vector<std::string> bones =
+        stage ? stage->lookAtResultTransform : std::vector<std::string>{"TP Neck", "TK Neck"};
+    for (size_t i = 0; i < loopCustomers.size(); ++i) {
+        const std::string& name = loopCustomers[i];
+        const std::string prefix = "Customer " + std::to_string(i) + " " + name;
+        engine::AssetBundle* bundle =
+            engine::AssetBundle::LoadFromFile(engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), name));
+        if (!bundle) {
+            engine::Log::Error(prefix + " LOAD ERROR");
+            continue;
+        }
+        auto templates = bundle->LoadAllAssets<engine::GameObject>();
+        engine::GameObject* instance = templates.empty() ? nullptr : engine::Instantiate(templates.front());
+        engine::Animator* animator =
+            instance ? instance->GetComponentInChildren<engine::Animator>(true) : nullptr;
+        if (!animator)
+            engine::Log::Error(prefix + " ANIMATOR INSTANCING ERROR");
+        else if (!HasDescendant(animator->GetTransform(), bones))
+            engine::Log::Error(prefix + " MISSING LOOKAT TRANSFORM ERROR");
+        else
+            engine::Log::Info(prefix + " OK!");
+        if (instance) engine::DestroyImmediate(instance);
+        bundle->Unload(true);
+    }
 }
 
 }  // namespace Game

@@ -166,6 +166,8 @@ public:
     void SetupLevel(int loopAmount);
     bool IsIgnoreAdjustLevel();
     void SetDebugLevelData();
+    // Debug check that every loop customer's bundle loads, animates and has its neck bone.
+    void VerifyCustomers();
 
     // Accessors.
     int GetCurrentLevel() const { return currentLevel; }

@@ -278,4 +278,5 @@ ENGINE_TYPE(Game::GameManager, "GameManager", engine::Component) {
     t.Method("GotoDailyReward", &G::GotoDailyReward);
     t.Method("CreateLevelAndGoToMenu", &G::CreateLevelAndGoToMenu);
     t.Method("GoToNextStep", &G::GoToNextStep);
+    t.Method("VerifyCustomers", &G::VerifyCustomers);
 }

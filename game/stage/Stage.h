@@ -1,12 +1,18 @@
 #pragma once
 // The studio stage: customers, portraits, the global pause and the timeline tuning.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/render/Texture2D.h"
 
 class Customers : public engine::Component {
 public:
+    // Names of the neck bone the customer's head turns by.
+    std::vector<std::string> lookAtResultTransform{"TP Neck", "TK Neck"};
+
     // Sends the present customer away.
     void SayByeAndGo(bool instant, bool hideBubble, bool withEmotion) {
         (void)instant, (void)hideBubble, (void)withEmotion;

@@ -364,3 +364,24 @@ TEST_F(BuildTest, MissingSharedBundleIsReportedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, CustomerCheckReportsEachLoopCustomer) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    gm->loopCustomers = {"customer_a", "customer_b", "customer_none"};
+    engine::Log::SetEnabled(true);
+    engine::Log::Capture log;
+    gm->VerifyCustomers();
+    engine::Log::SetEnabled(false);
+    EXPECT_TRUE(log.Contains("Customer 0 customer_a OK!"));
+    EXPECT_TRUE(log.Contains("Customer 1 customer_b MISSING LOOKAT TRANSFORM ERROR"));
+    EXPECT_TRUE(log.Contains("Customer 2 customer_none LOAD ERROR"));
+    // The bundles are let go again, so a second check loads them anew.
+    engine::Log::Capture again;
+    gm->VerifyCustomers();
+    EXPECT_FALSE(again.Contains("LOAD ERROR") && again.Contains("customer_a"));
+}
+
+}  // namespace
