@@ -341,3 +341,44 @@ TEST(SculptCameraZoomTest, NarrowsWhileAZoneIsActiveWhenSwitchedOn) {
     EXPECT_NEAR(cam->GetFieldOfView(), 30.f, 1e-3f);
     Game::SculptCameraZoom::Enabled = false;
 }
+
+TEST(SculptMoldingTest, WithoutOneStepMoldingFinishingTheZonesBringsTheSecondTool) {
+    World world;
+    Rig rig;
+    GameObject* tip2 = GameObject::Create("Tip2", rig.stepGo->GetTransform());
+    tip2->GetTransform()->SetPosition(Vec3(0, 0, -1));
+    SculptableBrush::Tool second;
+    second.tip = tip2;
+    rig.brush->tools.push_back(second);
+    rig.step->tool2Camera.position = Vec3(0, 1, -2);
+    rig.step->tool2Camera.fov = 30.f;
+    rig.step->tool2AppearOffset = Vec3(1, 0, 0);
+    const bool saved = Game::MoldingStep::OneStepMolding;
+    Game::MoldingStep::OneStepMolding = false;
+    rig.Enter();
+    rig.step->CameraBlendDone();
+    EXPECT_EQ(rig.brush->GetSelectedToolIndex(), 0);  // zones are on: the zone tool
+    EXPECT_FALSE(rig.brush->sculptOutsideZones);
+    for (auto& z : rig.brush->zones)
+        z.progress = 1.f;
+    rig.brush->ActivateZone(nullptr);  // the last zone finished
+    EXPECT_EQ(rig.brush->GetSelectedToolIndex(), 1);
+    EXPECT_FALSE(tip2->IsActiveSelf());  // hidden until the camera has moved
+    EXPECT_TRUE(rig.brush->sculptWithoutZones);
+    world.RunFor(1.1f);
+    EXPECT_TRUE(tip2->IsActiveSelf());
+    Camera* cam = Camera::Main();
+    EXPECT_NEAR(glm::length(cam->GetTransform()->GetPosition() - Vec3(0, 1, -2)), 0.f, 1e-3f);
+    EXPECT_NEAR(cam->GetFieldOfView(), 30.f, 1e-3f);
+    // The tip arrives from its offset and ends on the drag's sphere.
+    const Vec3 arriving = tip2->GetTransform()->GetPosition();
+    world.RunFor(1.f);
+    const Vec3 arrived = tip2->GetTransform()->GetPosition();
+    EXPECT_GT(arriving.x, arrived.x);
+    EXPECT_NEAR(glm::length(arrived), 1.f, 1e-3f);
+    // Clear brings the first framing and the zone tool back.
+    rig.step->Reset();
+    EXPECT_EQ(rig.brush->GetSelectedToolIndex(), 0);
+    EXPECT_NEAR(glm::length(cam->GetTransform()->GetPosition() - Vec3(0, 0, -2)), 0.f, 1e-3f);
+    Game::MoldingStep::OneStepMolding = saved;
+}
