@@ -10,7 +10,9 @@
 #include "engine/math/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
 #include "game/input/RotateOnDrag.h"
+#include "services/startup/switches/ABTests.h"
 
 using engine::Quat;
 using engine::Vec3;
@@ -46,6 +48,10 @@ void SnapReceiver::AnimateTowardsSnap() {
             const float y = static_cast<float>(engine::Random::Range(-28, 28));
             dr->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(x, y, 0.f));
         }
+        const int day = Game::GameManager::inst ? Game::GameManager::inst->GetDay() : -1;
+        if (!Game::GameManager::isRevengeLevel && ((StoreButtonDataManager::IsEyesLevel1() && day == 0) ||
+                                                   (StoreButtonDataManager::IsEyesLevel2() && day == 1)))
+            OnShowEyeTutorial.Invoke();
     }
     startTakenByRotation = t->GetRotation();
     if (applyScaleOffset) startTakenByScale = t->GetLocalScale();
@@ -73,7 +79,11 @@ void SnapReceiver::LateUpdate() {
     const float b = 1.f - (1.f - a) * (1.f - a);
     engine::Transform* t = go->GetTransform();
     t->SetPosition(startTakenByPosition + (GetTargetPosition() - startTakenByPosition) * b);
-    t->SetRotation(engine::Quaternion::Slerp(startTakenByRotation, GetTargetRotation(), b));
+    // Eyes on the eye levels keep the random tilt they were given (not on the second level's first day).
+    const int day = Game::GameManager::inst ? Game::GameManager::inst->GetDay() : -1;
+    const bool e1 = StoreButtonDataManager::IsEyesLevel1(), e2 = StoreButtonDataManager::IsEyesLevel2();
+    const bool keepTilt = go->CompareTag("Eye") && (e1 || e2) && !(e2 && !e1 && day == 0);
+    if (!keepTilt) t->SetRotation(engine::Quaternion::Slerp(startTakenByRotation, GetTargetRotation(), b));
     if (applyScaleOffset)
         t->SetLocalScale(startTakenByScale + (startTakenByScale * scaleOffset - startTakenByScale) * b);
     if (b >= 1.f) {

@@ -22,6 +22,8 @@ public:
     std::string snapTag;
     float snapDuration = 0.2f;
     static inline engine::Event<> OnSnapped;
+    // The placing step's eye tutorial; the placing step installs it.
+    static inline engine::Event<> OnShowEyeTutorial;
     engine::Event<SnapReceiver*> OnEndBlending;
 
     void LateUpdate() override;
