@@ -515,6 +515,26 @@ void SculptableMesh::ExtrudeAccordingToNormal(const engine::AnimationCurve& curv
     OnMeshModified.Invoke();
 }
 
+std::pair<std::vector<Vec3>, std::vector<Vec3>> SculptableMesh::CopyMode(const engine::Mesh& source) {
+    engine::Log::Error("{}", source.GetVertexCount());
+    engine::Physics::SetQueriesHitBackfaces(true);
+    std::vector<Vec3> v = source.GetVertices();
+    std::vector<Vec3> n = source.GetNormals();
+    n.resize(v.size(), Vec3(0.f));
+    engine::Transform* t = GetTransform();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vec3 origin = t->TransformPoint(v[i]);
+        const Vec3 dir = engine::Vector3::Normalize(t->TransformDirection(n[i]));
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Ray(origin, dir), hit, engine::Physics::kInfinity, 1 << 16))
+            continue;
+        engine::Log::Error("{}", hit.GetGameObject() ? hit.GetGameObject()->GetName() : std::string());
+        v[i] = t->InverseTransformPoint(hit.point);
+        n[i] = t->InverseTransformDirection(hit.normal);
+    }
+    return {v, n};
+}
+
 ENGINE_TYPE(SculptableMesh, "SculptableMesh", engine::Component) {
     t.Field("cam", &SculptableMesh::cam);
     t.Field("separationPlane", &SculptableMesh::separationPlane);

@@ -3,6 +3,7 @@
 // the finished pose at its own sculpt weight (0..1). Strokes raise the weights under the brush.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Coroutine.h"
@@ -83,6 +84,10 @@ public:
     static engine::Color ReCalculateColor(const engine::Color& c);
     void ExtrudeAccordingToNormal(const engine::AnimationCurve& curve, const engine::Vec3& brushWorldPosition,
                                   float brushSize, float strength, bool updateMeshCollider);
+
+    // Projects every vertex along its normal onto colliders of layer 16 (a modelling aid; the game never
+    // calls it).
+    std::pair<std::vector<engine::Vec3>, std::vector<engine::Vec3>> CopyMode(const engine::Mesh& source);
 
 private:
     void Rebuild(int i);

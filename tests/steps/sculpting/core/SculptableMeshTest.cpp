@@ -304,3 +304,20 @@ TEST(SculptableMeshTest, DestroyingDropsTheEditableMesh) {
     world.Step(0.1f);
     EXPECT_EQ(m.Get(), nullptr);
 }
+
+TEST(SculptableMeshTest, CopyModeProjectsVerticesOntoLayerSixteen) {
+    World world;
+    auto p = MakePiece(2);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(16);
+    wall->GetTransform()->SetPosition(Vec3(0, 0, -1));
+    wall->AddComponent<BoxCollider>()->size = Vec3(10, 10, 0.2f);
+    Log::Capture cap;
+    auto [v, n] = p.sculpt->CopyMode(*p.source);
+    ASSERT_EQ(v.size(), p.source->GetVertices().size());
+    // Normals face -Z: every vertex lands on the wall's near face.
+    for (const Vec3& x : v)
+        EXPECT_NEAR(x.z, -0.9f, 1e-4f);
+    EXPECT_TRUE(cap.Contains("Wall"));
+    Physics::SetQueriesHitBackfaces(false);
+}
