@@ -180,3 +180,20 @@ TEST_F(LevelAssetTest, DeskStandsFollowTheLevelKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelAssetTest, FirstLevelTakesTheNewFirstLevelOverrideUnderTheListTests) {
+    GameManager* gm = flow_test::BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->GetLevel()->request, "alpha_request");  // switches off: its own texts
+    gm->GetLevels()[0]->name = "hulk";
+    ABTest_3_2_0::NewLevelIsList = true;
+    world().RunFor(0.5f);
+    gm->CreateLevel(GameManager::SequenceMode::Menu);
+    ASSERT_TRUE(flow_test::RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    EXPECT_EQ(gm->GetLevel()->request, "new_first_request");
+    EXPECT_TRUE(gm->GetLevels()[0]->levelOverride.active);  // the shared entry keeps it for the run
+}
+
+}  // namespace
