@@ -60,7 +60,7 @@ public:
     template <class T>
     T* LoadAsset(std::string_view name) {
         for (size_t i : Matches(name)) {
-            if (T* t = As<T>(LoadEntry(i, WantFor<T>()))) return t;
+            if (T* t = AssetAs<T>(LoadEntry(i, WantFor<T>()))) return t;
         }
         return nullptr;
     }
@@ -77,7 +77,7 @@ public:
     std::vector<T*> LoadAllAssets() {
         std::vector<T*> out;
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (T* t = As<T>(LoadEntry(i, WantFor<T>()))) out.push_back(t);
+            if (T* t = AssetAs<T>(LoadEntry(i, WantFor<T>()))) out.push_back(t);
         }
         return out;
     }
@@ -108,23 +108,6 @@ private:
         std::string name;
         std::string file;
     };
-
-    template <class T>
-    static constexpr AssetWant WantFor() {
-        if constexpr (std::is_same_v<T, TextAsset>) return AssetWant::Text;
-        if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
-            return AssetWant::Template;
-        return AssetWant::Any;
-    }
-    template <class T>
-    static T* As(Object* o) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            auto* go = dynamic_cast<GameObject*>(o);
-            return go ? go->GetComponent<T>() : nullptr;
-        } else {
-            return dynamic_cast<T*>(o);
-        }
-    }
 
     std::vector<size_t> Matches(std::string_view name) const;
     Object* LoadEntry(size_t index, AssetWant want);

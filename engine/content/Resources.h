@@ -40,6 +40,25 @@ enum class AssetWant {
     Template,  // a template root (GameObject)
 };
 
+// How a typed load asks for its file, and how the loaded object is given back as that type (a component
+// type takes the component from a template's root). Shared by resources and bundles.
+template <class T>
+constexpr AssetWant WantFor() {
+    if constexpr (std::is_same_v<T, TextAsset>) return AssetWant::Text;
+    if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
+        return AssetWant::Template;
+    return AssetWant::Any;
+}
+template <class T>
+T* AssetAs(Object* o) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        auto* go = dynamic_cast<GameObject*>(o);
+        return go ? go->GetComponent<T>() : nullptr;
+    } else {
+        return dynamic_cast<T*>(o);
+    }
+}
+
 class Resources {
 public:
     // key ".png" (an extension, lower case) or "Sphere" (a generator name). Replaces an earlier loader.
@@ -55,7 +74,7 @@ public:
     // A component type gives that component of a template's root.
     template <class T>
     static T* Load(std::string_view path) {
-        return As<T>(LoadObject(path, WantFor<T>()));
+        return AssetAs<T>(LoadObject(path, WantFor<T>()));
     }
     static Object* LoadObject(std::string_view path, AssetWant want = AssetWant::Any);
 
@@ -64,7 +83,7 @@ public:
     static std::vector<T*> LoadAll(std::string_view folder) {
         std::vector<T*> out;
         for (Object* o : LoadAllObjects(folder, WantFor<T>())) {
-            if (auto* t = As<T>(o)) out.push_back(t);
+            if (auto* t = AssetAs<T>(o)) out.push_back(t);
         }
         return out;
     }
@@ -99,22 +118,6 @@ public:
     static std::vector<std::string> KnownExtensions();
 
 private:
-    template <class T>
-    static constexpr AssetWant WantFor() {
-        if constexpr (std::is_same_v<T, TextAsset>) return AssetWant::Text;
-        if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
-            return AssetWant::Template;
-        return AssetWant::Any;
-    }
-    template <class T>
-    static T* As(Object* o) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            auto* go = dynamic_cast<GameObject*>(o);
-            return go ? go->GetComponent<T>() : nullptr;
-        } else {
-            return dynamic_cast<T*>(o);
-        }
-    }
 };
 
 }  // namespace engine
