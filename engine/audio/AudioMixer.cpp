@@ -158,7 +158,7 @@ ENGINE_STRUCT(engine::AudioMixerExposedParameter, "AudioMixerExposedParameter") 
         .Field("group", &engine::AudioMixerExposedParameter::group);
 }
 
-ENGINE_TYPE(engine::AudioMixer, "AudioMixer", engine::ScriptableObject) {
+ENGINE_TYPE(engine::AudioMixer, "AudioMixer", engine::DataAsset) {
     t.Field("groups", &engine::AudioMixer::groups)
         .Field("exposedParameters", &engine::AudioMixer::exposedParameters);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ private:
     float volumeDb_ = 0.f;
 };
 
-class AudioMixer : public ScriptableObject {
+class AudioMixer : public DataAsset {
 public:
     std::vector<AudioMixerGroupSettings> groups;
     std::vector<AudioMixerExposedParameter> exposedParameters;

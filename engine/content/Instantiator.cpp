@@ -4,9 +4,9 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/Resources.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -353,8 +353,8 @@ GameObject* BuildTemplate(const Document& doc, ContentDiagnostics& diag, AssetBu
     return root;
 }
 
-ScriptableObject* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, AssetBundle* bundle,
-                                 const std::string& name) {
+DataAsset* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, AssetBundle* bundle,
+                          const std::string& name) {
     detail::InstallContentAssetResolver();
     const TypeInfo* type = Reflection::FindType(doc.assetType);
     if (!type) {
@@ -366,17 +366,17 @@ ScriptableObject* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, 
         return nullptr;
     }
     auto made = type->factory();
-    auto* so = dynamic_cast<ScriptableObject*>(made.get());
+    auto* so = dynamic_cast<DataAsset*>(made.get());
     if (!so) {
         diag.Add(doc.file, "/type", "\"" + doc.assetType + "\" did not make a data asset");
         return nullptr;
     }
     made.release();
-    std::unique_ptr<ScriptableObject> asset(so);
+    std::unique_ptr<DataAsset> asset(so);
     asset->SetName(name.empty() ? doc.name : name);
     Builder b(doc, diag, bundle);
     b.SetFields(asset.get(), doc.assetFields, "/fields");
-    return ScriptableObject::Adopt(std::move(asset));
+    return DataAsset::Adopt(std::move(asset));
 }
 
 namespace detail {

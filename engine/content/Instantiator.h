@@ -13,7 +13,7 @@ class AssetBundle;
 class GameObject;
 class Object;
 class Scene;
-class ScriptableObject;
+class DataAsset;
 
 // Builds the document's root objects into scene (usually one that is not live yet, so that callbacks run
 // once everything, field values and references included, is in place). Broken parts are reported to diag
@@ -24,8 +24,8 @@ std::vector<GameObject*> BuildObjects(const Document& doc, Scene* scene, Content
 GameObject* BuildTemplate(const Document& doc, ContentDiagnostics& diag, AssetBundle* bundle,
                           const std::string& name);
 // A data asset owned by the world (its Awake runs with the fields set).
-ScriptableObject* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, AssetBundle* bundle,
-                                 const std::string& name);
+DataAsset* BuildDataAsset(const Document& doc, ContentDiagnostics& diag, AssetBundle* bundle,
+                          const std::string& name);
 
 namespace detail {
 // Every object reachable through reflected fields from the live scenes' components (through templates and

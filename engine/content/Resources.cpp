@@ -11,8 +11,8 @@
 #include "engine/content/ContentSystem.h"
 #include "engine/content/Document.h"
 #include "engine/content/Instantiator.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -54,9 +54,9 @@ std::map<CacheKey, Ref<Object>>& Cache() {
 // Hands a loader's asset to the current world.
 Object* Adopt(std::unique_ptr<Object> asset) {
     if (!asset) return nullptr;
-    if (auto* so = dynamic_cast<ScriptableObject*>(asset.get())) {
+    if (auto* so = dynamic_cast<DataAsset*>(asset.get())) {
         asset.release();
-        return ScriptableObject::Adopt(std::unique_ptr<ScriptableObject>(so));
+        return DataAsset::Adopt(std::unique_ptr<DataAsset>(so));
     }
     World* world = World::Current();
     if (!world) {

@@ -537,4 +537,4 @@ ENGINE_TYPE(engine::Transform, "Engine.Transform", engine::Component) {
     t.Field("localRotation", &engine::Transform::localRotation_);
     t.Field("localScale", &engine::Transform::localScale_);
 }
-ENGINE_TYPE(engine::ScriptableObject, "Engine.ScriptableObject", engine::ScriptableObject) {}
+ENGINE_TYPE(engine::DataAsset, "Engine.DataAsset", engine::DataAsset) {}

@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "engine/async/Coroutine.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodArg.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -732,9 +732,9 @@ bool Reflection::Register(const char* fullName) {
     SplitTypeName(fullName, info->name, info->fullName);
     info->type = &typeid(C);
     info->baseType = std::is_same_v<C, Base> ? nullptr : &typeid(Base);
-    info->kind = std::is_base_of_v<Component, C>          ? TypeInfo::Kind::Component
-                 : std::is_base_of_v<ScriptableObject, C> ? TypeInfo::Kind::Asset
-                                                          : TypeInfo::Kind::Other;
+    info->kind = std::is_base_of_v<Component, C>   ? TypeInfo::Kind::Component
+                 : std::is_base_of_v<DataAsset, C> ? TypeInfo::Kind::Asset
+                                                   : TypeInfo::Kind::Other;
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C> &&
                   !std::is_same_v<C, Transform> && !std::is_same_v<C, GameObject>) {
         info->factory = []() -> std::unique_ptr<Object> { return std::make_unique<C>(); };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/ScriptableObject.h"
 
 namespace engine {
 
@@ -371,7 +371,7 @@ void World::DestroyNow(Object* object) {
         }
         DestroyComponentNow(c, false);
     } else {
-        auto* so = dynamic_cast<ScriptableObject*>(object);
+        auto* so = dynamic_cast<DataAsset*>(object);
         if (so) {
             so->OnDisable();
             so->OnDestroy();

@@ -49,7 +49,7 @@ public:
     void SetSortingLayerName(std::string n) { sortingLayer_ = std::move(n); }
     int GetSortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int o) { sortingOrder_ = o; }
-    // Off hides the renderer without disabling the component (also what Unity-style code toggles).
+    // Hides the renderer without disabling the component (what game code toggles to show or hide).
     bool IsForceHidden() const { return forceHidden_; }
     void SetForceHidden(bool h) { forceHidden_ = h; }
 

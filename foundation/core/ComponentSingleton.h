@@ -6,8 +6,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ScriptableObject.h"
 #include "foundation/core/ObjectUtil.h"
 #include "foundation/core/Singleton.h"
 
@@ -60,7 +60,7 @@ public:
 template <class T>
 class ScriptableSingletonProvider : public ISingletonProvider<T> {
 public:
-    T* ProvideSingleton() override { return engine::ScriptableObject::CreateInstance<T>(); }
+    T* ProvideSingleton() override { return engine::DataAsset::CreateInstance<T>(); }
 };
 
 // The data asset at the path; a default one (with a warning) when it is missing.
@@ -80,7 +80,7 @@ public:
 
 // Data-asset singleton: a destroyed asset counts as missing and is made again.
 template <class T, class P>
-class ScriptableSingleton : public engine::ScriptableObject {
+class ScriptableSingleton : public engine::DataAsset {
 public:
     static T* Instance() {
         if (!instance) instance = SingletonUtil::Create<T, P>();

@@ -10,9 +10,9 @@ std::string DebugSettingsSingletonProvider::SingletonResourcePath() const {
 
 }  // namespace Ostrel::Core
 
-ENGINE_TYPE(Ostrel::Core::ModuleDebugData, "Ostrel.Core.ModuleDebugData", engine::ScriptableObject) {}
-ENGINE_TYPE(Ostrel::Core::EditorOnlyDebugData, "Ostrel.Core.EditorOnlyDebugData", engine::ScriptableObject) {}
-ENGINE_TYPE(Ostrel::Core::DebugSettings, "Ostrel.Core.DebugSettings", engine::ScriptableObject) {
+ENGINE_TYPE(Ostrel::Core::ModuleDebugData, "Ostrel.Core.ModuleDebugData", engine::DataAsset) {}
+ENGINE_TYPE(Ostrel::Core::EditorOnlyDebugData, "Ostrel.Core.EditorOnlyDebugData", engine::DataAsset) {}
+ENGINE_TYPE(Ostrel::Core::DebugSettings, "Ostrel.Core.DebugSettings", engine::DataAsset) {
     t.Field("isEnabled", &Ostrel::Core::DebugSettings::isEnabled);
     t.Field("moduleDatas", &Ostrel::Core::DebugSettings::moduleDatas);
     t.Field("editorOnlyDatas", &Ostrel::Core::DebugSettings::editorOnlyDatas);

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScriptableObject.h"
 #include "foundation/core/ComponentSingleton.h"
 #include "foundation/core/OrderedMap.h"
 
 namespace Ostrel::Core {
 
-class ModuleDebugData : public engine::ScriptableObject {
+class ModuleDebugData : public engine::DataAsset {
 public:
     class SettingsBase {
     public:
@@ -19,7 +19,7 @@ public:
     };
 };
 
-class EditorOnlyDebugData : public engine::ScriptableObject {
+class EditorOnlyDebugData : public engine::DataAsset {
 public:
     class SettingsBase {
     public:

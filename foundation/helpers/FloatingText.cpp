@@ -226,7 +226,7 @@ ENGINE_STRUCT(ScriptableText, "ScriptableText") {
     t.Field("outlineColor", &ScriptableText::outlineColor);
     t.Field("outlineEffectDistance", &ScriptableText::outlineEffectDistance);
 }
-ENGINE_TYPE(ScriptableTextTypeList, "ScriptableTextTypeList", engine::ScriptableObject) {
+ENGINE_TYPE(ScriptableTextTypeList, "ScriptableTextTypeList", engine::DataAsset) {
     t.Field("scriptableText", &ScriptableTextTypeList::scriptableText);
 }
 ENGINE_TYPE(FloatingTextComponent, "FloatingTextComponent", engine::Component) {

@@ -6,7 +6,7 @@
 
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Types.h"
@@ -53,7 +53,7 @@ struct ScriptableText {
     engine::Vec3 _screenPosition() const;
 };
 
-class ScriptableTextTypeList : public engine::ScriptableObject {
+class ScriptableTextTypeList : public engine::DataAsset {
 public:
     std::vector<ScriptableText> scriptableText;
     int listSize() const { return static_cast<int>(scriptableText.size()); }

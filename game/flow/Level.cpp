@@ -199,7 +199,7 @@ ENGINE_STRUCT(Level::Override, "Level.Override") {
     t.Field("overrideBrushes", &O::overrideBrushes);
     t.Field("parts", &O::parts);
 }
-ENGINE_TYPE(Game::Level, "Game.Level", engine::ScriptableObject) {
+ENGINE_TYPE(Game::Level, "Game.Level", engine::DataAsset) {
     t.Field("levelMode", &Level::levelMode);
     t.Field("canBeDeformed", &Level::canBeDeformed);
     t.Field("applyRandomRotationToItems", &Level::applyRandomRotationToItems);
@@ -238,11 +238,11 @@ ENGINE_STRUCT(Game::Levels, "GameManager.Levels") {
     t.Field("name", &Game::Levels::name);
     t.Field("levels", &Game::Levels::levels);
 }
-ENGINE_TYPE(Game::LevelListDataSO, "LevelListDataSO", engine::ScriptableObject) {
+ENGINE_TYPE(Game::LevelListDataSO, "LevelListDataSO", engine::DataAsset) {
     t.Field("name", &Game::LevelListDataSO::name);
     t.Field("levels", &Game::LevelListDataSO::levels);
 }
-ENGINE_TYPE(Game::LevelFeatureDataSO, "Game.LevelFeatureDataSO", engine::ScriptableObject) {
+ENGINE_TYPE(Game::LevelFeatureDataSO, "Game.LevelFeatureDataSO", engine::DataAsset) {
     using F = Game::LevelFeatureDataSO;
     t.Field("Feature_Auction", &F::Feature_Auction);
     t.Field("NewLevelOne", &F::NewLevelOne);

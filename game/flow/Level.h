@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/math/Types.h"
 
 #include "engine/render/Mesh.h"
@@ -22,7 +22,7 @@ namespace Game {
 enum class ELevelMode { Normal_Sculpt = 0, Ice_Sculpt = 1 };
 enum class BodyPart { Head = 0 };
 
-class Level : public engine::ScriptableObject {
+class Level : public engine::DataAsset {
 public:
     struct SculptZone {
         std::string tag;
@@ -123,13 +123,13 @@ struct Levels {
     std::vector<LevelData> levels;
 };
 
-class LevelListDataSO : public engine::ScriptableObject {
+class LevelListDataSO : public engine::DataAsset {
 public:
     std::string name;
     std::vector<LevelData> levels;
 };
 
-class LevelFeatureDataSO : public engine::ScriptableObject {
+class LevelFeatureDataSO : public engine::DataAsset {
 public:
     engine::Ref<LevelListDataSO> Feature_Auction;
     engine::Ref<LevelListDataSO> NewLevelOne;

@@ -7,5 +7,5 @@ std::string ModelItem::GetAssetBundlesPath() {
     return engine::Content::BundlesDir().string();
 }
 
-ENGINE_TYPE(ModelItem, "ModelItem", engine::ScriptableObject) {}
-ENGINE_TYPE(BrushItem, "BrushItem", engine::ScriptableObject) {}
+ENGINE_TYPE(ModelItem, "ModelItem", engine::DataAsset) {}
+ENGINE_TYPE(BrushItem, "BrushItem", engine::DataAsset) {}

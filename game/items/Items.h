@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 
-class ModelItem : public engine::ScriptableObject {
+class ModelItem : public engine::DataAsset {
 public:
     // The bundle folder of the streaming assets.
     static std::string GetAssetBundlesPath();
 };
 
-class BrushItem : public engine::ScriptableObject {};
+class BrushItem : public engine::DataAsset {};
 
 class ItemsFiller {
 public:

@@ -114,7 +114,7 @@ TEST(AudioMixerTest, DecibelsAndGroupChains) {
     EXPECT_NEAR(AudioMixer::LinearToDecibel(0.5f), -6.0206f, 1e-3);
 
     World world;
-    AudioMixer* mixer = ScriptableObject::CreateInstance<AudioMixer>();
+    AudioMixer* mixer = DataAsset::CreateInstance<AudioMixer>();
     mixer->groups = {{"SFX", "", -6.0206f}, {"UI", "SFX", 0.f}, {"BGM", "", 0.f}, {"Loop", "Loop", 0.f}};
     mixer->exposedParameters = {{"SFX_Volume", "SFX"}, {"BGM_Volume", "BGM"}};
     AudioMixerGroup* ui = mixer->FindGroup("ui");
@@ -197,7 +197,7 @@ TEST_F(AudioWorldTest, DestroyingTheObjectSilencesItsVoices) {
 }
 
 TEST_F(AudioWorldTest, DelayedPlayAndMixerGroups) {
-    AudioMixer* mixer = ScriptableObject::CreateInstance<AudioMixer>();
+    AudioMixer* mixer = DataAsset::CreateInstance<AudioMixer>();
     mixer->groups = {{"SFX", "", 0.f}};
     mixer->exposedParameters = {{"SFX_Volume", "SFX"}};
     GameObject* go = GameObject::Create("speaker");

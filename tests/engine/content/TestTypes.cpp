@@ -30,7 +30,7 @@ ENGINE_STRUCT(contenttest::Reward, "Reward") {
     t.Field("quantity", &contenttest::Reward::quantity);
     t.Field("kind", &contenttest::Reward::kind);
 }
-ENGINE_TYPE(contenttest::TestSettings, "TestSettings", engine::ScriptableObject) {
+ENGINE_TYPE(contenttest::TestSettings, "TestSettings", engine::DataAsset) {
     t.Field("isEnabled", &contenttest::TestSettings::isEnabled);
     t.Field("level", &contenttest::TestSettings::level);
     t.Field("languageCode", &contenttest::TestSettings::languageCode);

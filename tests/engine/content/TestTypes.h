@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/TextAsset.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ScriptableObject.h"
 
 namespace contenttest {
 
@@ -17,7 +17,7 @@ struct Reward {
     std::string kind;
 };
 
-class TestSettings : public engine::ScriptableObject {
+class TestSettings : public engine::DataAsset {
 public:
     bool isEnabled = false;
     int level = 0;

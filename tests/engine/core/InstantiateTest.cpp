@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/Probe.h"
 
 namespace inst {
 
-struct Settings : engine::ScriptableObject {
+struct Settings : engine::DataAsset {
     int level = 1;
     std::string title;
 };
@@ -26,7 +26,7 @@ struct Part : engine::Component {
 
 }  // namespace inst
 
-ENGINE_TYPE(inst::Settings, "Inst.Settings", engine::ScriptableObject) {
+ENGINE_TYPE(inst::Settings, "Inst.Settings", engine::DataAsset) {
     t.Field("level", &inst::Settings::level);
     t.Field("title", &inst::Settings::title);
 }
@@ -59,7 +59,7 @@ TEST_F(InstantiateTest, CopiesTreeAndRemapsInnerReferences) {
     GameObject* outside = GameObject::Create("Outside");
     auto* a = tpl->AddComponent<Part>();
     auto* b = kid->AddComponent<Part>();
-    auto* settings = engine::ScriptableObject::CreateInstance<inst::Settings>();
+    auto* settings = engine::DataAsset::CreateInstance<inst::Settings>();
     a->value = 42;
     a->unreflected = 9;
     a->self = tpl;
@@ -127,7 +127,7 @@ TEST_F(InstantiateTest, ComponentOriginalReturnsMatchingCopyAndInactiveCopyWaits
 }
 
 TEST_F(InstantiateTest, DataAssetsByNameAndCopy) {
-    auto* s = dynamic_cast<inst::Settings*>(engine::ScriptableObject::CreateInstance("Inst.Settings"));
+    auto* s = dynamic_cast<inst::Settings*>(engine::DataAsset::CreateInstance("Inst.Settings"));
     ASSERT_NE(s, nullptr);
     s->level = 4;
     s->SetName("Cfg");
@@ -139,7 +139,7 @@ TEST_F(InstantiateTest, DataAssetsByNameAndCopy) {
     engine::Destroy(copy);
     world.Step(0.01f);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(engine::ScriptableObject::CreateInstance("Inst.Part"), nullptr);
+    EXPECT_EQ(engine::DataAsset::CreateInstance("Inst.Part"), nullptr);
 }
 
 TEST_F(InstantiateTest, NullOriginalIsAnError) {

@@ -46,15 +46,15 @@ TEST(DebugSettings, MissingAssetGivesDefaultsWithOneWarning) {
                   1);
 
         // Module entries: the first of a class wins; entries added after the first lookup stay unseen.
-        auto* a = engine::ScriptableObject::CreateInstance<FirstModule>();
+        auto* a = engine::DataAsset::CreateInstance<FirstModule>();
         a->tag = 1;
-        auto* b = engine::ScriptableObject::CreateInstance<FirstModule>();
+        auto* b = engine::DataAsset::CreateInstance<FirstModule>();
         b->tag = 2;
         settings->ModuleDatas().push_back(a);
         settings->ModuleDatas().push_back(b);
         EXPECT_EQ(settings->GetModuleData<FirstModule>(), a);
         EXPECT_EQ(settings->GetModuleData<AbsentModule>(), nullptr);
-        settings->ModuleDatas().push_back(engine::ScriptableObject::CreateInstance<AbsentModule>());
+        settings->ModuleDatas().push_back(engine::DataAsset::CreateInstance<AbsentModule>());
         EXPECT_EQ(settings->GetModuleData<AbsentModule>(), nullptr);
 
         EXPECT_NE(FirstModule::SettingsInstance(), nullptr);

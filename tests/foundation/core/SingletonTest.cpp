@@ -270,13 +270,13 @@ TEST_F(ComponentSingletonTest, LazySingletonAnswersNullAfterQuit) {
 }
 
 TEST_F(ComponentSingletonTest, DestroyedEngineObjectsLeaveTheRegistry) {
-    auto* asset = engine::ScriptableObject::CreateInstance<engine::ScriptableObject>();
+    auto* asset = engine::DataAsset::CreateInstance<engine::DataAsset>();
     InstanceContainer::Bind(asset);
-    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), asset);
+    EXPECT_EQ(InstanceContainer::Get<engine::DataAsset>(), asset);
     engine::DestroyImmediate(asset);
-    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), nullptr);
-    auto* next = engine::ScriptableObject::CreateInstance<engine::ScriptableObject>();
+    EXPECT_EQ(InstanceContainer::Get<engine::DataAsset>(), nullptr);
+    auto* next = engine::DataAsset::CreateInstance<engine::DataAsset>();
     InstanceContainer::Bind(next);
-    EXPECT_EQ(InstanceContainer::Get<engine::ScriptableObject>(), next);
+    EXPECT_EQ(InstanceContainer::Get<engine::DataAsset>(), next);
     InstanceContainer::UnbindAll(next);
 }

@@ -28,7 +28,7 @@ protected:
         icon->AddComponent<engine::ui::Image>();
         templ->SetActive(false);
 
-        list = engine::ScriptableObject::CreateInstance<ScriptableTextTypeList>();
+        list = engine::DataAsset::CreateInstance<ScriptableTextTypeList>();
         ScriptableText world;
         world.textTypeName = "Reward";
         ScriptableText screen;

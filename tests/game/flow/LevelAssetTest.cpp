@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/AssetBundle.h"
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 #include "game/flow/Desk.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -16,7 +16,7 @@ namespace {
 class LevelAssetTest : public flow_test::FlowTest {
 protected:
     Level* MakeLevel() {
-        Level* l = engine::ScriptableObject::CreateInstance<Level>();
+        Level* l = engine::DataAsset::CreateInstance<Level>();
         Level::PartInfo head;
         head.placeTitle = "own";
         head.visualMaskCutoff = 0.5f;
@@ -102,8 +102,8 @@ TEST_F(LevelAssetTest, EntriesNamesCopiesAndLabels) {
 }
 
 TEST_F(LevelAssetTest, RepairEntryByStoredPieces) {
-    auto* features = engine::ScriptableObject::CreateInstance<Game::LevelFeatureDataSO>();
-    auto* list = engine::ScriptableObject::CreateInstance<Game::LevelListDataSO>();
+    auto* features = engine::DataAsset::CreateInstance<Game::LevelFeatureDataSO>();
+    auto* list = engine::DataAsset::CreateInstance<Game::LevelListDataSO>();
     list->levels.resize(3);
     for (int i = 0; i < 3; ++i)
         list->levels[static_cast<size_t>(i)].name = "r" + std::to_string(i);
@@ -128,9 +128,9 @@ TEST_F(LevelAssetTest, RepairEntryByStoredPieces) {
 }
 
 TEST_F(LevelAssetTest, RearrangedListSwitch) {
-    auto* features = engine::ScriptableObject::CreateInstance<Game::LevelFeatureDataSO>();
-    auto* control = engine::ScriptableObject::CreateInstance<Game::LevelListDataSO>();
-    auto* test = engine::ScriptableObject::CreateInstance<Game::LevelListDataSO>();
+    auto* features = engine::DataAsset::CreateInstance<Game::LevelFeatureDataSO>();
+    auto* control = engine::DataAsset::CreateInstance<Game::LevelListDataSO>();
+    auto* test = engine::DataAsset::CreateInstance<Game::LevelListDataSO>();
     features->Level_Control = control;
     features->Level_ABTest = test;
     EXPECT_EQ(features->levels(), &control->levels);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 #include "engine/math/Random.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -21,8 +21,8 @@ protected:
     };
     // A controller whose designer list and table both hold these entries, in order.
     GameManager* MakeController(const std::vector<Entry>& entries, int loops = 10, int seed = 12345) {
-        auto* list = engine::ScriptableObject::CreateInstance<Game::LevelListDataSO>();
-        auto* features = engine::ScriptableObject::CreateInstance<Game::LevelFeatureDataSO>();
+        auto* list = engine::DataAsset::CreateInstance<Game::LevelListDataSO>();
+        auto* features = engine::DataAsset::CreateInstance<Game::LevelFeatureDataSO>();
         GLDManager::Instance()->levelConfigList.clear();
         int id = 1;
         for (const auto& e : entries) {
@@ -55,8 +55,8 @@ protected:
 };
 
 TEST_F(LevelListTest, TableDecidesOrderAndOverwritesSceneAndFlags) {
-    auto* list = engine::ScriptableObject::CreateInstance<Game::LevelListDataSO>();
-    auto* features = engine::ScriptableObject::CreateInstance<Game::LevelFeatureDataSO>();
+    auto* list = engine::DataAsset::CreateInstance<Game::LevelListDataSO>();
+    auto* features = engine::DataAsset::CreateInstance<Game::LevelFeatureDataSO>();
     list->levels = {LevelData{}, LevelData{}, LevelData{}};
     list->levels[0].name = "one";
     list->levels[0].scene = "old";

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
-#include "engine/core/ScriptableObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Sprite.h"
 #include "game/flow/Level.h"
@@ -85,7 +85,7 @@ struct Rig {
         ui->next = GameObject::Create("Next", panel->GetTransform());
         ui->moveNextDuration = 0.f;
 
-        level = ScriptableObject::CreateInstance<Game::Level>();
+        level = DataAsset::CreateInstance<Game::Level>();
         Game::Level::PartInfo head;
         head.sculptZones.push_back({"A", Vec3(0, 0, -0.01f)});
         level->parts.push_back(head);

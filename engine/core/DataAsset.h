@@ -10,19 +10,19 @@
 
 namespace engine {
 
-class ScriptableObject : public Object {
+class DataAsset : public Object {
 public:
-    ScriptableObject();
-    ~ScriptableObject() override;
+    DataAsset();
+    ~DataAsset() override;
 
     // Created and owned by the current world; Awake and OnEnable run at creation.
     template <class T>
-    requires std::is_base_of_v<ScriptableObject, T>
+    requires std::is_base_of_v<DataAsset, T>
     static T* CreateInstance() { return static_cast<T*>(Adopt(std::make_unique<T>())); }
     // By registered type name; null with an error when unknown.
-    static ScriptableObject* CreateInstance(std::string_view typeName);
+    static DataAsset* CreateInstance(std::string_view typeName);
     // Hands an asset made elsewhere (the content loader) to the world.
-    static ScriptableObject* Adopt(std::unique_ptr<ScriptableObject> asset);
+    static DataAsset* Adopt(std::unique_ptr<DataAsset> asset);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -31,10 +31,10 @@ public:
 };
 
 // Copy of an asset with its reflected field values (named "<name>(Clone)").
-ScriptableObject* Instantiate(const ScriptableObject* original);
+DataAsset* Instantiate(const DataAsset* original);
 template <class T>
-requires std::is_base_of_v<ScriptableObject, T> T* Instantiate(const T* original) {
-    return dynamic_cast<T*>(Instantiate(static_cast<const ScriptableObject*>(original)));
+requires std::is_base_of_v<DataAsset, T> T* Instantiate(const T* original) {
+    return dynamic_cast<T*>(Instantiate(static_cast<const DataAsset*>(original)));
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/core/ScriptableObject.h"
+#include "engine/core/DataAsset.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -6,37 +6,37 @@
 
 namespace engine {
 
-ScriptableObject::ScriptableObject() = default;
-ScriptableObject::~ScriptableObject() = default;
+DataAsset::DataAsset() = default;
+DataAsset::~DataAsset() = default;
 
-ScriptableObject* ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) {
+DataAsset* DataAsset::Adopt(std::unique_ptr<DataAsset> asset) {
     if (!asset) return nullptr;
     World* w = World::Current();
     if (!w) {
-        Log::Error("ScriptableObject: there is no world to own the asset");
+        Log::Error("DataAsset: there is no world to own the asset");
         return nullptr;
     }
-    ScriptableObject* raw = asset.get();
+    DataAsset* raw = asset.get();
     w->AddLooseObject(std::move(asset));
     raw->Awake();
     if (IsAlive(raw)) raw->OnEnable();
     return IsAlive(raw) ? raw : nullptr;
 }
 
-ScriptableObject* ScriptableObject::CreateInstance(std::string_view typeName) {
+DataAsset* DataAsset::CreateInstance(std::string_view typeName) {
     const TypeInfo* t = Reflection::FindType(typeName);
     if (!t || t->kind != TypeInfo::Kind::Asset || !t->factory) {
-        Log::Error("ScriptableObject.CreateInstance: '{}' is not a known data asset type", typeName);
+        Log::Error("DataAsset.CreateInstance: '{}' is not a known data asset type", typeName);
         return nullptr;
     }
     std::unique_ptr<Object> o = t->factory();
-    auto* so = dynamic_cast<ScriptableObject*>(o.get());
+    auto* so = dynamic_cast<DataAsset*>(o.get());
     if (!so) return nullptr;
     o.release();
-    return Adopt(std::unique_ptr<ScriptableObject>(so));
+    return Adopt(std::unique_ptr<DataAsset>(so));
 }
 
-ScriptableObject* Instantiate(const ScriptableObject* original) {
+DataAsset* Instantiate(const DataAsset* original) {
     if (!IsAlive(original)) {
         Log::Error("Instantiate: the asset to copy is null or destroyed");
         return nullptr;
@@ -47,13 +47,13 @@ ScriptableObject* Instantiate(const ScriptableObject* original) {
         return nullptr;
     }
     std::unique_ptr<Object> o = t->factory();
-    auto* so = dynamic_cast<ScriptableObject*>(o.get());
+    auto* so = dynamic_cast<DataAsset*>(o.get());
     if (!so) return nullptr;
     o.release();
-    std::unique_ptr<ScriptableObject> copy(so);
+    std::unique_ptr<DataAsset> copy(so);
     Reflection::CopyFields(copy.get(), original);
     copy->SetName(CloneName(original->GetName()));
-    return ScriptableObject::Adopt(std::move(copy));
+    return DataAsset::Adopt(std::move(copy));
 }
 
 }  // namespace engine
