@@ -1,7 +1,7 @@
 #include "devtools/DebugOptions.h"
 
 #include "services/ads/UnlockManager.h"
-#include "steps/decorating/Decorating.h"
+#include "steps/decorating/PaintingStep.h"
 
 void DebugOptions::UnlockEverything() {
     UnlockManager::UnlockAll();

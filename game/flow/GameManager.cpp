@@ -21,15 +21,18 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "game/items/Items.h"
-#include "game/stage/Stage.h"
-#include "meta/Meta.h"
+#include "game/stage/Customers.h"
+#include "meta/DailyRewardUI.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/LevelSelectionManager.h"
+#include "meta/LevelUnitManger.h"
+#include "meta/RevengeManager.h"
 #include "services/ads/UnlockManager.h"
 #include "services/economy/Economy.h"
 #include "services/feedback/Feedback.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/decorating/Decorating.h"
-#include "steps/sculpting/clay/ClaySteps.h"
-#include "ui/UI.h"
+#include "steps/decorating/GlowDataManager.h"
+#include "ui/UIManager.h"
 
 namespace Game {
 

@@ -14,7 +14,7 @@
 #include "game/items/Items.h"
 #include "services/economy/Economy.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/sculpting/clay/ClaySteps.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {
 

@@ -18,11 +18,15 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "game/items/Items.h"
-#include "game/stage/Stage.h"
-#include "meta/Meta.h"
+#include "game/stage/Customers.h"
+#include "game/stage/Portrait.h"
+#include "meta/DailyRewardUI.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/LevelSelectionManager.h"
+#include "meta/RevengeManager.h"
 #include "services/economy/Economy.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/sculpting/clay/ClaySteps.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {
 

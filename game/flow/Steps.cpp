@@ -10,11 +10,14 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/CameraSettings.h"
-#include "game/stage/Stage.h"
+#include "game/stage/Pause.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/decorating/Decorating.h"
-#include "steps/sculpting/clay/ClaySteps.h"
-#include "ui/UI.h"
+#include "steps/decorating/GlowDataManager.h"
+#include "steps/decorating/StickerStep.h"
+#include "steps/sculpting/clay/BakeClayStep.h"
+#include "ui/EndEmojiPopup.h"
+#include "ui/EndPopupBase.h"
+#include "ui/EndWordAnimPopup.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 
 #include "devtools/DebugOptions.h"
 #include "services/ads/UnlockManager.h"
-#include "steps/decorating/Decorating.h"
+#include "steps/decorating/PaintingStep.h"
 
 TEST(DebugOptions, GroupAndUnlockEverything) {
     DebugOptions::SetABTestGroup(ABTest320Group::E);

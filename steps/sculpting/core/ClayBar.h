@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ui/UI.h"
+#include "ui/UIManager.h"
 
 struct ClayBarHooks {
     static inline std::function<void(int)> showWud;           // shows mud piece 1..3

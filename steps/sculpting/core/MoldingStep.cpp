@@ -18,7 +18,7 @@
 #include "steps/sculpting/core/ClayBar.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
-#include "ui/UI.h"
+#include "ui/UIManager.h"
 
 namespace Game {
 

@@ -4,6 +4,7 @@
 
 #include "steps/sculpting/core/ClayBar.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "ui/UIManager.h"
 
 using Game::GameManager;
 

@@ -18,11 +18,15 @@
 #include "foundation/text/GLDManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
-#include "game/stage/Stage.h"
-#include "meta/Meta.h"
+#include "game/stage/Customers.h"
+#include "game/stage/Pause.h"
+#include "meta/DailyRewardUI.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/LevelSelectionManager.h"
+#include "meta/LevelUnitManger.h"
+#include "meta/RevengeManager.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/sculpting/clay/ClaySteps.h"
-#include "ui/UI.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 // A step for tests and the test content pack: progress is set from outside.
 class FlowTestStep : public Game::Step {

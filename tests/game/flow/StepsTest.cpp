@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/flow/Steps.h"
-#include "steps/decorating/Decorating.h"
+#include "game/stage/Pause.h"
+#include "steps/decorating/StickerStep.h"
+#include "steps/sculpting/clay/BakeClayStep.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "tests/game/flow/FlowFixture.h"
 

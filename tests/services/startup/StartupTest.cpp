@@ -9,7 +9,8 @@
 #include "engine/core/Application.h"
 #include "foundation/core/DebugSettings.h"
 #include "game/flow/GameManager.h"
-#include "game/stage/Stage.h"
+#include "game/stage/Customer.h"
+#include "game/stage/PlayableDirectorSwipeControl.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/UnlockManager.h"
@@ -17,7 +18,8 @@
 #include "services/startup/gate/Startup.h"
 #include "services/startup/gate/VantorRemoteConfig.h"
 #include "services/startup/switches/ABTests.h"
-#include "steps/decorating/Decorating.h"
+#include "steps/decorating/GlowDataManager.h"
+#include "steps/decorating/PaintingStep.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {

@@ -1,35 +1,12 @@
-#include "meta/Meta.h"
+#include "meta/LevelSelectionManager.h"
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include <nlohmann/json.hpp>
 #include "engine/io/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
-
-void DailyRewardUI::CheckShowDailyRewardPop() {
-    ++checkCalls;
-}
-
-AuctionData& GameAuctionManager::GetAuctionData() {
-    if (!loaded_) {
-        loaded_ = true;
-        std::string text = engine::PlayerPrefs::GetString("AuctionData", "");
-        if (!text.empty()) {
-            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-            if (json.is_object() && json.contains("index") && json["index"].is_number_integer())
-                data_.index = json["index"].get<int>();
-            else
-                engine::Log::Error("AuctionData could not be read");
-        }
-    }
-    return data_;
-}
-
-int RevengeManager::revengeIndex() {
-    return engine::PlayerPrefs::GetInt("RevengeIndex", 0);
-}
 
 void LevelSelectionManager::Awake() {
     inst = this;
@@ -80,14 +57,6 @@ void LevelSelectionManager::SaveData() {
     engine::PlayerPrefs::Save();
 }
 
-LevelUnitManger* LevelUnitManger::Instance() {
-    static LevelUnitManger instance;
-    return &instance;
-}
-
-ENGINE_STRUCT(AuctionData, "AuctionData") {
-    t.Field("index", &AuctionData::index);
-}
 ENGINE_STRUCT(LevelCompleteData, "LevelCompleteData") {
     t.Field("levelComplete", &LevelCompleteData::levelComplete);
     t.Field("dayToLevel", &LevelCompleteData::dayToLevel);
@@ -95,10 +64,6 @@ ENGINE_STRUCT(LevelCompleteData, "LevelCompleteData") {
     t.Field("levelUnlock", &LevelCompleteData::levelUnlock);
     t.Field("levelSeen", &LevelCompleteData::levelSeen);
 }
-ENGINE_TYPE(DailyRewardUI, "DailyRewardUI", engine::Component) {}
-ENGINE_TYPE(MiniGameRewardUI, "MiniGameRewardUI", engine::Component) {}
-ENGINE_TYPE(GameAuctionManager, "GameAuctionManager", engine::Component) {}
-ENGINE_TYPE(RevengeManager, "RevengeManager", engine::Component) {}
 ENGINE_TYPE(LevelSelectionManager, "LevelSelectionManager", engine::Component) {
     t.Field("SelectionScreenLevel", &LevelSelectionManager::SelectionScreenLevel);
 }

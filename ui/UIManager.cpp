@@ -1,12 +1,11 @@
-#include "ui/UI.h"
+#include "ui/UIManager.h"
 
-#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
-#include "meta/Meta.h"
+#include "meta/DailyRewardUI.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/sculpting/core/ClayBar.h"
 
@@ -110,45 +109,6 @@ engine::Coroutine UIManager::OpenShop() {
     co_return;
 }
 
-void EndPopupBase::Start() {
-    StartCoroutine(DestroyLater());
-}
-
-engine::Coroutine EndPopupBase::DestroyLater() {
-    co_await engine::WaitForSeconds(autoDestroyTime);
-    engine::Destroy(GetGameObject());
-    if (destroyAction) {
-        auto action = std::move(destroyAction);
-        destroyAction = nullptr;
-        action();
-    }
-}
-
-namespace {
-
-template <class T>
-T* CreatePopup(const char* templateName) {
-    engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(templateName);
-    if (!tmpl) {
-        engine::Log::Error("Popup template not found: {}", templateName);
-        return nullptr;
-    }
-    engine::Transform* parent = UIManager::inst ? UIManager::inst->GetTransform() : nullptr;
-    engine::GameObject* go = engine::Instantiate(tmpl, parent);
-    T* popup = go->GetComponent<T>();
-    if (!popup) popup = go->AddComponent<T>();
-    return popup;
-}
-
-}  // namespace
-
-EndEmojiPopup* EndEmojiPopup::Create() {
-    return CreatePopup<EndEmojiPopup>("EndEmojiPopup");
-}
-EndWordAnimPopup* EndWordAnimPopup::Create() {
-    return CreatePopup<EndWordAnimPopup>("EndWordAnimPopup");
-}
-
 ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("dailyRewardUI", &UIManager::dailyRewardUI);
     t.Field("clayBar", &UIManager::clayBar);
@@ -160,8 +120,3 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Method("LightOn", &UIManager::LightOn);
     t.Method("LightOff", &UIManager::LightOff);
 }
-ENGINE_TYPE(EndPopupBase, "EndPopupBase", engine::Component) {
-    t.Field("autoDestroyTime", &EndPopupBase::autoDestroyTime);
-}
-ENGINE_TYPE(EndEmojiPopup, "EndEmojiPopup", EndPopupBase) {}
-ENGINE_TYPE(EndWordAnimPopup, "EndWordAnimPopup", EndPopupBase) {}

@@ -1,6 +1,4 @@
-#include "steps/decorating/Decorating.h"
-
-#include "engine/core/Reflection.h"
+#include "steps/decorating/GlowDataManager.h"
 
 ShopType GlowDataManager::GetShopItemType(int n) {
     static constexpr ShopType kByLevel[] = {ShopType::floor, ShopType::wall,     ShopType::interior,
@@ -9,7 +7,3 @@ ShopType GlowDataManager::GetShopItemType(int n) {
     if (n < 2 || n > 10) return ShopType::None;
     return kByLevel[n - 2];
 }
-
-ENGINE_TYPE(PaintingStep, "PaintingStep", Game::Step) {}
-ENGINE_TYPE(PlacingStep, "PlacingStep", Game::Step) {}
-ENGINE_TYPE(StickerStep, "StickerStep", Game::Step) {}

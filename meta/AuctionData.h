@@ -1,0 +1,6 @@
+#pragma once
+// The saved auction record.
+
+struct AuctionData {
+    int index = 0;
+};

@@ -1,0 +1,9 @@
+#include "meta/DailyRewardUI.h"
+
+#include "engine/core/Reflection.h"
+
+void DailyRewardUI::CheckShowDailyRewardPop() {
+    ++checkCalls;
+}
+
+ENGINE_TYPE(DailyRewardUI, "DailyRewardUI", engine::Component) {}

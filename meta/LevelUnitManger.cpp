@@ -1,0 +1,6 @@
+#include "meta/LevelUnitManger.h"
+
+LevelUnitManger* LevelUnitManger::Instance() {
+    static LevelUnitManger instance;
+    return &instance;
+}

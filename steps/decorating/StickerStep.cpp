@@ -1,0 +1,5 @@
+#include "steps/decorating/StickerStep.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_TYPE(StickerStep, "StickerStep", Game::Step) {}

@@ -1,0 +1,6 @@
+#pragma once
+// The sticker step.
+
+#include "game/flow/Step.h"
+
+class StickerStep : public Game::Step {};

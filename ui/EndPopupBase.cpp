@@ -1,0 +1,35 @@
+#include "ui/EndPopupBase.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "ui/UIManager.h"
+
+void EndPopupBase::Start() {
+    StartCoroutine(DestroyLater());
+}
+
+engine::Coroutine EndPopupBase::DestroyLater() {
+    co_await engine::WaitForSeconds(autoDestroyTime);
+    engine::Destroy(GetGameObject());
+    if (destroyAction) {
+        auto action = std::move(destroyAction);
+        destroyAction = nullptr;
+        action();
+    }
+}
+
+engine::GameObject* EndPopupBase::InstantiateTemplate(const char* templateName) {
+    engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(templateName);
+    if (!tmpl) {
+        engine::Log::Error("Popup template not found: {}", templateName);
+        return nullptr;
+    }
+    engine::Transform* parent = UIManager::inst ? UIManager::inst->GetTransform() : nullptr;
+    return engine::Instantiate(tmpl, parent);
+}
+
+ENGINE_TYPE(EndPopupBase, "EndPopupBase", engine::Component) {
+    t.Field("autoDestroyTime", &EndPopupBase::autoDestroyTime);
+}
