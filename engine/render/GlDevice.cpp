@@ -338,18 +338,21 @@ struct GlDevice::Impl {
     }
 
     template <class T>
-    void Send(GpuMesh& g, int slot, const std::vector<T>& data, bool realloc, int first, int count,
-              DeviceStats& stats) {
+    void Send(GpuMesh& g, int slot, const std::vector<T>& data, bool realloc,
+              const std::vector<VertexRange>& ranges, DeviceStats& stats) {
         if (data.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo[slot]);
         if (realloc) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
                          GL_DYNAMIC_DRAW);
             stats.meshBytesUploaded += data.size() * sizeof(T);
-        } else if (count > 0) {
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(T)),
-                            static_cast<GLsizeiptr>(count * sizeof(T)), data.data() + first);
-            stats.meshBytesUploaded += static_cast<size_t>(count) * sizeof(T);
+        } else {
+            for (const VertexRange& r : ranges) {
+                if (r.count <= 0 || static_cast<size_t>(r.End()) > data.size()) continue;
+                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.first * sizeof(T)),
+                                static_cast<GLsizeiptr>(r.count * sizeof(T)), data.data() + r.first);
+                stats.meshBytesUploaded += static_cast<size_t>(r.count) * sizeof(T);
+            }
         }
     }
 
@@ -369,18 +372,18 @@ struct GlDevice::Impl {
             const bool whole = re || (p.first == 0 && p.count == n);
             (whole ? stats.fullMeshUploads : stats.partialMeshUploads)++;
             auto want = [&](uint32_t bit) { return re || (p.attributes & bit); };
-            if (want(kAttrPosition)) Send(g, 0, m.GetVertices(), re, p.first, p.count, stats);
-            if (want(kAttrNormal)) Send(g, 1, m.GetNormals(), re, p.first, p.count, stats);
-            if (want(kAttrTangent)) Send(g, 2, m.GetTangents(), re, p.first, p.count, stats);
+            if (want(kAttrPosition)) Send(g, 0, m.GetVertices(), re, p.ranges, stats);
+            if (want(kAttrNormal)) Send(g, 1, m.GetNormals(), re, p.ranges, stats);
+            if (want(kAttrTangent)) Send(g, 2, m.GetTangents(), re, p.ranges, stats);
             if (want(kAttrColor)) {
                 if (!m.GetColorsRaw().empty()) {
-                    Send(g, 3, m.GetColorsRaw(), re, p.first, p.count, stats);
+                    Send(g, 3, m.GetColorsRaw(), re, p.ranges, stats);
                 } else {
-                    Send(g, 3, m.GetColors32Raw(), re, p.first, p.count, stats);
+                    Send(g, 3, m.GetColors32Raw(), re, p.ranges, stats);
                 }
             }
-            if (want(kAttrUV0)) Send(g, 4, m.GetUV0(), re, p.first, p.count, stats);
-            if (want(kAttrUV1)) Send(g, 5, m.GetUV1(), re, p.first, p.count, stats);
+            if (want(kAttrUV0)) Send(g, 4, m.GetUV0(), re, p.ranges, stats);
+            if (want(kAttrUV1)) Send(g, 5, m.GetUV1(), re, p.ranges, stats);
             if (re) {
                 g.hasAttr[0] = !m.GetVertices().empty();
                 g.hasAttr[1] = !m.GetNormals().empty();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/render/Texture2D.h"
 #include "engine/render/detail/RenderLog.h"
@@ -509,14 +510,21 @@ MeshChange Mesh::GetVertexChangesSince(uint64_t version) const {
         if (r.full) c.full = true;
         lo = std::min(lo, r.first);
         hi = std::max(hi, r.first + r.count);
+        if (r.ranges.empty()) {
+            c.ranges.push_back({r.first, r.count});
+        } else {
+            c.ranges.insert(c.ranges.end(), r.ranges.begin(), r.ranges.end());
+        }
     }
     if (c.full) {
         c.first = 0;
         c.count = GetVertexCount();
+        c.ranges.assign(1, {0, c.count});
     } else if (hi > lo) {
         c.first = lo;
         c.count = hi - lo;
     }
+    MergeRanges(c.ranges);
     return c;
 }
 
@@ -525,9 +533,41 @@ void Mesh::MarkVerticesChanged(int first, int count, uint32_t attributes) {
     RecordChange(first, count, attributes, false);
 }
 
-void Mesh::RecordChange(int first, int count, uint32_t attributes, bool full) {
+MeshRangeEdit Mesh::EditRanges(std::span<const VertexRange> ranges, uint32_t attributes) {
+    MeshRangeEdit e;
+    const int n = GetVertexCount();
+    std::vector<VertexRange> kept;
+    kept.reserve(ranges.size());
+    int end = 0;
+    for (const VertexRange& r : ranges) {
+        if (r.count <= 0) continue;
+        if (r.first < end || r.End() > n) {
+            RENDER_ERROR("Mesh '{}': edit range [{}, +{}) overlaps, is out of order or outside 0..{}",
+                         GetName(), r.first, r.count, n);
+            continue;
+        }
+        kept.push_back(r);
+        end = r.End();
+    }
+    if (kept.empty()) return e;
+    auto whole = [n](auto& v, uint32_t asked, uint32_t bit) {
+        using T = typename std::remove_reference_t<decltype(v)>::value_type;
+        return (asked & bit) && static_cast<int>(v.size()) == n ? std::span<T>(v) : std::span<T>();
+    };
+    e.vertices = whole(vertices_, attributes, kAttrPosition);
+    e.normals = whole(normals_, attributes, kAttrNormal);
+    e.tangents = whole(tangents_, attributes, kAttrTangent);
+    e.colors32 = whole(colors32_, attributes, kAttrColor);
+    const int first = kept.front().first, count = kept.back().End() - first;
+    if (kept.size() == 1) kept.clear();
+    RecordChange(first, count, attributes, false, std::move(kept));
+    return e;
+}
+
+void Mesh::RecordChange(int first, int count, uint32_t attributes, bool full,
+                        std::vector<VertexRange> ranges) {
     ++vertexVersion_;
-    changes_.push_back({vertexVersion_, first, count, attributes, full});
+    changes_.push_back({vertexVersion_, first, count, attributes, full, std::move(ranges)});
     if (changes_.size() > kMaxChangeRecords) {
         // Anyone older than the dropped record has to re-read everything.
         oldestTracked_ = changes_.front().version;

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
+#include "engine/render/VertexRange.h"
 
 namespace engine {
 
@@ -59,6 +60,16 @@ struct MeshChange {
     int first = 0;      // otherwise: union range of changed vertices
     int count = 0;
     uint32_t attributes = 0;  // MeshAttribute bits touched
+    // Otherwise also: the changed runs themselves (sorted, disjoint), which may cover far less than the
+    // union range when an edit touched scattered vertices.
+    std::vector<VertexRange> ranges;
+};
+
+// Whole-array views handed out by Mesh::EditRanges; only the announced ranges may be written.
+struct MeshRangeEdit {
+    std::span<Vec3> vertices, normals;
+    std::span<Vec4> tangents;
+    std::span<Color32> colors32;
 };
 
 class Mesh : public Object {
@@ -106,6 +117,10 @@ public:
     std::span<Color32> EditColors32(int first = 0, int count = -1);  // needs byte colours present
     std::span<Color> EditColors(int first = 0, int count = -1);      // needs float colours present
     std::span<Vec2> EditUV(int channel, int first = 0, int count = -1);
+    // One edit of several runs of vertices (sorted, disjoint), recorded as a single change so that
+    // uploads and colliders send only those runs. Positions, normals, tangents and byte colours only;
+    // the views of attributes not asked for, or absent, are empty. Bad ranges are logged and dropped.
+    MeshRangeEdit EditRanges(std::span<const VertexRange> ranges, uint32_t attributes);
 
     // ----- triangles -----
     IndexFormat GetIndexFormat() const { return indexFormat_; }
@@ -182,8 +197,10 @@ private:
         int first, count;
         uint32_t attributes;
         bool full;
+        std::vector<VertexRange> ranges;  // empty: the single range above
     };
-    void RecordChange(int first, int count, uint32_t attributes, bool full);
+    void RecordChange(int first, int count, uint32_t attributes, bool full,
+                      std::vector<VertexRange> ranges = {});
     void LayoutChanged(uint32_t attributes);
     bool ClipRange(int& first, int& count, int size, const char* what) const;
     void CheckIndexFormat();

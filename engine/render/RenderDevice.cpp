@@ -29,6 +29,7 @@ MeshUploadPlan MeshUploadState::Plan(const Mesh& mesh) {
         p.reallocate = c.full;
         p.first = c.first;
         p.count = c.count;
+        p.ranges = std::move(c.ranges);
         p.attributes = c.attributes;
     }
     if (indexVersion != mesh.GetIndexVersion()) p.indices = true;
@@ -96,7 +97,8 @@ void NullDevice::Draw(const DrawCall& call) {
         } else {
             ++stats_.partialMeshUploads;
         }
-        stats_.meshBytesUploaded += static_cast<size_t>(p.count) * sizeof(Vec3);
+        const int sent = p.reallocate ? call.mesh->GetVertexCount() : RangesTotal(p.ranges);
+        stats_.meshBytesUploaded += static_cast<size_t>(sent) * sizeof(Vec3);
     }
 }
 

@@ -54,11 +54,12 @@ struct DeviceStats {
 
 // What a device must send to keep its copy of a mesh current.
 struct MeshUploadPlan {
-    bool vertices = false;     // something to send at all
-    bool reallocate = false;   // buffers must be rebuilt (layout or count change)
-    int first = 0, count = 0;  // vertex range to send otherwise
-    uint32_t attributes = 0;   // which attributes changed
-    bool indices = false;      // index buffer to resend
+    bool vertices = false;            // something to send at all
+    bool reallocate = false;          // buffers must be rebuilt (layout or count change)
+    int first = 0, count = 0;         // vertex range to send otherwise
+    std::vector<VertexRange> ranges;  // the changed runs within it (what is actually sent)
+    uint32_t attributes = 0;          // which attributes changed
+    bool indices = false;             // index buffer to resend
 };
 
 // Per-mesh bookkeeping shared by the devices: the versions a device copy was made from.

@@ -18,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "steps/sculpting/core/ClayBar.h"
 #include "steps/sculpting/core/VPSpace.h"
+#include "steps/sculpting/core/ViewportProjector.h"
 
 using engine::Color;
 using engine::Color32;
@@ -55,6 +56,7 @@ void SculptableMesh::OnDestroy() {
     normals.clear();
     tangents.clear();
     colors32.clear();
+    tree.Clear();
 }
 
 Vec3 SculptableMesh::AddOffset(const Vec3& v, const Vec3& offset, float amount) {
@@ -210,8 +212,13 @@ void SculptableMesh::Prepare() {
     bounds.extents *= boundsSizeMultiplier;
     mesh->SetBounds(bounds);
     ComputeWorldDistances();
+    RebuildCulling();
     PrepareLipFiller();
     prepared = true;
+}
+
+void SculptableMesh::RebuildCulling() {
+    tree.Build(startVertices, endVerticesOffsets, vertices);
 }
 
 void SculptableMesh::ComputeWorldDistances() {
@@ -274,39 +281,73 @@ void SculptableMesh::ConvertWeightsToColors() {
     ColorsRange(0, static_cast<int>(weights.size()));
 }
 
+void SculptableMesh::UploadRanges(const std::vector<engine::VertexRange>& ranges) {
+    for (const engine::VertexRange& r : ranges)
+        for (int i = r.first; i < r.End(); ++i) {
+            const uint8_t c = WeightByte(weights[i]);
+            colors32[i] = Color32(c, c, c, c);
+        }
+    const bool colorsFit = mesh->GetColors32Raw().size() == colors32.size();
+    const engine::MeshRangeEdit e =
+        mesh->EditRanges(ranges, engine::kAttrPosition | engine::kAttrNormal | engine::kAttrTangent |
+                                     (colorsFit ? engine::kAttrColor : 0u));
+    auto copy = [&ranges](const auto& from, auto to) {
+        if (to.empty()) return;
+        for (const engine::VertexRange& r : ranges)
+            std::copy_n(from.begin() + r.first, r.count, to.begin() + r.first);
+    };
+    copy(vertices, e.vertices);
+    copy(normals, e.normals);
+    copy(tangents, e.tangents);
+    copy(colors32, e.colors32);
+    if (!colorsFit) mesh->SetColors32(colors32);
+}
+
+void SculptableMesh::StrokeVertex(int i, const Vec2& q, const Vec2& b, const Vec2& ratio, float r2, float k,
+                                  float& change) {
+    const float dx = ratio.x * (q.x - b.x);
+    const float dy = ratio.y * (q.y - b.y);
+    const float dsq = dx * dx + dy * dy;
+    if (!(dsq < r2)) return;
+    const float f = 1.f - std::min(dsq / r2, 1.f);
+    const float s = std::min(maxSculptDistSlowdown, sculptDistSlowdown * worldDistances[i]);
+    const float old = weights[i];
+    float w = old + k * f / (s + 0.0001f);
+    if (w < 0.f) w = 0.f;
+    if (w > 1.f) w = 1.f;
+    if (w == old) return;
+    weights[i] = w;
+    Rebuild(i);
+    change += std::fabs(old - w);
+    touched.push_back(i);
+}
+
 float SculptableMesh::ModifyMesh(const Vec3& brush, float r, float k, bool updateMeshCollider) {
     if (!prepared || !mesh) return 0.f;
     engine::Camera* c = RefreshCamera();
     const engine::Mat4 vp = VPSpace::ComputeWorldToVPMatrix(c);
-    const engine::Mat4 m = vp * GetTransform()->GetLocalToWorldMatrix();
+    const ViewportProjector proj(vp * GetTransform()->GetLocalToWorldMatrix());
     const Vec2 b = VPSpace::FastToViewport(vp, brush);
     const Vec2 ratio = VPSpace::GetRatioVec();
     const float r2 = r * r;
     float change = 0.f;
-    int lo = -1, hi = -1;
-    const int n = static_cast<int>(vertices.size());
-    for (int i = 0; i < n; ++i) {
-        const Vec2 q = VPSpace::FastToViewport(m, vertices[i]);
-        const float dx = ratio.x * (q.x - b.x);
-        const float dy = ratio.y * (q.y - b.y);
-        const float dsq = dx * dx + dy * dy;
-        if (!(dsq < r2)) continue;
-        const float f = 1.f - std::min(dsq / r2, 1.f);
-        const float s = std::min(maxSculptDistSlowdown, sculptDistSlowdown * worldDistances[i]);
-        const float old = weights[i];
-        float w = old + k * f / (s + 0.0001f);
-        if (w < 0.f) w = 0.f;
-        if (w > 1.f) w = 1.f;
-        if (w == old) continue;
-        weights[i] = w;
-        Rebuild(i);
-        change += std::fabs(old - w);
-        if (lo < 0) lo = i;
-        hi = i;
+    touched.clear();
+    if (culling && tree.VertexCount() == static_cast<int>(vertices.size())) {
+        candidates.clear();
+        tree.Candidates(proj, b, ratio, r, candidates);
+        for (int i : candidates)
+            StrokeVertex(i, proj.Project(vertices[i]), b, ratio, r2, k, change);
+    } else {
+        const int n = static_cast<int>(vertices.size());
+        for (int i = 0; i < n; ++i)
+            StrokeVertex(i, proj.Project(vertices[i]), b, ratio, r2, k, change);
     }
     if (change <= 0.f) return change;
-    UploadRange(lo, hi - lo + 1);
-    ColorsRange(lo, hi - lo + 1);
+    // Only the runs of touched vertices go to the mesh, the GPU and the collider.
+    std::sort(touched.begin(), touched.end());
+    lastTouched = static_cast<int>(touched.size());
+    lastRanges = engine::RangesCovering(touched);
+    UploadRanges(lastRanges);
     if (updateMeshCollider)
         if (engine::MeshCollider* mc = meshCollider.Get()) mc->RefreshMesh();
     OnMeshModified.Invoke();
@@ -403,6 +444,7 @@ void SculptableMesh::Capture() {
     tangents = startTangents;
     UploadAll();
     ComputeWorldDistances();
+    RebuildCulling();
     if (mf) mf->SetSharedMesh(mesh);
     if (engine::MeshCollider* mc = meshCollider.Get()) mc->SetSharedMesh(mesh.get());
 }
@@ -442,6 +484,7 @@ void SculptableMesh::ResetFiller() {
     vertices = lipFillerVertices;
     normals = lipFillerNormals;
     tangents = lipFillerTangents;
+    tree.Include(vertices);
     UploadAll();
     OnMeshModified.Invoke();
 }
@@ -507,6 +550,7 @@ void SculptableMesh::ExtrudeAccordingToNormal(const engine::AnimationCurve& curv
         moved = true;
     }
     if (!moved) return;
+    tree.Include(vertices);
     UploadAll();
     if (m_inflateColors.size() == vertices.size()) mesh->SetColors(m_inflateColors);
     if (engine::MeshFilter* mf = GetComponent<engine::MeshFilter>()) mf->SetSharedMesh(mesh);

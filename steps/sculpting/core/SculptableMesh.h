@@ -11,6 +11,8 @@
 #include "engine/core/Event.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Types.h"
+#include "engine/render/VertexRange.h"
+#include "steps/sculpting/core/SculptVertexTree.h"
 
 namespace engine {
 class Camera;
@@ -65,6 +67,13 @@ public:
     float Height() const { return m_height; }
     engine::Camera* RefreshCamera();
 
+    // Strokes test only the vertices a box tree puts near the brush; off, they walk every vertex (the
+    // reference form, for comparisons).
+    void SetCulling(bool on) { culling = on; }
+    // What the last changing stroke touched and sent to the mesh (vertices).
+    int LastTouchedCount() const { return lastTouched; }
+    int LastUploadedCount() const { return engine::RangesTotal(lastRanges); }
+
     void ConvertWeightsToColors();
     void ComputeWorldDistances();
     static std::vector<float> BakeMeshWithBlendShape(engine::SkinnedMeshRenderer* renderer,
@@ -95,6 +104,10 @@ private:
     void UploadAll();
     void UploadRange(int first, int count);
     void ColorsRange(int first, int count);
+    void UploadRanges(const std::vector<engine::VertexRange>& ranges);
+    void StrokeVertex(int i, const engine::Vec2& q, const engine::Vec2& b, const engine::Vec2& ratio,
+                      float r2, float k, float& change);
+    void RebuildCulling();
     engine::Coroutine FinishUpCR(float duration);
 
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
@@ -114,4 +127,9 @@ private:
     float m_height = 0.f;
     std::vector<engine::Vec3> lipFillerVertices, lipFillerNormals;
     std::vector<engine::Vec4> lipFillerTangents;
+    SculptVertexTree tree;
+    bool culling = true;
+    std::vector<int> candidates, touched;
+    std::vector<engine::VertexRange> lastRanges;
+    int lastTouched = 0;
 };
