@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 
@@ -538,3 +539,9 @@ ENGINE_TYPE(engine::Transform, "Engine.Transform", engine::Component) {
     t.Field("localScale", &engine::Transform::localScale_);
 }
 ENGINE_TYPE(engine::DataAsset, "Engine.DataAsset", engine::DataAsset) {}
+ENGINE_STRUCT(engine::Rect, "Engine.Rect") {
+    t.Field("x", &engine::Rect::x);
+    t.Field("y", &engine::Rect::y);
+    t.Field("width", &engine::Rect::width);
+    t.Field("height", &engine::Rect::height);
+}

@@ -80,8 +80,8 @@ enum class FieldKind : uint8_t {
     ObjectRef,  // Ref<GameObject> or Ref<component>
     AssetRef,   // Ref<asset> (meshes, materials, data assets...)
     List,
-    Struct,
-    Map,  // std::map with string or integer keys (JSON object; integer keys as decimal strings)
+    Struct,  // records; std::optional<T> fields also come here (JSON null for none)
+    Map,     // std::map with string or integer keys (JSON object; integer keys as decimal strings)
 };
 
 struct EnumInfo {
@@ -279,6 +279,13 @@ struct IsMap<std::map<K, V, C, A>> : std::true_type {
     using Key = K;
     using Value = V;
 };
+// An optional value field: JSON null is "no value".
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Value = T;
+};
 
 std::string ReadFloats(const Json& j, float* out, int n, const char* const* names);
 std::string ReadColor(const Json& j, Color& c);
@@ -400,6 +407,8 @@ J ToJsonValueT(const T& v, const FieldContext* ctx) {
             }
         }
         return obj;
+    } else if constexpr (IsOptional<T>::value) {
+        return v ? ToJsonValueT<J>(*v, ctx) : J(nullptr);
     } else if constexpr (std::is_same_v<J, OrderedJson>) {
         BeforeSerialize(v);
         return Reflection::StructToOrderedJson(typeid(T), &v, ctx);
@@ -529,6 +538,15 @@ std::string FromJsonValue(T& v, const Json& j, const FieldContext* ctx) {
             tmp.emplace(std::move(key), std::move(value));
         }
         v = std::move(tmp);
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            v.reset();
+            return {};
+        }
+        typename IsOptional<T>::Value tmp = v.value_or(typename IsOptional<T>::Value{});
+        std::string err = FromJsonValue(tmp, j, ctx);
+        if (!err.empty()) return err;
+        v = std::move(tmp);
     } else {
         std::string err = Reflection::StructFromJson(typeid(T), &v, j, ctx);
         AfterDeserialize(v);
@@ -559,6 +577,14 @@ void CopyValue(T& dst, const T& src, const FieldContext* ctx) {
         for (const auto& [key, value] : src)
             CopyValue(tmp[key], value, ctx);
         dst = std::move(tmp);
+    } else if constexpr (IsOptional<T>::value) {
+        if (!src) {
+            dst.reset();
+        } else {
+            typename IsOptional<T>::Value tmp{};
+            CopyValue(tmp, *src, ctx);
+            dst = std::move(tmp);
+        }
     } else if constexpr (k == FieldKind::Struct) {
         BeforeSerialize(src);
         Reflection::StructCopy(typeid(T), &dst, &src, ctx);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Types.h"
 #include "engine/render/Sprite.h"
@@ -156,6 +157,7 @@ protected:
     T value{};
 
 private:
+    ENGINE_REFLECTED;
     void WarnNotInUse() const { LogWarning(FullClassName() + ": NOT in use!"); }
 };
 
@@ -236,3 +238,45 @@ struct ReadOnlyAttribute {
 };
 
 }  // namespace Ostrel::Core
+
+// Registered for reflection, so that content can author these as fields ({"inUse": .., "value": ..} and
+// {"from": .., "to": ..}). Inline variables: registered once by whichever file uses them.
+#define OSTREL_REFLECT_TWO_FIELDS_(Name, first, second)                                                  \
+    template <>                                                                                          \
+    struct engine::Reflect<Ostrel::Core::Name> {                                                         \
+        using C = Ostrel::Core::Name;                                                                    \
+        static void Build(engine::TypeBuilder<C>& t) {                                                   \
+            t.Field(#first, static_cast<decltype(C::first) C::*>(&C::first));                            \
+            t.Field(#second, static_cast<decltype(C::second) C::*>(&C::second));                         \
+        }                                                                                                \
+    };                                                                                                   \
+    namespace Ostrel::Core::detail {                                                                     \
+    inline const bool registered##Name = engine::Reflection::RegisterStruct<Name>("Ostrel.Core." #Name); \
+    }
+
+template <>
+struct engine::Reflect<Ostrel::Core::LayerMask> {
+    static void Build(engine::TypeBuilder<Ostrel::Core::LayerMask>& t) {
+        t.Field("value", &Ostrel::Core::LayerMask::value);
+    }
+};
+namespace Ostrel::Core::detail {
+inline const bool registeredLayerMask =
+    engine::Reflection::RegisterStruct<LayerMask>("Ostrel.Core.LayerMask");
+}
+
+OSTREL_REFLECT_TWO_FIELDS_(OptionalInt, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalFloat, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalString, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalVector2, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalVector3, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalColor, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalLayerMask, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalRect, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(OptionalSprite, inUse, value)
+OSTREL_REFLECT_TWO_FIELDS_(RangeInt, from, to)
+OSTREL_REFLECT_TWO_FIELDS_(RangeFloat, from, to)
+OSTREL_REFLECT_TWO_FIELDS_(RangeVector2, from, to)
+OSTREL_REFLECT_TWO_FIELDS_(RangeVector3, from, to)
+OSTREL_REFLECT_TWO_FIELDS_(RangeColor, from, to)
+#undef OSTREL_REFLECT_TWO_FIELDS_

@@ -60,6 +60,8 @@ void SetLayerAll(Transform* t, int layer) {
 
 bool Helpers::isNonSceneObject(const GameObject* go) {
     if (go == nullptr) return true;
+    const int flags = go->GetHideFlags();
+    if (flags == engine::NotEditable || flags == engine::HideAndDontSave) return true;
     const engine::Scene* scene = go->GetScene();
     return scene == nullptr || scene->GetName().empty();
 }

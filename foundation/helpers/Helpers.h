@@ -19,7 +19,8 @@ class Camera;
 namespace Brae::Helpers {
 
 struct Helpers {
-    // True for template assets and objects outside every loaded scene.
+    // True for template assets, objects outside every loaded scene, and objects flagged not editable or
+    // hidden and never saved.
     static bool isNonSceneObject(const engine::GameObject* go);
 
     // Every loaded scene component of T, inactive ones included, in hierarchy order.

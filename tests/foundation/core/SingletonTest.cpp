@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/BuildList.h"
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "foundation/core/ComponentSingleton.h"
 #include "foundation/core/GameSingleton.h"
@@ -279,4 +284,108 @@ TEST_F(ComponentSingletonTest, DestroyedEngineObjectsLeaveTheRegistry) {
     InstanceContainer::Bind(next);
     EXPECT_EQ(InstanceContainer::Get<engine::DataAsset>(), next);
     InstanceContainer::UnbindAll(next);
+}
+
+// --- resource providers, quitting, scene loads ---
+
+namespace {
+class StoredService : public MonoResourceDefaultSingleton<StoredService> {
+public:
+    int level = 0;
+};
+class StoredSettings : public engine::DataAsset {
+public:
+    float speed = 1.f;
+};
+class MissingSettings : public ScriptableResourceDefaultSingleton<MissingSettings> {
+public:
+    float speed = 1.f;
+};
+class QuittingService : public MonoDefaultSingleton<QuittingService> {};
+class KeptLazyService : public ::MonoSingleton<KeptLazyService> {};
+class KeptService : public MonoDefaultSingleton<KeptService> {};
+}  // namespace
+
+ENGINE_TYPE(StoredService, "StoredService", engine::Component) {
+    t.Field("level", &StoredService::level);
+}
+ENGINE_TYPE(StoredSettings, "StoredSettings", engine::DataAsset) {
+    t.Field("speed", &StoredSettings::speed);
+}
+ENGINE_TYPE(MissingSettings, "MissingSettings", engine::DataAsset) {
+    t.Field("speed", &MissingSettings::speed);
+}
+
+class SingletonResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Content::SetRoot(std::filesystem::path(GAME_SOURCE_DIR) /
+                                 "tests/foundation/core/fixtures/content");
+        engine::BuildList::Reload();
+        world = std::make_unique<engine::World>();
+    }
+    void TearDown() override {
+        engine::Resources::UnloadAll();
+        world.reset();
+        engine::Content::SetRoot({});
+        engine::BuildList::Reload();
+    }
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_F(SingletonResourceTest, ComponentFromTheTemplateAtItsPathIsALiveCopy) {
+    EXPECT_EQ(ComponentResourceSingletonProvider<StoredService>().SingletonResourcePath(),
+              "singleton/StoredService");
+    StoredService* s = StoredService::Instance();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->level, 9);
+    // A copy in play, not the dormant template itself.
+    EXPECT_NE(s->GetGameObject()->GetScene(), world->GetTemplateScene());
+    EXPECT_NE(s, engine::Resources::Load<StoredService>("singleton/StoredService"));
+    EXPECT_EQ(StoredService::Instance(), s);
+    engine::DestroyImmediate(s->GetGameObject());
+}
+
+TEST_F(SingletonResourceTest, DataAssetProvidersLoadCopyOrFallBack) {
+    StoredSettings* loaded = ResourceSingletonProvider<StoredSettings>().ProvideSingleton();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FLOAT_EQ(loaded->speed, 4.5f);
+    EXPECT_EQ(loaded, engine::Resources::Load<StoredSettings>("singleton/StoredSettings"));
+
+    StoredSettings* copy = InstantiateResourceSingletonProvider<StoredSettings>().ProvideSingleton();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, loaded);
+    EXPECT_FLOAT_EQ(copy->speed, 4.5f);
+
+    StoredSettings* found = ScriptableResourceSingletonProvider<StoredSettings>().ProvideSingleton();
+    EXPECT_EQ(found, loaded);
+
+    LogCapture log;
+    MissingSettings* fallback = MissingSettings::Instance();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_FLOAT_EQ(fallback->speed, 1.f);
+    EXPECT_TRUE(log.Contains("can NOT load from resource path singleton/MissingSettings, provide default."));
+    EXPECT_EQ(MissingSettings::Instance(), fallback);
+}
+
+TEST_F(SingletonResourceTest, ComponentSingletonAnswersNullOnceTheAppQuits) {
+    QuittingService* s = QuittingService::Instance();
+    ASSERT_NE(s, nullptr);
+    world->Quit();
+    EXPECT_TRUE(QuittingService::IsOnDestroying());
+    EXPECT_EQ(QuittingService::Instance(), nullptr);
+}
+
+TEST_F(SingletonResourceTest, SingletonsSurviveASceneLoad) {
+    engine::Ref<KeptLazyService> lazy = KeptLazyService::Instance();
+    engine::Ref<KeptService> stored = KeptService::Instance();
+    engine::Ref<engine::GameObject> plain = engine::GameObject::Create("Plain");
+    ASSERT_NE(engine::SceneManager::LoadScene("next"), nullptr);
+    world->Step(0.02f);
+    EXPECT_EQ(plain.Get(), nullptr);  // the scene object goes, the services stay
+    ASSERT_NE(lazy.Get(), nullptr);
+    EXPECT_EQ(KeptLazyService::Instance(), lazy.Get());
+    ASSERT_NE(stored.Get(), nullptr);
+    EXPECT_EQ(KeptService::Instance(), stored.Get());
+    engine::DestroyImmediate(stored->GetGameObject());
 }

@@ -9,6 +9,31 @@
 using namespace Ostrel::Core;
 using foundation_test::LogCapture;
 
+namespace {
+// A designer-set record holding every kind of value holder.
+struct Authored {
+    OptionalInt count;
+    OptionalString label;
+    OptionalRect area;
+    OptionalLayerMask mask;
+    RangeFloat spread{0.f, 1.f};
+    RangeVector3 offsets{engine::Vec3(0.f), engine::Vec3(0.f)};
+    SerializableDictionary<std::string, int> prices;
+    SerializableHashSet<std::string> tags;
+};
+}  // namespace
+
+ENGINE_STRUCT(Authored, "Test.Authored") {
+    t.Field("count", &Authored::count);
+    t.Field("label", &Authored::label);
+    t.Field("area", &Authored::area);
+    t.Field("mask", &Authored::mask);
+    t.Field("spread", &Authored::spread);
+    t.Field("offsets", &Authored::offsets);
+    t.Field("prices", &Authored::prices);
+    t.Field("tags", &Authored::tags);
+}
+
 TEST(OptionalValue, ReadsAndWritesOnlyWhenInUse) {
     LogCapture log;
     OptionalInt v;
@@ -79,7 +104,7 @@ TEST(SerializableDictionary, SavesAndLoadsInOrder) {
     SerializableDictionary<std::string, int> loaded;
     loaded.keys = d.keys;
     loaded.values = d.values;
-    EXPECT_TRUE(loaded.OnAfterDeserialize());
+    EXPECT_TRUE(loaded.Rebuild());
     EXPECT_EQ(loaded.Count(), 2u);
     EXPECT_EQ(*loaded.Find("a"), 1);
     EXPECT_EQ(*loaded.Find("b"), 2);
@@ -89,7 +114,7 @@ TEST(SerializableDictionary, ShorterListWinsAndEmptyStaysEmpty) {
     SerializableDictionary<std::string, int> d;
     d.keys = {"a", "b", "c"};
     d.values = {1, 2};
-    EXPECT_TRUE(d.OnAfterDeserialize());
+    EXPECT_TRUE(d.Rebuild());
     EXPECT_EQ(d.Count(), 2u);
     EXPECT_FALSE(d.ContainsKey("c"));
 
@@ -97,7 +122,7 @@ TEST(SerializableDictionary, ShorterListWinsAndEmptyStaysEmpty) {
     empty.OnBeforeSerialize();
     EXPECT_TRUE(empty.keys.empty());
     EXPECT_TRUE(empty.values.empty());
-    EXPECT_TRUE(empty.OnAfterDeserialize());
+    EXPECT_TRUE(empty.Rebuild());
     EXPECT_EQ(empty.Count(), 0u);
 }
 
@@ -106,7 +131,7 @@ TEST(SerializableDictionary, DuplicateStoredKeyStopsTheLoadWithAnError) {
     SerializableDictionary<std::string, int> d;
     d.keys = {"a", "b", "a", "c"};
     d.values = {1, 2, 3, 4};
-    EXPECT_FALSE(d.OnAfterDeserialize());
+    EXPECT_FALSE(d.Rebuild());
     EXPECT_EQ(d.Count(), 2u);
     EXPECT_EQ(*d.Find("a"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
@@ -137,4 +162,67 @@ TEST(OptionalValue, SpriteReferences) {
     EXPECT_FALSE(none1.ValueIsEquals(&s1));
     EXPECT_TRUE(s1.ValueIsEquals(&s2));
     EXPECT_FALSE(s1.ValueIsEquals(&s3));
+}
+
+TEST(AuthoredValues, ContentSetsOptionalAndRangeFields) {
+    Authored a;
+    const auto json = engine::Json::parse(R"({
+        "count": {"inUse": true, "value": 4},
+        "label": {"inUse": true, "value": null},
+        "area": {"inUse": true, "value": {"x": 1, "y": 2, "width": 3, "height": 4}},
+        "mask": {"inUse": true, "value": {"value": 5}},
+        "spread": {"from": 2.5, "to": -1},
+        "offsets": {"from": {"x": 1, "y": 2, "z": 3}, "to": {"x": 0, "y": 0, "z": 9}}
+    })");
+    ASSERT_TRUE(engine::Reflection::FromJson(a, json));
+    EXPECT_TRUE(a.count.InUse());
+    EXPECT_EQ(a.count.Value(), 4);
+    EXPECT_TRUE(a.label.InUse());
+    EXPECT_FALSE(a.label.Value().has_value());
+    EXPECT_TRUE(a.area.Value() == engine::Rect(1, 2, 3, 4));
+    EXPECT_EQ(a.mask.Value().value, 5);
+    // The ends stay as given: nothing orders them.
+    EXPECT_FLOAT_EQ(a.spread.from, 2.5f);
+    EXPECT_FLOAT_EQ(a.spread.to, -1.f);
+    EXPECT_FLOAT_EQ(a.offsets.to.z, 9.f);
+
+    a.label.SetValue(std::string("clay"));
+    const engine::Json saved = engine::Reflection::ToJson(a);
+    EXPECT_EQ(saved["count"], engine::Json::parse(R"({"inUse": true, "value": 4})"));
+    EXPECT_EQ(saved["label"]["value"], "clay");
+    EXPECT_FALSE(saved["area"]["value"].is_null());
+    Authored back;
+    ASSERT_TRUE(engine::Reflection::FromJson(back, saved));
+    EXPECT_TRUE(back.label.ValueIsEquals(&a.label));
+    EXPECT_TRUE(back.area.ValueIsEquals(&a.area));
+    const OptionalLayerMask unset;
+    EXPECT_FALSE(back.mask.ValueIsEquals(&unset));
+    EXPECT_EQ(back.mask.Value().value, 5);
+}
+
+TEST(AuthoredValues, ContainersAreRebuiltAndMirroredByTheSerialiser) {
+    Authored a;
+    const auto json = engine::Json::parse(R"({
+        "prices": {"keys": ["a", "b", "c"], "values": [1, 2]},
+        "tags": {"values": ["x", "y", "x"]}
+    })");
+    ASSERT_TRUE(engine::Reflection::FromJson(a, json));
+    // Rebuilt after loading: reads go to the dictionary itself.
+    EXPECT_EQ(a.prices.Count(), 2u);
+    ASSERT_NE(a.prices.Find("b"), nullptr);
+    EXPECT_EQ(*a.prices.Find("b"), 2);
+    EXPECT_EQ(a.tags.Count(), 2u);
+
+    // Mirrored just before saving: the lists follow what was changed since.
+    a.prices.Set("z", 26);
+    a.tags.Add("w");
+    const engine::Json saved = engine::Reflection::ToJson(a);
+    EXPECT_EQ(saved["prices"]["keys"], engine::Json::parse(R"(["a", "b", "z"])"));
+    EXPECT_EQ(saved["prices"]["values"], engine::Json::parse("[1, 2, 26]"));
+    EXPECT_EQ(saved["tags"]["values"], engine::Json::parse(R"(["x", "y", "w"])"));
+
+    Authored copy;
+    engine::Reflection::StructCopy(typeid(Authored), &copy, &a, nullptr);
+    EXPECT_EQ(copy.prices.Count(), 3u);
+    EXPECT_TRUE(copy.tags.Contains("w"));
 }

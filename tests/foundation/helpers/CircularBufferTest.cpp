@@ -60,6 +60,17 @@ TEST(CircularBuffer, PeekAfterReadShowsTheSlotBefore) {
     EXPECT_EQ(*ring.ToArraySLOW(), (std::vector<int>{1, 7}));
 }
 
+TEST(CircularBuffer, PeekWhenTheWritePositionWrappedToTheStart) {
+    CircularBuffer<int> ring(3);
+    for (int v : {1, 2, 3})
+        ring.Add(v);
+    // The next write goes to slot 0, so the newest sits in the last slot.
+    EXPECT_EQ(ring.GetLastIndex(), 2);
+    EXPECT_EQ(ring.Peek(), 3);
+    EXPECT_EQ(ring.Read(), 3);
+    EXPECT_EQ(ring.Peek(), 2);
+}
+
 TEST(CircularBuffer, ZeroCapacityIsRefused) {
     LogCapture log;
     CircularBuffer<float> ring(0);

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -103,5 +105,68 @@ TEST_F(FloatingTextTest, DurationIsTheLaterCurveEnd) {
 TEST_F(FloatingTextTest, UnknownStyleIsReported) {
     manager->InitializeScriptableText(5, Vec3(0.f), "x");
     manager->InitializeScriptableText(-1, Vec3(0.f), "x");
+    EXPECT_FALSE(manager->isShowingAnything());
+}
+
+namespace {
+struct Sample {
+    float at;      // seconds since the text appeared
+    int fontSize;  // 20 growing by 10 at curve value 1
+    float travel;  // local x of the label, 100 at curve value 1
+};
+}  // namespace
+
+TEST_F(FloatingTextTest, GrowthAndTravelAreClampedAndRunOnRealTimeWhilePaused) {
+    ScriptableText& style = list->scriptableText[1];
+    // Runs from -1 to 3 over 1 s: outside 0..1 at both ends.
+    style.fontSizeAnimation = engine::AnimationCurve::Linear(0, -1, 1, 3);
+    style.animCurveX = engine::AnimationCurve::Linear(0, -1, 1, 3);
+    style.animationDirection = {100, 0};
+    style.fontSize = 20;
+    style.increaseAmount = 10;
+    engine::Time::SetTimeScale(0.f);
+    manager->InitializeScriptableText(1, Vec3(0.f), "Perfect!");
+    FloatingTextComponent* c = manager->objectPool[1].component[0].Get();
+    ASSERT_NE(c, nullptr);
+    const Sample samples[] = {{0.125f, 20, 0.f}, {0.375f, 25, 50.f}, {0.75f, 30, 100.f}};
+    float now = 0.f;
+    for (const Sample& s : samples) {
+        while (now < s.at - 1e-4f) {
+            world_.Step(0.125f);
+            now += 0.125f;
+        }
+        EXPECT_EQ(c->text->GetFontSize(), s.fontSize) << "at " << s.at;
+        EXPECT_NEAR(c->text->GetTransform()->GetLocalPosition().x, s.travel, 1e-3f) << "at " << s.at;
+    }
+    world_.RunFor(0.5f, 0.125f);
+    EXPECT_FALSE(c->GetGameObject()->IsActiveSelf());  // ended although the game's clock stood still
+    engine::Time::SetTimeScale(1.f);
+}
+
+TEST_F(FloatingTextTest, WorldTextFollowsItsPointAndHidesBehindTheCamera) {
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->SetTag("MainCamera");
+    engine::Camera* cam = camGo->AddComponent<engine::Camera>();
+    const Vec3 point = camGo->GetTransform()->Forward() * 5.f + Vec3(1, 0, 0);
+    manager->InitializeScriptableText(0, point, "+5");
+    FloatingTextComponent* c = manager->objectPool[0].component[0].Get();
+    ASSERT_NE(c, nullptr);
+    world_.Step(0.02f);
+    Vec3 expected = cam->WorldToScreenPoint(point);
+    EXPECT_NEAR(c->GetTransform()->GetPosition().x, expected.x, 1e-2f);
+    EXPECT_NEAR(c->GetTransform()->GetPosition().y, expected.y, 1e-2f);
+
+    // The camera moves: the text stays over the same world point.
+    camGo->GetTransform()->SetPosition(Vec3(0, 1, 0));
+    world_.Step(0.02f);
+    expected = cam->WorldToScreenPoint(point);
+    EXPECT_NEAR(c->GetTransform()->GetPosition().x, expected.x, 1e-2f);
+    EXPECT_NEAR(c->GetTransform()->GetPosition().y, expected.y, 1e-2f);
+    EXPECT_TRUE(c->GetGameObject()->IsActiveSelf());
+
+    // Past the point: behind the camera, so it goes and frees its object.
+    camGo->GetTransform()->SetPosition(point + camGo->GetTransform()->Forward() * 2.f);
+    world_.Step(0.02f);
+    EXPECT_FALSE(c->GetGameObject()->IsActiveSelf());
     EXPECT_FALSE(manager->isShowingAnything());
 }

@@ -55,6 +55,33 @@ TEST_F(SceneHelpersTest, UIUtilsComponentLists) {
     EXPECT_EQ(UIUtils::GetComponentInChildren<Tagged>(b, true, true), hidden->GetComponent<Tagged>());
 }
 
+TEST_F(SceneHelpersTest, ResetTransformSitsTheObjectAtItsNewParentUnrotatedAndUnscaled) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform()->SetPosition(Vec3(5, 0, 0));
+    parent->GetTransform()->SetEulerAngles(Vec3(0, 90, 0));
+    parent->GetTransform()->SetLocalScale(Vec3(2, 2, 2));
+    GameObject* item = GameObject::Create("Item", a->GetTransform());
+    item->GetTransform()->SetPosition(Vec3(1, 2, 3));
+    item->GetTransform()->SetEulerAngles(Vec3(30, 0, 10));
+    item->GetTransform()->SetLocalScale(Vec3(3, 1, 1));
+
+    UIUtils::ResetTransform(item, parent->GetTransform());
+    engine::Transform* t = item->GetTransform();
+    EXPECT_EQ(t->GetParent(), parent->GetTransform());
+    const Vec3 p = t->GetPosition();
+    EXPECT_NEAR(glm::length(p - Vec3(5, 0, 0)), 0.f, 1e-4f);
+    // The world rotation is cleared, not the local one under a turned parent.
+    const engine::Quat q = t->GetRotation();
+    EXPECT_NEAR(std::abs(q.w), 1.f, 1e-4f);
+    EXPECT_NEAR(t->GetLocalScale().x, 1.f, 1e-5f);
+    EXPECT_NEAR(glm::length(t->GetLocalScale() - Vec3(1.f)), 0.f, 1e-5f);
+
+    UIUtils::ResetTransform(item, nullptr);
+    EXPECT_EQ(t->GetParent(), nullptr);
+    EXPECT_NEAR(glm::length(t->GetPosition()), 0.f, 1e-4f);
+    UIUtils::ResetTransform(nullptr, parent->GetTransform());
+}
+
 TEST_F(SceneHelpersTest, ChildSearches) {
     EXPECT_EQ(Helpers::FindChildNamed(root->GetTransform(), "Root", true), nullptr);
     EXPECT_EQ(Helpers::FindChildNamed(root->GetTransform(), "hidden_icon", false), nullptr);
@@ -96,12 +123,33 @@ TEST_F(SceneHelpersTest, LayersTeleportAndDestroy) {
 TEST_F(SceneHelpersTest, FindComponentsSkipsTemplatesAndInactive) {
     a->AddComponent<Tagged>();
     hidden->AddComponent<Tagged>();
+    GameObject::CreateInScene("Prefab", world.GetTemplateScene())->AddComponent<Tagged>();
     EXPECT_EQ(Helpers::FindComponents<Tagged>(false).size(), 2u);
     EXPECT_EQ(Helpers::FindComponents<Tagged>(true).size(), 1u);
     EXPECT_EQ(Helpers::FindComponent<Tagged>(true), a->GetComponent<Tagged>());
     EXPECT_TRUE(Helpers::FindComponents<Tagged>(false, "NoSuchScene").empty());
     const std::string scene = a->GetScene()->GetName();
     EXPECT_EQ(Helpers::FindComponents<Tagged>(false, scene).size(), 2u);
+}
+
+TEST_F(SceneHelpersTest, NonSceneObjectsAreTemplatesOutsidersAndFlaggedOnes) {
+    EXPECT_FALSE(Helpers::isNonSceneObject(a));
+    EXPECT_TRUE(Helpers::isNonSceneObject(nullptr));
+    EXPECT_TRUE(Helpers::isNonSceneObject(GameObject::CreateInScene("Prefab", world.GetTemplateScene())));
+    // Only these two exact flag sets count; other flags leave a scene object as it is.
+    const struct {
+        int flags;
+        bool nonScene;
+    } cases[] = {{engine::HideFlagsNone, false},  {engine::NotEditable, true},
+                 {engine::HideAndDontSave, true}, {engine::HideInHierarchy, false},
+                 {engine::DontSave, false},       {engine::NotEditable | engine::HideInHierarchy, false}};
+    for (const auto& c : cases) {
+        a->SetHideFlags(c.flags);
+        EXPECT_EQ(Helpers::isNonSceneObject(a), c.nonScene) << "flags " << c.flags;
+    }
+    a->AddComponent<Tagged>();
+    a->SetHideFlags(engine::HideAndDontSave);
+    EXPECT_TRUE(Helpers::FindComponents<Tagged>(false).empty());
 }
 
 TEST_F(SceneHelpersTest, ActivateBasedOnOtherFollowsAfterUpdates) {
@@ -139,6 +187,30 @@ TEST_F(SceneHelpersTest, BillboardFacesTheCameraDirectionAndKeepsItsScale) {
     const Vec3 s = bubble->GetTransform()->GetLossyScale();
     EXPECT_NEAR(s.x, 1.f, 1e-4);
     EXPECT_NEAR(s.y, 1.f, 1e-4);
+}
+
+TEST_F(SceneHelpersTest, BillboardTurnsByItsOffsetOnEnableAndRestsWhileDisabled) {
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<engine::Camera>();
+    camGo->GetTransform()->SetEulerAngles(Vec3(0, 30, 0));
+    GameObject* bubble = GameObject::Create("Bubble");
+    bubble->SetActive(false);
+    auto* board = bubble->AddComponent<Brae::Entities::Billboard>();
+    board->rotationOffset = Vec3(0, 90, 0);
+    bubble->SetActive(true);
+    // Turned as soon as it is enabled, before any frame: the camera's way plus a quarter turn.
+    Vec3 f = bubble->GetTransform()->Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 120.f, 1e-2f);
+
+    board->SetEnabled(false);
+    camGo->GetTransform()->SetEulerAngles(Vec3(0, -60, 0));
+    world.Step(0.02f);
+    f = bubble->GetTransform()->Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 120.f, 1e-2f);
+    board->SetEnabled(true);
+    f = bubble->GetTransform()->Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 30.f, 1e-2f);
 }
 
 #include "engine/render/Texture2D.h"

@@ -23,6 +23,11 @@ TEST(AutoTranslate, TranslatesSceneTextsOnce) {
     Text* number = MakeText("Number", "100");
     Text* kept = MakeText("Kept", "levelformatting");
     kept->GetGameObject()->AddComponent<Brae::UI::DisableAutoTranslate>();
+    Text* inactive = MakeText("Inactive", "levelformatting");
+    inactive->GetGameObject()->SetActive(false);
+    // A template's text is an asset: translating it would translate every copy made from it twice.
+    Text* prefab = GameObject::CreateInScene("Prefab", world.GetTemplateScene())->AddComponent<Text>();
+    prefab->SetText("levelformatting");
     // No manager yet: nothing changes.
     GameObject::Create("Early")->AddComponent<Brae::UI::AutoTranslate>();
     EXPECT_EQ(key->GetText(), "levelformatting");
@@ -34,6 +39,8 @@ TEST(AutoTranslate, TranslatesSceneTextsOnce) {
     EXPECT_EQ(key->GetText(), "LEVEL {0}");
     EXPECT_EQ(number->GetText(), "100");
     EXPECT_EQ(kept->GetText(), "levelformatting");
+    EXPECT_EQ(inactive->GetText(), "LEVEL {0}");
+    EXPECT_EQ(prefab->GetText(), "levelformatting");
 }
 
 TEST(AutoTranslate, ForcedTextWaitsForTheManager) {

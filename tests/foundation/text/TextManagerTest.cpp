@@ -172,12 +172,13 @@ TEST_F(TextManagerTest, QuitIsRaisedOnce) {
     TextManager::OnQuit.Remove(token);
 }
 
-TEST(TextManagerProfanity, BadPatternsAreSkippedWithTheirErrors) {
+// Broken entries are skipped with their errors in ContentTablesTest; the shipped list has none.
+TEST(TextManagerProfanity, ShippedPatternsAllCompile) {
     engine::World world;
     LogCapture log;
     auto* manager = engine::GameObject::Create("TM")->AddComponent<TextManager>();
     ASSERT_NE(manager, nullptr);
-    // The shipped patterns all compile.
     EXPECT_FALSE(log.Contains("Error building profanity regex"));
     EXPECT_FALSE(log.Contains("invalid (empty) profanity"));
+    EXPECT_GT(manager->ProfanityCount(), 0u);
 }

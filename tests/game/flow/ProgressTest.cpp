@@ -56,7 +56,7 @@ TEST_F(ProgressTest, SkippingWithLevelSelectionMovesOnlyTheSelection) {
 TEST_F(ProgressTest, WithoutLevelSelectionIgnoredLipFillerLevelsDoNotCountAsUnskipped) {
     GameManager* gm = Boot(3);
     ABTest2_4_0DataManager::level_selection = 0;
-    ASSERT_TRUE(gm->GetLevelData()->ignoreLipFiller || true);
+    ASSERT_NE(gm->GetLevelData(), nullptr);
     gm->GetLevelData()->ignoreLipFiller = true;
     gm->MoveToNextLevel(false);
     EXPECT_EQ(Pref("lev"), 4);
