@@ -202,6 +202,10 @@ void MeshCollider::RebuildTree() {
     if (world_) world_->MarkDirty(this);
 }
 
+void MeshCollider::RebuildWornTree() {
+    if (meshShape_.NeedsRebuild()) meshShape_.StartRebuild();
+}
+
 bool MeshCollider::ShapeParametersChanged() {
     if (convex == madeConvex_ && sharedMesh.Get() == builtFrom_) return false;
     madeConvex_ = convex;
@@ -230,14 +234,17 @@ bool MeshCollider::CatchUp(bool force, bool& boundsChanged) {
         (void)ok;
         return true;
     }
-    if (!force && mesh->GetVertexVersion() == seenVertexVersion_) return false;
+    // A fresh tree from the worker replaces the shape: its wrappers must be made again.
+    const bool swapped = meshShape_.Poll();
+    if (swapped) ++rebuildCount_;
+    if (!force && mesh->GetVertexVersion() == seenVertexVersion_) return swapped;
     MeshChange change = mesh->GetVertexChangesSince(seenVertexVersion_);
     seenVertexVersion_ = mesh->GetVertexVersion();
     MeshShape::Update result;
     if (change.any && !change.full && (change.attributes & kAttrPosition) == 0) {
         result = MeshShape::Update::None;  // normals or colours only
     } else if (change.any && !change.full) {
-        result = meshShape_.SetPositions(mesh->GetVertices(), change.first, change.count);
+        result = meshShape_.SetPositions(mesh->GetVertices(), change.ranges);
     } else {
         result = meshShape_.SetPositions(mesh->GetVertices());
     }
@@ -249,7 +256,7 @@ bool MeshCollider::CatchUp(bool force, bool& boundsChanged) {
         ++refitCount_;
         boundsChanged = true;
     }
-    return false;
+    return swapped;
 }
 
 bool MeshCollider::RefreshShapeData(bool& boundsChanged) {

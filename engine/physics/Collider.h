@@ -149,8 +149,11 @@ public:
     void SetSharedMesh(Mesh* mesh);
     void SetConvex(bool c) { convex = c; }
     void RefreshMesh();
-    // Rebuilds the tree from scratch (after a stroke, when refits have worn its quality down).
+    // Rebuilds the tree from scratch now.
     void RebuildTree();
+    // When refits have worn the tree down, builds a fresh one on a worker thread (a stroke ended); it is
+    // swapped in by a later sync, and queries stay exact on the refitted tree meanwhile.
+    void RebuildWornTree();
 
     const MeshShape& GetMeshShape() const { return meshShape_; }
     int GetRefitCount() const { return refitCount_; }

@@ -1,6 +1,7 @@
 #include "engine/physics/MeshShape.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include <btBulletCollisionCommon.h>
@@ -17,95 +18,167 @@ bool Inside(Vec3 p, Vec3 mn, Vec3 mx) {
     return p.x >= mn.x && p.y >= mn.y && p.z >= mn.z && p.x <= mx.x && p.y <= mx.y && p.z <= mx.z;
 }
 
+constexpr float kBig = std::numeric_limits<float>::max();
+
 }  // namespace
 
+MeshShape::Tree::Tree() = default;
+MeshShape::Tree::~Tree() = default;
+MeshShape::Tree::Tree(Tree&&) noexcept = default;
+MeshShape::Tree& MeshShape::Tree::operator=(Tree&&) noexcept = default;
+
 MeshShape::MeshShape() = default;
-MeshShape::~MeshShape() = default;
+
+MeshShape::~MeshShape() {
+    DropPending();
+}
+
+void MeshShape::DropPending() {
+    if (pending_.valid()) pending_.wait();
+    pending_ = {};
+    editedSincePending_ = false;
+}
+
+// Runs on the worker thread too: it touches nothing but its own arrays.
+MeshShape::Tree MeshShape::MakeTree(std::vector<Vec3> positions, std::vector<int32_t> indices) {
+    Tree t;
+    t.positions = std::move(positions);
+    t.indices = std::move(indices);
+    Vec3 mn(kBig), mx(-kBig);
+    for (const Vec3& p : t.positions) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    // Room to grow: a quarter of the size on every side, and never a flat box.
+    const Vec3 size = mx - mn;
+    const float largest = std::max({size.x, size.y, size.z});
+    const Vec3 pad(0.25f * largest + 0.01f);
+    t.quantMin = mn - pad;
+    t.quantMax = mx + pad;
+
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(t.indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int32_t);
+    part.m_numVertices = static_cast<int>(t.positions.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.positions.data());
+    part.m_vertexStride = sizeof(Vec3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    t.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
+    t.meshInterface->addIndexedMesh(part, PHY_INTEGER);
+    t.shape = std::make_unique<btBvhTriangleMeshShape>(t.meshInterface.get(), true, ToBt(t.quantMin),
+                                                       ToBt(t.quantMax), true);
+    return t;
+}
+
+void MeshShape::Adopt(Tree t) {
+    retired_ = std::move(tree_);
+    tree_ = std::move(t);
+    refits_ = 0;
+    ++builds_;
+}
 
 bool MeshShape::Build(std::span<const Vec3> positions, std::span<const uint32_t> indices) {
-    shape_.reset();
-    meshInterface_.reset();
-    positions_.clear();
-    indices_.clear();
+    DropPending();
+    retired_ = Tree();
+    tree_ = Tree();
     refits_ = 0;
     if (indices.size() < 3 || indices.size() % 3 != 0 || positions.empty()) return false;
     for (uint32_t i : indices) {
         if (i >= positions.size()) return false;
     }
-    positions_.assign(positions.begin(), positions.end());
-    indices_.assign(indices.begin(), indices.end());
-    CreateShape();
+    Adopt(MakeTree(std::vector<Vec3>(positions.begin(), positions.end()),
+                   std::vector<int32_t>(indices.begin(), indices.end())));
     return true;
 }
 
-void MeshShape::CreateShape() {
-    shape_.reset();
-    meshInterface_.reset();
-    Vec3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
-    for (const Vec3& p : positions_) {
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
-    }
-    // Room to grow: a quarter of the size on every side, and never a flat box.
-    Vec3 size = mx - mn;
-    float largest = std::max({size.x, size.y, size.z});
-    Vec3 pad(0.25f * largest + 0.01f);
-    quantMin_ = mn - pad;
-    quantMax_ = mx + pad;
-
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(indices_.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices_.data());
-    part.m_triangleIndexStride = 3 * sizeof(int32_t);
-    part.m_numVertices = static_cast<int>(positions_.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(positions_.data());
-    part.m_vertexStride = sizeof(Vec3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    meshInterface_ = std::make_unique<btTriangleIndexVertexArray>();
-    meshInterface_->addIndexedMesh(part, PHY_INTEGER);
-    shape_ = std::make_unique<btBvhTriangleMeshShape>(meshInterface_.get(), true, ToBt(quantMin_),
-                                                      ToBt(quantMax_), true);
-    refits_ = 0;
-    ++builds_;
+void MeshShape::Rebuild() {
+    if (tree_.positions.empty()) return;
+    DropPending();
+    Adopt(MakeTree(tree_.positions, tree_.indices));
 }
 
-void MeshShape::Rebuild() {
-    if (positions_.empty()) return;
-    CreateShape();
+bool MeshShape::NeedsRebuild() const {
+    return IsValid() && refits_ >= kWornRefits && !pending_.valid();
+}
+
+void MeshShape::StartRebuild() {
+    if (!IsValid() || pending_.valid()) return;
+    editedSincePending_ = false;
+    pendingMin_ = Vec3(kBig);
+    pendingMax_ = Vec3(-kBig);
+    pending_ = std::async(std::launch::async, &MeshShape::MakeTree, tree_.positions, tree_.indices);
+}
+
+bool MeshShape::Poll(bool wait) {
+    if (!pending_.valid()) return false;
+    if (!wait && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Tree t = pending_.get();
+    const bool edited = editedSincePending_;
+    editedSincePending_ = false;
+    if (t.positions.size() != tree_.positions.size()) return false;
+    bool fits = true;
+    if (edited) {
+        // Edits made while it was built: same buffer, new positions, then one refit over their box.
+        std::copy(tree_.positions.begin(), tree_.positions.end(), t.positions.begin());
+        for (const Vec3& p : t.positions)
+            if (!Inside(p, t.quantMin, t.quantMax)) fits = false;
+    }
+    if (!fits) {
+        Rebuild();
+        return true;
+    }
+    if (edited) t.shape->partialRefitTree(ToBt(pendingMin_), ToBt(pendingMax_));
+    Adopt(std::move(t));
+    return true;
 }
 
 MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions, int hintFirst, int hintCount) {
-    if (!shape_) return Update::None;
-    if (positions.size() != positions_.size()) {
+    VertexRange all{0, static_cast<int>(positions.size())};
+    if (hintCount >= 0) {
+        all.first = std::clamp(hintFirst, 0, all.count);
+        all.count = std::clamp(hintCount, 0, all.count - all.first);
+    }
+    return SetPositions(positions, std::span<const VertexRange>(&all, 1));
+}
+
+MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions,
+                                          std::span<const VertexRange> ranges) {
+    if (!IsValid()) return Update::None;
+    std::vector<Vec3>& was = tree_.positions;
+    if (positions.size() != was.size()) {
         // Another vertex count means another mesh: the indices may no longer fit.
         return Update::None;
     }
-    size_t first = 0, last = positions.size();
-    if (hintCount >= 0) {
-        first = std::min(static_cast<size_t>(std::max(hintFirst, 0)), positions.size());
-        last = std::min(first + static_cast<size_t>(hintCount), positions.size());
-    }
-    Vec3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
+    const int n = static_cast<int>(positions.size());
+    Vec3 mn(kBig), mx(-kBig);
     bool changed = false, outside = false;
-    for (size_t i = first; i < last; ++i) {
-        const Vec3& now = positions[i];
-        Vec3& was = positions_[i];
-        if (now == was) continue;
-        changed = true;
-        // The box must reach the nodes that held the old triangles and cover where they are now.
-        mn = glm::min(mn, glm::min(now, was));
-        mx = glm::max(mx, glm::max(now, was));
-        if (!Inside(now, quantMin_, quantMax_)) outside = true;
-        was = now;
+    for (const VertexRange& r : ranges) {
+        const int last = std::min(r.End(), n);
+        for (int i = std::max(r.first, 0); i < last; ++i) {
+            const Vec3& now = positions[i];
+            if (now == was[i]) continue;
+            changed = true;
+            // The box must reach the nodes that held the old triangles and cover where they are now.
+            mn = glm::min(mn, glm::min(now, was[i]));
+            mx = glm::max(mx, glm::max(now, was[i]));
+            if (!Inside(now, tree_.quantMin, tree_.quantMax)) outside = true;
+            was[i] = now;
+        }
     }
     if (!changed) return Update::None;
-    if (outside || refits_ >= maxRefits_) {
-        CreateShape();
+    if (outside || (maxRefits_ >= 0 && refits_ >= maxRefits_)) {
+        Rebuild();
         return Update::Rebuild;
     }
-    shape_->partialRefitTree(ToBt(mn), ToBt(mx));
+    tree_.shape->partialRefitTree(ToBt(mn), ToBt(mx));
     ++refits_;
+    if (pending_.valid()) {
+        editedSincePending_ = true;
+        pendingMin_ = glm::min(pendingMin_, mn);
+        pendingMax_ = glm::max(pendingMax_, mx);
+    }
     return Update::Refit;
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 // Triangle-mesh collision shape that follows a deforming mesh by refitting its tree instead of rebuilding it.
 // The tree is Bullet's quantized (compressed) BVH, built over a box padded beyond the mesh so vertices may
-// move outwards without leaving the quantization range; moving past the padding, a change of topology or
-// many refits in a row (tree quality drifts as the shape changes) rebuild it.
+// move outwards without leaving the quantization range; moving past the padding or a change of topology
+// rebuilds it. Refits keep every query exact but wear the tree's quality down, so after many of them the
+// shape asks for a fresh tree, which is built on a worker thread and swapped in when ready: a frame never
+// pays for a whole build while the player is sculpting.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "engine/render/VertexRange.h"
 
 class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
@@ -21,6 +25,9 @@ class MeshShape {
 public:
     enum class Update { None, Refit, Rebuild };
 
+    // Refits after which the tree counts as worn (NeedsRebuild).
+    static constexpr int kWornRefits = 256;
+
     MeshShape();
     ~MeshShape();
     MeshShape(const MeshShape&) = delete;
@@ -31,33 +38,59 @@ public:
     // Catches up with new positions of the same mesh. A hint range (first, count) limits the comparison to
     // the vertices an edit reported; without one every vertex is compared.
     Update SetPositions(std::span<const Vec3> positions, int hintFirst = 0, int hintCount = -1);
-    // Rebuilds the tree over the current positions (a stroke ended; quality is back to a fresh build).
+    // The same, comparing only the vertices of the given runs (sorted, disjoint).
+    Update SetPositions(std::span<const Vec3> positions, std::span<const VertexRange> ranges);
+    // Rebuilds the tree over the current positions now (quality is back to a fresh build).
     void Rebuild();
 
-    bool IsValid() const { return shape_ != nullptr; }
-    btBvhTriangleMeshShape* GetShape() const { return shape_.get(); }
-    const std::vector<Vec3>& Positions() const { return positions_; }
-    const std::vector<int32_t>& Indices() const { return indices_; }
-    int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    // Many refits since the last build and no fresh tree on its way.
+    bool NeedsRebuild() const;
+    // Starts building a fresh tree over the current positions on a worker thread; queries keep using the
+    // refitted tree until Poll swaps the new one in. Does nothing while one is on its way.
+    void StartRebuild();
+    bool RebuildPending() const { return pending_.valid(); }
+    // Swaps a finished background tree in (catching it up with edits made meanwhile). True when the shape
+    // changed, so wrappers of GetShape() must be made again. `wait` blocks until it is done.
+    bool Poll(bool wait = false);
+
+    bool IsValid() const { return tree_.shape != nullptr; }
+    btBvhTriangleMeshShape* GetShape() const { return tree_.shape.get(); }
+    const std::vector<Vec3>& Positions() const { return tree_.positions; }
+    const std::vector<int32_t>& Indices() const { return tree_.indices; }
+    int TriangleCount() const { return static_cast<int>(tree_.indices.size() / 3); }
     int RefitsSinceBuild() const { return refits_; }
     int BuildCount() const { return builds_; }
-    Vec3 QuantizationMin() const { return quantMin_; }
-    Vec3 QuantizationMax() const { return quantMax_; }
+    Vec3 QuantizationMin() const { return tree_.quantMin; }
+    Vec3 QuantizationMax() const { return tree_.quantMax; }
 
-    // Refits in a row before the next change rebuilds instead.
+    // Refits in a row before the next change rebuilds in place instead (by default it never does).
     void SetMaxRefits(int n) { maxRefits_ = n; }
 
 private:
-    void CreateShape();
+    // The arrays a tree was built over and the Bullet objects that point into them.
+    struct Tree {
+        std::vector<Vec3> positions;
+        std::vector<int32_t> indices;
+        Vec3 quantMin{0.f}, quantMax{0.f};
+        std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+        Tree();
+        ~Tree();
+        Tree(Tree&&) noexcept;
+        Tree& operator=(Tree&&) noexcept;
+    };
+    static Tree MakeTree(std::vector<Vec3> positions, std::vector<int32_t> indices);
+    void Adopt(Tree t);
+    void DropPending();
 
-    std::vector<Vec3> positions_;
-    std::vector<int32_t> indices_;
-    std::unique_ptr<btTriangleIndexVertexArray> meshInterface_;
-    std::unique_ptr<btBvhTriangleMeshShape> shape_;
-    Vec3 quantMin_{0.f}, quantMax_{0.f};
+    Tree tree_;
+    Tree retired_;  // the tree before the last swap, kept while wrappers may still point at it
+    std::future<Tree> pending_;
+    bool editedSincePending_ = false;
+    Vec3 pendingMin_{0.f}, pendingMax_{0.f};  // box of the edits made while a tree is on its way
     int refits_ = 0;
     int builds_ = 0;
-    int maxRefits_ = 256;
+    int maxRefits_ = -1;
 };
 
 }  // namespace engine

@@ -474,6 +474,9 @@ void SculptableBrush::LateUpdate() {
         }
     }
     if (!Pointer::Held()) {
+        // The finger is up: a collider tree worn by the stroke's refits is rebuilt off the frame.
+        if (SculptableMesh* sm = sculptableMesh.Get())
+            if (engine::MeshCollider* mc = sm->GetMeshCollider()) mc->RebuildWornTree();
         if (tool)
             if (engine::GameObject* r = tool->rotationAxis.Get())
                 r->GetTransform()->SetLocalRotation(engine::Quaternion::Slerp(
