@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/File.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/detail/RenderLog.h"
 #include "engine/render/detail/SdlInput.h"
 

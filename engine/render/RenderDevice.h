@@ -104,36 +104,4 @@ protected:
 RenderDevice* GetRenderDevice();
 void SetRenderDevice(RenderDevice* device);
 
-// A device that draws nothing but honours clears and read-back on CPU buffers.
-class NullDevice : public RenderDevice {
-public:
-    NullDevice(int width, int height);
-    const char* GetName() const override { return "null"; }
-    bool IsNull() const override { return true; }
-    int GetBackBufferWidth() const override { return width_; }
-    int GetBackBufferHeight() const override { return height_; }
-    void ResizeBackBuffer(int width, int height) override;
-    void BeginPass(RenderTexture* target, const PixelRect& viewport) override;
-    void Clear(bool color, bool depth, const Color& c) override;
-    void SetFrame(const FrameParams& frame) override { frame_ = frame; }
-    void Draw(const DrawCall& call) override;
-    void EndPass() override {}
-    bool ReadPixels(RenderTexture* source, const PixelRect& rect, std::vector<Color32>& out) override;
-
-    const FrameParams& GetLastFrame() const { return frame_; }
-    // Draws since the last Reset of the stats, for tests that check what was submitted.
-    const std::vector<DrawCall>& GetDrawLog() const { return log_; }
-    void ClearDrawLog() { log_.clear(); }
-
-private:
-    std::vector<Color32>* Buffer(RenderTexture* rt, int& w, int& h);
-    int width_, height_;
-    std::vector<Color32> back_;
-    RenderTexture* target_ = nullptr;
-    PixelRect viewport_;
-    FrameParams frame_;
-    std::vector<DrawCall> log_;
-    std::vector<std::pair<int64_t, MeshUploadState>> uploads_;
-};
-
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -100,6 +101,7 @@ TEST_F(SceneTest, BoundsFollowTheTransform) {
 TEST_F(SceneTest, RenderSystemDrawsVisibleRenderersThroughTheDevice) {
     auto display = Display::CreateNull(64, 64);
     auto* dev = static_cast<NullDevice*>(&display->GetDevice());
+    dev->RecordDraws(true);
     MakeCamera(Vec3(0, 0, -5));
     MeshRenderer* shown = MakeSphere(std::make_shared<Material>());
     MeshRenderer* hidden = MakeSphere(std::make_shared<Material>());

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Display.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
@@ -191,4 +192,74 @@ TEST(GlDevice, NormalMapTiltsTheLighting) {
     EXPECT_GT(plain, 200);
     EXPECT_LT(withMap, plain - 40);
     EXPECT_GT(withMap, 60);
+}
+
+TEST(NullDevice, KeepsDrawsOnlyWhenAskedAndForgetsDestroyedMeshes) {
+    NullDevice dev(4, 4);
+    Material mat;
+    auto mesh = Primitives::UVSphere(1.f, 8, 4);
+    for (int i = 0; i < 100; ++i)
+        dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    EXPECT_TRUE(dev.GetDrawLog().empty());
+    EXPECT_EQ(dev.GetStats().drawCalls, 100);
+    dev.RecordDraws(true);
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    ASSERT_EQ(dev.GetDrawLog().size(), 1u);
+    EXPECT_EQ(dev.GetDrawLog()[0].mesh, mesh.get());
+    dev.RecordDraws(false);
+    EXPECT_TRUE(dev.GetDrawLog().empty());
+    // Meshes made and dropped frame after frame leave nothing behind.
+    for (int i = 0; i < 50; ++i) {
+        auto temp = Primitives::UVSphere(1.f, 8, 4);
+        dev.Draw({temp.get(), 0, &mat, Mat4(1)});
+        temp.reset();
+        dev.Present();
+    }
+    EXPECT_EQ(dev.TrackedMeshCount(), 1u);
+}
+
+TEST(NullDevice, BackBufferShowsTheClearsInOrderWhenRead) {
+    NullDevice dev(4, 4);
+    std::vector<Color32> px;
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {0, 0, 4, 4}, px));
+    EXPECT_EQ(px[0], Color32(0, 0, 0, 255));
+    // Many frames of whole clears, then a corner: the read sees the last whole clear under the corner.
+    for (int i = 0; i < 200; ++i) {
+        dev.BeginPass(nullptr, {0, 0, 4, 4});
+        dev.Clear(true, true, i % 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
+    }
+    for (int i = 0; i < 40; ++i) {  // more partial clears than are kept waiting
+        dev.BeginPass(nullptr, {i % 4, 0, 1, 1});
+        dev.Clear(true, true, i < 36 ? Color(1, 1, 1, 1) : Color(0, 0, 1, 1));
+    }
+    dev.BeginPass(nullptr, {0, 2, 2, 2});
+    dev.Clear(false, true, Color(1, 1, 0, 1));  // depth only: no colour
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {0, 0, 4, 4}, px));
+    EXPECT_EQ(px[0], Color32(0, 0, 255, 255));
+    EXPECT_EQ(px[3], Color32(0, 0, 255, 255));
+    EXPECT_EQ(px[4], Color32(255, 0, 0, 255));
+    EXPECT_EQ(px[15], Color32(255, 0, 0, 255));
+    // Resizing starts a black picture again.
+    dev.ResizeBackBuffer(2, 2);
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {0, 0, 2, 2}, px));
+    EXPECT_EQ(px[3], Color32(0, 0, 0, 255));
+    EXPECT_FALSE(dev.ReadPixels(nullptr, {0, 0, 4, 4}, px));
+}
+
+TEST(NullDevice, ScatteredEditsSendOnlyTheirRuns) {
+    NullDevice dev(4, 4);
+    auto mesh = Primitives::UVSphere(1.f, 64, 32);
+    Material mat;
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    dev.GetStats().Reset();
+    const std::vector<VertexRange> runs = {{10, 5}, {400, 3}, {1500, 2}};
+    MeshRangeEdit e = mesh->EditRanges(runs, kAttrPosition);
+    ASSERT_EQ(e.vertices.size(), static_cast<size_t>(mesh->GetVertexCount()));
+    EXPECT_TRUE(e.normals.empty());
+    for (const VertexRange& r : runs)
+        for (int i = r.first; i < r.End(); ++i)
+            e.vertices[i] *= 1.1f;
+    dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
+    EXPECT_EQ(dev.GetStats().partialMeshUploads, 1);
+    EXPECT_EQ(dev.GetStats().meshBytesUploaded, 10 * sizeof(Vec3));
 }

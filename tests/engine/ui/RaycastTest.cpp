@@ -3,7 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/NullDevice.h"
 #include "engine/ui/Selectable.h"
 
 namespace uitest {
@@ -227,7 +227,7 @@ TEST_F(CameraCanvasTest, WorldSpaceCanvasIsHitThroughTheCameraAndDrawnWhereItPro
     go->GetTransform()->SetRotation(Quaternion::Identity());
     // Drawn at its projection: the back image spans the projected corners.
     auto& device = static_cast<NullDevice&>(display->GetDevice());
-    device.ClearDrawLog();
+    device.RecordDraws(true);
     Frame();
     ASSERT_FALSE(device.GetDrawLog().empty());
     const auto verts = device.GetDrawLog()[0].mesh->GetVertices();

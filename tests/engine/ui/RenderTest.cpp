@@ -3,7 +3,7 @@
 #include "engine/io/File.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/NullDevice.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +23,7 @@ void MakeCamera() {
 TEST_F(UiTest, BatchesGraphicsThatShareATextureAndClip) {
     auto display = Display::CreateNull(800, 600);
     auto& device = static_cast<NullDevice&>(display->GetDevice());
+    device.RecordDraws(true);
     Canvas* canvas = MakeCanvas();
     for (int i = 0; i < 5; ++i)
         MakeImage(canvas->GetTransform(), "Img" + std::to_string(i), Vec2(100 + 50 * i, 100), Vec2(40, 40));
