@@ -16,6 +16,8 @@ struct GameHooks {
     std::function<bool()> consumeIgnoreNextInterstitial;
     // Price-offer board mode of the game controller.
     std::function<bool()> boardMode;
+    // Takes (true) or gives back (false) one level of the game's counted pause.
+    std::function<void(bool)> pauseGame;
     // The game's day counter.
     std::function<int()> gameDay;
     // Decoration kind name of a studio level (1-based).

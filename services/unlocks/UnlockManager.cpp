@@ -179,7 +179,7 @@ UT UnlockManager::GetUnlockType(const std::string& id, UT def, bool& dayUnlock) 
     dayUnlock = false;
     if (id.empty()) return def;
     if (DEBUGEverythingUnlocked) return UT::Unlocked;
-    if (ABTest2_6_0DataManager::IsShopItemsOnStart() && IsSkillId(id) &&
+    if (ABTest2_6_0DataManager::IsShopItemsOnStart() &&
         (StartsWith(id, "shop") || StartsWith(id, "canon") || StartsWith(id, "offlinegains")))
         return UT::Unlocked;
     if (IsAuctionBody(id)) return UT::Unlocked;
