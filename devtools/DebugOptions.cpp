@@ -1,12 +1,14 @@
 #include "devtools/DebugOptions.h"
 
-#include "services/ads/UnlockManager.h"
+#include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/PaintingStep.h"
 
 void DebugOptions::UnlockEverything() {
-    UnlockManager::UnlockAll();
     PaintingStep::AddAdditionalItems = true;
-    UnlockManager::DEBUGEverythingUnlocked = true;
+    if (UnlockManager* m = UnlockManager::Instance()) {
+        m->UnlockAll();
+        m->DEBUGEverythingUnlocked = true;
+    }
 }
 
 engine::DebugOptionContainer DebugOptions::Options() {

@@ -27,9 +27,10 @@
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/RevengeManager.h"
-#include "services/ads/UnlockManager.h"
-#include "services/economy/Economy.h"
+#include "game/flow/EconomySeams.h"
+#include "game/stage/Shop.h"
 #include "services/feedback/Feedback.h"
+#include "services/unlocks/UnlockManager.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "ui/UIManager.h"
@@ -57,6 +58,7 @@ void GameManager::Awake() {
     }
     inst = this;
     ABTest2_9_0::CurrentLevelIsVipSource = [] { return inst && inst->levelData && inst->levelData->vip; };
+    InstallEconomySeams(this);
     GenerateLoopSequence();
     engine::DontDestroyOnLoad(GetGameObject());
 
@@ -336,7 +338,7 @@ void GameManager::MoveToNextLevel(bool isSkip) {
         }
     }
     SaveLevel();
-    UnlockManager::CheckForAutomaticUnlocks(currentLevel);
+    UnlockManager::CheckForAutomaticUnlocksIfAny(currentLevel);
 }
 
 // ---- level list and loop sequence

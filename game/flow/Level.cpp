@@ -12,7 +12,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ManageBundle.h"
 #include "game/items/Items.h"
-#include "services/economy/Economy.h"
+#include "game/stage/Shop.h"
+#include "services/rewards/Rewarder.h"
+#include "services/skills/Skills.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 

@@ -24,7 +24,9 @@
 #include "meta/GameAuctionManager.h"
 #include "meta/LevelSelectionManager.h"
 #include "meta/RevengeManager.h"
-#include "services/economy/Economy.h"
+#include "game/stage/Shop.h"
+#include "services/rewards/Rewarder.h"
+#include "services/skills/Skills.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 

@@ -1,5 +1,6 @@
 #include "services/ads/AdManager.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -19,11 +20,6 @@ namespace {
 bool Contains(const std::string& s, const char* p) {
     return s.find(p) != std::string::npos;
 }
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 }  // namespace
 
 void AdManager::Start() {
@@ -32,7 +28,8 @@ void AdManager::Start() {
         SetEnabled(false);
         return;
     }
-    if (AdManager* old = inst.Get(); old && old != this) engine::Log::Error("Multiple AdManager in the scene");
+    if (AdManager* old = inst.Get(); old && old != this)
+        engine::Log::Error("Multiple AdManager in the scene");
     inst = this;
     // Bound to this component and removed when it goes, so a reloaded scene never charges twice.
     failedToken_ = AdHandler::OnFailedPlayRewardedAd.Add(this, &AdManager::ShowAdNotAvailable);
@@ -72,13 +69,15 @@ void AdManager::StateChanged(const std::string& newStateName, bool playing) {
         StoreButtonDataManager::SkipRV = false;
         return;
     }
-    h->InterstitialOpportunity("state_" + Lower(newStateName));
+    h->InterstitialOpportunity("state_" + engine::ToLowerAscii(newStateName));
 }
 
-void AdManager::OnBuyIntent(const std::string& id, std::function<void()> onSuccess, FailureCallback onFailure) {
+void AdManager::OnBuyIntent(const std::string& id, std::function<void()> onSuccess,
+                            FailureCallback onFailure) {
     UnlockManager* unlocks = UnlockManager::Instance();
     if (id.empty() || !unlocks ||
-        unlocks->GetUnlockType(id, UnlockManager::UnlockType::LockedUntilMet) != UnlockManager::UnlockType::Unlocked) {
+        unlocks->GetUnlockType(id, UnlockManager::UnlockType::LockedUntilMet) !=
+            UnlockManager::UnlockType::Unlocked) {
         if (onFailure) onFailure(nullptr);
         return;
     }
@@ -88,9 +87,14 @@ void AdManager::OnBuyIntent(const std::string& id, std::function<void()> onSucce
     }
     const UnlockManager::Pricing pricing = unlocks->GetPricing(id);
     switch (pricing.currency) {
-        case Currency::Coin: PayWithCoins(id, UnlockManager::CoinCost(pricing.amount), onSuccess, onFailure); return;
-        case Currency::RewardedVideo: PayWithVideo(id, std::move(onSuccess), std::move(onFailure)); return;
-        default: break;
+        case Currency::Coin:
+            PayWithCoins(id, UnlockManager::CoinCost(pricing.amount), onSuccess, onFailure);
+            return;
+        case Currency::RewardedVideo:
+            PayWithVideo(id, std::move(onSuccess), std::move(onFailure));
+            return;
+        default:
+            break;
     }
     if (onFailure) {
         const std::string reason = "Unknown currency: " + CurrencyName(pricing.currency);
@@ -115,7 +119,8 @@ void AdManager::PayWithCoins(const std::string& id, int cost, const std::functio
     Purchased(id, "coins", onSuccess);
 }
 
-void AdManager::PayWithVideo(const std::string& id, std::function<void()> onSuccess, FailureCallback onFailure) {
+void AdManager::PayWithVideo(const std::string& id, std::function<void()> onSuccess,
+                             FailureCallback onFailure) {
     if (GameHooks::Ask(GameHooks::Get().isClayLevel, false) &&
         GameHooks::Ask(GameHooks::Get().rewardedVideosExcluded, false)) {
         if (onSuccess) onSuccess();
@@ -139,7 +144,8 @@ void AdManager::PayWithVideo(const std::string& id, std::function<void()> onSucc
         std::move(onFailure));
 }
 
-void AdManager::Purchased(const std::string& id, const char* payment, const std::function<void()>& onSuccess) {
+void AdManager::Purchased(const std::string& id, const char* payment,
+                          const std::function<void()>& onSuccess) {
     if (Contains(id, "glow") && GameHooks::Get().glowSelected)
         GameHooks::Get().glowSelected(Contains(id, "clayglow") ? "clay" : "item", payment);
     if (onSuccess) onSuccess();
@@ -165,11 +171,13 @@ std::string AdManager::PostProcessId(const std::string& id) {
 void AdManager::ShowText(int style, const std::string& key) {
     if (style < 0) return;
     if (FloatingText* ft = FloatingText::instance.Get())
-        ft->InitializeScriptableText(style, GetTransform()->GetPosition(), Brae::Txt::TextManager::T(key, "global"));
+        ft->InitializeScriptableText(style, GetTransform()->GetPosition(),
+                                     Brae::Txt::TextManager::T(key, "global"));
 }
 
 void AdManager::ShowNotEnoughCoins(Currency currency) {
-    ShowText(notEnoughCurrencyFloatingText, notEnoughCurrencyPrefix + Lower(CurrencyName(currency)));
+    ShowText(notEnoughCurrencyFloatingText,
+             notEnoughCurrencyPrefix + engine::ToLowerAscii(CurrencyName(currency)));
     if (OnNotEnoughCurrency.HasSubscribers()) OnNotEnoughCurrency.Invoke(currency);
 }
 

@@ -39,7 +39,8 @@ void VantorAdHandler::InterstitialOpportunity(const std::string& name) {
 }
 
 void VantorAdHandler::Continue(const std::string& name) {
-    if (GetGameObject()->IsActiveInHierarchy()) StartCoroutine(ClearLater(&VantorAdHandler::interstitialActive));
+    if (GetGameObject()->IsActiveInHierarchy())
+        StartCoroutine(ClearLater(&VantorAdHandler::interstitialActive));
     if (StartsClay(name) && InterstitialEnd.HasSubscribers()) InterstitialEnd.Invoke();
 }
 

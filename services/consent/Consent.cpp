@@ -15,7 +15,8 @@
 
 void AskAdsTracking::RegisterListener() {
     if (token_ == 0)
-        token_ = engine::PublisherSdk::Instance().OnShouldAskForTracking.Add(this, &AskAdsTracking::OnShouldAskForIDFA);
+        token_ = engine::PublisherSdk::Instance().OnShouldAskForTracking.Add(
+            this, &AskAdsTracking::OnShouldAskForIDFA);
 }
 
 void AskAdsTracking::OnDestroy() {
@@ -45,8 +46,8 @@ engine::Coroutine AskAdsTracking::AskForAtt() {
 }
 
 void AskAdsTracking::ShowFerrowApproachPopup(std::function<void(int)> onButton) {
-    Ostrel::Native::NativeBinding::Instance()->ShowAlertView(FERROW_POPUP_TITLE, FERROW_POPUP_MESSAGE,
-                                                             FERROW_POPUP_BUTTON, "", "", std::move(onButton));
+    Ostrel::Native::NativeBinding::Instance()->ShowAlertView(
+        FERROW_POPUP_TITLE, FERROW_POPUP_MESSAGE, FERROW_POPUP_BUTTON, "", "", std::move(onButton));
 }
 
 // ---- banner backdrop

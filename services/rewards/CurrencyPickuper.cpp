@@ -85,8 +85,8 @@ void CurrencyPickuper::FixedUpdate() {
 }
 
 void CurrencyPickuper::Sweep(const engine::Vec3& from, const engine::Vec3& to, float d) {
-    const int n = engine::Physics::SphereCastNonAlloc(from, sphereCastRadius, (to - from) / d, tempResults, d, castMask,
-                                                      engine::QueryTriggerInteraction::Collide);
+    const int n = engine::Physics::SphereCastNonAlloc(from, sphereCastRadius, (to - from) / d, tempResults, d,
+                                                      castMask, engine::QueryTriggerInteraction::Collide);
     for (int i = 0; i < n; ++i) {
         engine::Collider* c = tempResults[static_cast<size_t>(i)].collider;
         ::Pickup* p = c ? c->GetGameObject()->GetComponentInChildren<::Pickup>(false) : nullptr;
@@ -102,8 +102,9 @@ void PickupFloatingText::Start() {
     counter->OnPickedUp.Add(this, [this](engine::Vec3 where, int amount) {
         FloatingText* ft = FloatingText::instance.Get();
         if (amount == 0 || !ft) return;
-        ft->InitializeScriptableText(floatingTextIndex, where,
-                                     engine::Format::CSharp(Brae::Txt::TextManager::T(formatting, "global"), amount));
+        ft->InitializeScriptableText(
+            floatingTextIndex, where,
+            engine::Format::CSharp(Brae::Txt::TextManager::T(formatting, "global"), amount));
     });
 }
 

@@ -14,7 +14,8 @@ struct Reward {
 
     Reward() = default;
     Reward(Currency c, int q, std::string formatting = {})
-        : currency(c), quantity(q),
+        : currency(c),
+          quantity(q),
           quantityFormatting(formatting.empty() ? defaultQuantityFormatting : std::move(formatting)) {}
 
     bool isEmpty() const { return quantity <= 0; }

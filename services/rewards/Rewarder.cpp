@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Format.h"
-#include <nlohmann/json.hpp>
 #include "engine/io/PlayerPrefs.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Mesh.h"
@@ -64,7 +64,9 @@ void Rewarder::RestoreJournal() {
     }
     for (const auto& r : doc) {
         if (!r.is_object()) continue;
-        auto num = [&r](const char* k) { return r.contains(k) && r[k].is_number_integer() ? r[k].get<int>() : 0; };
+        auto num = [&r](const char* k) {
+            return r.contains(k) && r[k].is_number_integer() ? r[k].get<int>() : 0;
+        };
         Reward reward(static_cast<Currency>(num("c")), num("q"),
                       r.contains("f") && r["f"].is_string() ? r["f"].get<std::string>() : std::string());
         if (!reward.isEmpty()) processingQueue.push_back(std::move(reward));
@@ -152,7 +154,8 @@ engine::Coroutine Rewarder::GiveCR(Reward reward) {
     std::vector<CurrencyCounter*> counters = CurrencyCounter::FindAllCounter(reward.currency);
     if (counters.empty()) {
         // Dropped from this run's queue but kept in the journal: the next launch pays it.
-        engine::Log::Error("Couldn't find currency counter for: {} NOT giving reward!", CurrencyName(reward.currency));
+        engine::Log::Error("Couldn't find currency counter for: {} NOT giving reward!",
+                           CurrencyName(reward.currency));
         parked_.push_back(reward);
         done();
         PlayerPrefs::Save();
@@ -193,8 +196,8 @@ engine::Coroutine Rewarder::GiveCR(Reward reward) {
 
 void Rewarder::SimpleGive(const Reward& reward, const engine::Vec3& worldPosition,
                           const std::string& overrideQuantityFormatting) {
-    const std::string key = overrideQuantityFormatting.empty() ? Reward::defaultQuantityFormatting
-                                                               : overrideQuantityFormatting;
+    const std::string key =
+        overrideQuantityFormatting.empty() ? Reward::defaultQuantityFormatting : overrideQuantityFormatting;
     if (FloatingText* ft = FloatingText::instance.Get())
         ft->InitializeScriptableText(
             simpleRewardFloatingTextIndex, worldPosition,
@@ -203,7 +206,8 @@ void Rewarder::SimpleGive(const Reward& reward, const engine::Vec3& worldPositio
         c->AddCurrency(reward.quantity);
         PlayerPrefs::Save();
     } else {
-        engine::Log::Error("Couldn't find currency counter for: {} NOT giving reward!", CurrencyName(reward.currency));
+        engine::Log::Error("Couldn't find currency counter for: {} NOT giving reward!",
+                           CurrencyName(reward.currency));
     }
 }
 

@@ -5,8 +5,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Format.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -60,11 +60,13 @@ void SkillWidget::RefreshUI() {
         lock->GetGameObject()->SetActive(upgradable);
         if (upgradable) {
             lock->InitWith(saved->GetLockId(), UnlockManager::UnlockType::Unlocked);
-            if (ABTest3_0_0::Idle_mechanic_tutorial() && !lock->IsPriceShowing() && !lock->IsTimedLockShowing()) {
+            if (ABTest3_0_0::Idle_mechanic_tutorial() && !lock->IsPriceShowing() &&
+                !lock->IsTimedLockShowing()) {
                 const int day = GameHooks::Ask(GameHooks::Get().gameDay, 0);
                 UnlockManager* m = UnlockManager::Instance();
                 if (ABTest3_0_0::Tutorial_day3() && day <= 1 && m && lock->timedLock) {
-                    lock->timedLock->SetText(m->GetUnlockTranslatedString(UnlockManager::UnlockType::UnlockOn3, true));
+                    lock->timedLock->SetText(
+                        m->GetUnlockTranslatedString(UnlockManager::UnlockType::UnlockOn3, true));
                     lock->timedLock->GetGameObject()->SetActive(true);
                 } else if (engine::GameObject* f = freeButton.Get()) {
                     f->SetActive(true);
@@ -130,8 +132,10 @@ void SkillWidget::RaiseDecorationEvent(int newLevel) {
     engine::Log::Error("{}", CurrencyName(entry->pricing.currency));
     engine::Log::Error("{}", entry->pricing.amount);
     const bool coins = entry->pricing.currency == Currency::Coin;
-    const std::string payment = coins ? "coins" : (entry->pricing.currency == Currency::RewardedVideo ? "RV" : "free");
-    if (GameHooks::Get().storeDecoration) GameHooks::Get().storeDecoration(kind, payment, n, coins ? entry->pricing.amount : 0);
+    const std::string payment =
+        coins ? "coins" : (entry->pricing.currency == Currency::RewardedVideo ? "RV" : "free");
+    if (GameHooks::Get().storeDecoration)
+        GameHooks::Get().storeDecoration(kind, payment, n, coins ? entry->pricing.amount : 0);
 }
 
 void SkillWidget::Bounce() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/io/Format.h"
@@ -10,9 +11,12 @@
 
 std::string SkillTypeName(SkillType t) {
     switch (t) {
-        case SkillType::Shop: return "Shop";
-        case SkillType::OfflineGains: return "OfflineGains";
-        case SkillType::Canon: return "Canon";
+        case SkillType::Shop:
+            return "Shop";
+        case SkillType::OfflineGains:
+            return "OfflineGains";
+        case SkillType::Canon:
+            return "Canon";
     }
     return "Skill" + std::to_string(static_cast<int>(t));
 }
@@ -23,10 +27,7 @@ std::string Skills::SkillModifier::ToString() const {
 }
 
 std::string Skills::Skill::GetLockId(SkillType type, int level) {
-    std::string name = SkillTypeName(type);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name + "_" + std::to_string(level + 2);
+    return engine::ToLowerAscii(SkillTypeName(type)) + "_" + std::to_string(level + 2);
 }
 
 const Skills::SkillLevel* Skills::SavedSkill::GetSkillLevel() {

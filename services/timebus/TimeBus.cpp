@@ -5,7 +5,8 @@
 #include "engine/core/Reflection.h"
 
 bool TimeBus::Register(Key key, std::function<void()> action, bool autoInvoke) {
-    if (std::any_of(actions.begin(), actions.end(), [key](const Entry& e) { return e.key == key; })) return false;
+    if (std::any_of(actions.begin(), actions.end(), [key](const Entry& e) { return e.key == key; }))
+        return false;
     actions.push_back({key, action});
     if (action && autoInvoke) action();
     return true;

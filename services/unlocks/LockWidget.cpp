@@ -105,7 +105,8 @@ void LockWidget::HideBadgeAfterSpend() {
     UnlockManager* m = UnlockManager::Instance();
     PricingWidget* p = pricing.Get();
     if (!m || !p) return;
-    const bool show = m->GetUnlockType(id, defaultUnlock) == UnlockManager::UnlockType::Unlocked && !m->isPurchased(id);
+    const bool show =
+        m->GetUnlockType(id, defaultUnlock) == UnlockManager::UnlockType::Unlocked && !m->isPurchased(id);
     p->GetGameObject()->SetActive(show);
     if (show) p->InitWith(id);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -22,11 +23,6 @@ using UT = UnlockManager::UnlockType;
 namespace {
 constexpr const char* kInstallKey = "install";
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 bool StartsWith(const std::string& s, const char* p) {
     return s.rfind(p, 0) == 0;
 }
@@ -52,7 +48,8 @@ std::string UnlockManager::UnlockTypeName(UnlockType type) {
 std::string UnlockManager::Unlock::ToString() const {
     if (id.empty()) return "UNASSIGNED";
     std::string s = id + " / " + UnlockTypeName(unlockType);
-    if (pricing.amount != 0) s += " / x" + std::to_string(pricing.amount) + " " + CurrencyName(pricing.currency);
+    if (pricing.amount != 0)
+        s += " / x" + std::to_string(pricing.amount) + " " + CurrencyName(pricing.currency);
     return s;
 }
 
@@ -74,7 +71,7 @@ void UnlockManager::Awake() {
     lastNewUnlocksResetTime = engine::Time::GetTime();
     // Ids are lower-cased before anything reads or saves them, so no state lands under a mixed-case key.
     for (Unlock& u : GetUnlocks())
-        u.id = Lower(u.id);
+        u.id = engine::ToLowerAscii(u.id);
     ApplyTutorialShift();
     AppendDecorationUnlocks();
     if (PlayerPrefs::HasKey(kInstallKey)) {
@@ -120,7 +117,7 @@ void UnlockManager::AppendDecorationUnlocks() {
                                                                           : nullptr;
     if (!extra) return;
     for (Unlock u : *extra) {
-        u.id = Lower(u.id);
+        u.id = engine::ToLowerAscii(u.id);
         GetUnlocks().push_back(std::move(u));
     }
 }
@@ -129,7 +126,7 @@ void UnlockManager::Verify() {
     const std::vector<Unlock>& list = GetUnlocks();
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
-            if (Lower(list[i].id) == Lower(list[j].id))
+            if (engine::ToLowerAscii(list[i].id) == engine::ToLowerAscii(list[j].id))
                 engine::Log::Error("Unlock: {} is duplicated", list[i].id);
 }
 
@@ -153,7 +150,8 @@ std::vector<UnlockManager::Unlock>& UnlockManager::GetUnlocks() {
         return none;
     }
     // A negative remote index wraps like a positive one instead of reading outside the list.
-    return allUnlocks[static_cast<size_t>(PositiveMod(ActiveListIndex(), static_cast<int>(allUnlocks.size())))]
+    return allUnlocks[static_cast<size_t>(
+                          PositiveMod(ActiveListIndex(), static_cast<int>(allUnlocks.size())))]
         .unlocks;
 }
 

@@ -15,7 +15,13 @@
 class UnlockManager : public engine::Component {
 public:
     // -1 gift only, 0 always, N >= 1 "UnlockOn(N+1)": at level N, or on day N + 1 since install.
-    enum class UnlockType : int { LockedUntilMet = -1, Unlocked = 0, UnlockOn2 = 1, UnlockOn3 = 2, UnlockOn50 = 49 };
+    enum class UnlockType : int {
+        LockedUntilMet = -1,
+        Unlocked = 0,
+        UnlockOn2 = 1,
+        UnlockOn3 = 2,
+        UnlockOn50 = 49
+    };
 
     struct Pricing {
         Currency currency = Currency::Coin;
@@ -47,9 +53,9 @@ public:
     std::vector<UnlockList> allUnlocks;
     std::string unlockOnDayFormatting = "unlockondayformatting";
     std::string unlockOnLevelFormatting = "unlockonlevelformatting";
-    std::vector<std::string> bodyList{"bust",       "armybody",       "armybody3",      "bustblue",
-                                      "bustgreen",  "footballbust03", "footballbust04", "hulkbody",
-                                      "armybody2",  "bustpink",       "bustred",        "bustwhite",
+    std::vector<std::string> bodyList{"bust",           "armybody",       "armybody3",        "bustblue",
+                                      "bustgreen",      "footballbust03", "footballbust04",   "hulkbody",
+                                      "armybody2",      "bustpink",       "bustred",          "bustwhite",
                                       "footballbust01", "footballbust02", "soccerplayerbody", "yellowbody"};
 
     static inline engine::Ref<UnlockManager> inst;

@@ -4,9 +4,12 @@
 
 std::string CurrencyName(Currency c) {
     switch (c) {
-        case Currency::Coin: return "Coin";
-        case Currency::RewardedVideo: return "RewardedVideo";
-        case Currency::free: return "free";
+        case Currency::Coin:
+            return "Coin";
+        case Currency::RewardedVideo:
+            return "RewardedVideo";
+        case Currency::free:
+            return "free";
     }
     return "Currency" + std::to_string(static_cast<int>(c));
 }

@@ -28,8 +28,8 @@ using engine::PlayerPrefs;
 namespace {
 int SaturatingAdd(int a, int b) {
     const long long s = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -106,7 +106,8 @@ bool CurrencyCounter::isAnyCurrencyAnimating() {
     for (CurrencyCounter* counter : counters) {
         if (counter->GetTotalAnimatingCurrencies() > 0) return true;
         if (Brae::Effects::ParticlesAttractor* a = counter->particlesAttractor.Get())
-            if (engine::ParticleSystem* e = a->emitter.Get(); e && a->IsEnabled() && e->IsEmitting()) return true;
+            if (engine::ParticleSystem* e = a->emitter.Get(); e && a->IsEnabled() && e->IsEmitting())
+                return true;
     }
     return false;
 }
@@ -116,7 +117,8 @@ std::string CurrencyCounter::ConvertValueToString(bool formatWithKandM, int v) {
     if (!formatWithKandM || v < 1000) return std::to_string(v);
     auto decimals = [](int whole, int frac, int digits) {
         std::string f = std::to_string(frac);
-        while (static_cast<int>(f.size()) < digits) f.insert(f.begin(), '0');
+        while (static_cast<int>(f.size()) < digits)
+            f.insert(f.begin(), '0');
         return std::to_string(whole) + "." + f;
     };
     if (v < 1000000) {
@@ -229,7 +231,8 @@ int CurrencyCounter::GetValue(bool includeAnimatingCurrencies) const {
 
 int CurrencyCounter::GetTotalAnimatingCurrencies() const {
     int total = currentlyAnimatingAmount + particlesOwed + halvesOwed;
-    for (const AnimateEntry& e : animateQueue) total += e.howMany;
+    for (const AnimateEntry& e : animateQueue)
+        total += e.howMany;
     return total;
 }
 
@@ -316,7 +319,8 @@ engine::Coroutine CurrencyCounter::FlyPickup(AnimateEntry entry) {
     }
     engine::Transform* camT = cam->GetTransform();
     go->GetTransform()->SetParent(camT, true);
-    const engine::Plane plane(-camT->Forward(), camT->GetPosition() + camT->Forward() * projectionDistToCamera);
+    const engine::Plane plane(-camT->Forward(),
+                              camT->GetPosition() + camT->Forward() * projectionDistToCamera);
     engine::Transform* anchor = AnchorTransform();
     engine::ui::Canvas* uiCanvas = GetComponentInParent<engine::ui::Canvas>();
     const bool overlay = !uiCanvas || uiCanvas->GetRenderMode() == engine::ui::RenderMode::ScreenSpaceOverlay;
@@ -339,7 +343,8 @@ engine::Coroutine CurrencyCounter::FlyPickup(AnimateEntry entry) {
         .SetDelay(animRotationDelay)
         .SetEase(animRotationEase)
         .SetUpdate(true);
-    while (entry.go.Get() && engine::Tweens::IsTweening(t)) co_await engine::NextFrame();
+    while (entry.go.Get() && engine::Tweens::IsTweening(t))
+        co_await engine::NextFrame();
     currentlyAnimatingAmount -= entry.howMany;
     BounceUI();
     AddCurrency(entry.howMany);
@@ -445,10 +450,9 @@ void CurrencyCounter::PinAttractor() {
     engine::ui::Canvas* canvas = GetComponentInParent<engine::ui::Canvas>();
     engine::Camera* canvasCam = canvas ? canvas->GetEventCamera() : nullptr;
     const engine::Vec3 screen = canvasCam ? canvasCam->WorldToScreenPoint(centre) : centre;
-    a->attractorPosition = cam->ScreenToWorldPoint(
-        engine::Vec3(screen.x + attractorOffset.x * static_cast<float>(engine::Screen::Width()),
-                     screen.y + attractorOffset.y * static_cast<float>(engine::Screen::Height()),
-                     attractorOffset.z));
+    a->attractorPosition = cam->ScreenToWorldPoint(engine::Vec3(
+        screen.x + attractorOffset.x * static_cast<float>(engine::Screen::Width()),
+        screen.y + attractorOffset.y * static_cast<float>(engine::Screen::Height()), attractorOffset.z));
 }
 
 ENGINE_TYPE(CurrencyCounter, "CurrencyCounter", engine::Component) {

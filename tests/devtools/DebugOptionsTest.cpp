@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "devtools/DebugOptions.h"
-#include "services/ads/UnlockManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
+#include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/PaintingStep.h"
 
 TEST(DebugOptions, GroupAndUnlockEverything) {
@@ -12,10 +15,18 @@ TEST(DebugOptions, GroupAndUnlockEverything) {
     DebugOptions::SetABTestGroup(ABTest320Group::Base);
     EXPECT_FALSE(ABTest_3_2_0::NewLevelIsList);
 
+    engine::World world;
+    engine::PlayerPrefs::DeleteAll();
+    engine::GameObject* go = engine::GameObject::Create("UnlockManager");
+    go->SetActive(false);
+    auto* m = go->AddComponent<UnlockManager>();
+    m->allUnlocks.assign(3, {});
+    m->allUnlocks[2].unlocks.push_back({"gift", UnlockManager::UnlockType::LockedUntilMet, false, {}});
+    go->SetActive(true);
     PaintingStep::AddAdditionalItems = false;
     DebugOptions::UnlockEverything();
-    EXPECT_TRUE(UnlockManager::everythingUnlocked);
-    EXPECT_TRUE(UnlockManager::DEBUGEverythingUnlocked);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("gift", 0), UnlockManager::itemUnlockedSaveValue);
+    EXPECT_TRUE(m->DEBUGEverythingUnlocked);
     EXPECT_TRUE(PaintingStep::AddAdditionalItems);
     EXPECT_EQ(DebugOptions::Options().Options().size(), 2u);
 }

@@ -14,7 +14,8 @@
 #include "game/stage/PlayableDirectorSwipeControl.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/MiniGameRewardUI.h"
-#include "services/ads/UnlockManager.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/unlocks/Unlocks.h"
 #include "services/feedback/Feedback.h"
 #include "services/startup/gate/SculptRemoteTuning.h"
 #include "services/startup/gate/Startup.h"
@@ -65,7 +66,7 @@ void ClampSpeed(float& v) {
 
 void VantorRemoteConfig::Retain() {
     engine::Log::Info(std::string("Applying remote config:") + (GameDebug::IsDebugMode() ? "True" : "False"));
-    ApplyNonNegativeInt(Unlocks::UnlocksIndex, unlocksConfigKey);
+    ApplyNonNegativeInt(Game::Unlocks::UnlocksIndex, unlocksConfigKey);
     ApplyNonNegativeInt(UnlockManager::UnlocksIndex, pricingsConfigKey);
     ApplyNonNegativeInt(UnlockManager::PriceMultiplier, priceMultKey);
     ApplyNonNegativeInt(UnlockManager::RewardMultiplier, rewardMultKey);
@@ -143,7 +144,7 @@ void VantorRemoteConfig::Retain() {
     ApplyInt(RatingPopup::LevelForRating, ratingLevelKey);
 
     PaintingStep::AddAdditionalItems =
-        engine::Application::IsDebugBuild() || engine::Application::IsEditor() || Unlocks::UnlocksIndex != 0;
+        engine::Application::IsDebugBuild() || engine::Application::IsEditor() || Game::Unlocks::UnlocksIndex != 0;
 
     ApplyBool(PlacingStep::EnableAutoSkip, autoSkipKey);
     ApplyBool(ModelSelector::PlaceOnSelect, placeSelectKey);

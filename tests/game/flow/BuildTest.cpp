@@ -8,7 +8,9 @@
 #include "game/flow/Desk.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
-#include "services/economy/Economy.h"
+#include "game/stage/Shop.h"
+#include "services/rewards/Rewarder.h"
+#include "services/skills/Skills.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using Game::GameManager;

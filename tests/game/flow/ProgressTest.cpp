@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/ads/UnlockManager.h"
+#include "engine/core/GameObject.h"
+#include "services/unlocks/UnlockManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using flow_test::BootMain;
@@ -27,15 +28,21 @@ TEST_F(ProgressTest, FinishingWithLevelSelectionRecordsTheDayAndTheSelection) {
     auto* sel = LevelSelectionManager::inst;
     ASSERT_NE(sel, nullptr);
     sel->SelectionScreenLevel = 1;
-    const int checks = UnlockManager::checks;
+    // An item due at level 6 unlocks when the level count reaches 6.
+    engine::GameObject* um = engine::GameObject::Create("UnlockManager");
+    um->SetActive(false);
+    auto* unlocks = um->AddComponent<UnlockManager>();
+    unlocks->allUnlocks.assign(3, {});
+    unlocks->allUnlocks[2].unlocks.push_back(
+        {"tool_6", static_cast<UnlockManager::UnlockType>(6), false, {}});
+    um->SetActive(true);
     gm->MoveToNextLevel(false);
     EXPECT_EQ(Pref("lev"), 6);
     EXPECT_EQ(Pref("day"), 6);
     EXPECT_EQ(sel->levelCompleteData.dayToLevel.at(5), 1);
     EXPECT_EQ(sel->levelCompleteData.levelComplete, std::vector<int>{1});
     EXPECT_EQ(sel->SelectionScreenLevel, 0);  // next not-yet-completed level, cyclically
-    EXPECT_EQ(UnlockManager::checks, checks + 1);
-    EXPECT_EQ(UnlockManager::lastCheckedLevel, 6);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("tool_6", 0), UnlockManager::itemUnlockedSaveValue);
     // An already recorded day keeps its level.
     sel->SelectionScreenLevel = 0;
     gm->SetCountersForTests(5, 6, 0);

@@ -13,7 +13,8 @@
 #include "game/stage/PlayableDirectorSwipeControl.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/sdk/PublisherSdk.h"
-#include "services/ads/UnlockManager.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/unlocks/Unlocks.h"
 #include "services/startup/gate/SculptRemoteTuning.h"
 #include "services/startup/gate/Startup.h"
 #include "services/startup/gate/VantorRemoteConfig.h"
@@ -31,7 +32,7 @@ protected:
         UnlockManager::UnlocksIndex = 2;
         UnlockManager::PriceMultiplier = 1;
         UnlockManager::RewardMultiplier = 1;
-        Unlocks::UnlocksIndex = 1;
+        Game::Unlocks::UnlocksIndex = 1;
         Customer::SayingByeSpeedup = 2.f;
         SculptRemoteTuning::MoldingStrengthScale = 1.4f;
         PlayableDirectorSwipeControl::SpeedMultiplier = 1.15f;
@@ -148,7 +149,7 @@ TEST_F(StartupTest, TuningPassAppliesValuesAndClamps) {
     EXPECT_FLOAT_EQ(Customer::SayingByeSpeedup, 1.f);
     EXPECT_FLOAT_EQ(SculptRemoteTuning::MoldingStrengthScale, 1.f);
     EXPECT_FLOAT_EQ(PlayableDirectorSwipeControl::SpeedMultiplier, 1.f);
-    EXPECT_EQ(Unlocks::UnlocksIndex, 0);
+    EXPECT_EQ(Game::Unlocks::UnlocksIndex, 0);
     EXPECT_FALSE(PaintingStep::AddAdditionalItems);
     EXPECT_TRUE(PaintingStep::UseVisualMask);
     EXPECT_TRUE(Game::GameManager::AlwaysSurprise);
@@ -165,7 +166,7 @@ TEST_F(StartupTest, BadRemoteValuesKeepTheDefaults) {
         R"({"pricings": "-1", "unlocks": "-3", "pricemult": "-2", "moldspeed": "Infinity", "byespeed": "NaN"})");
     VantorRemoteConfig::Instance()->Retain();
     EXPECT_EQ(UnlockManager::UnlocksIndex, 2);
-    EXPECT_EQ(Unlocks::UnlocksIndex, 1);
+    EXPECT_EQ(Game::Unlocks::UnlocksIndex, 1);
     EXPECT_EQ(UnlockManager::PriceMultiplier, 1);
     EXPECT_FLOAT_EQ(PlayableDirectorSwipeControl::SpeedMultiplier, 1.f);
     EXPECT_FLOAT_EQ(Customer::SayingByeSpeedup, 1.f);

@@ -1,0 +1,9 @@
+#pragma once
+// Hands the services below the game what they ask of it: level facts, the pause, the purchase events,
+// and the step and state changes the advert policy turns into interstitial opportunities.
+
+namespace Game {
+class GameManager;
+// Installs the seams for this controller; they fall silent once it is destroyed.
+void InstallEconomySeams(GameManager* gm);
+}  // namespace Game
