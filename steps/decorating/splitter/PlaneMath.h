@@ -1,0 +1,47 @@
+#pragma once
+// A cutting plane: a point and a normal used as given (never normalised, so side values scale with it).
+
+#include "engine/math/Types.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace MeshSplitting {
+
+class PlaneMath {
+public:
+    engine::Vec3 Point{0.f, 0.f, 0.f};
+    engine::Vec3 Normal{0.f, 1.f, 0.f};
+
+    PlaneMath() = default;
+    PlaneMath(const engine::Vec3& point, const engine::Vec3& normal) : Point(point), Normal(normal) {}
+    // The transform's world position and world up direction.
+    explicit PlaneMath(const engine::Transform* t);
+
+    // Parameter at which the segment meets the plane; a side parallel to the plane gives inf or NaN,
+    // which callers read as not crossed.
+    float LineIntersect(const engine::Vec3& lineStart, const engine::Vec3& lineEnd) const;
+    // Positive on the side the normal points to.
+    float PointSide(const engine::Vec3& point) const;
+    float PointSideNormalized(const engine::Vec3& point) const;
+};
+
+// Tolerant comparisons and the side of an uncut triangle.
+struct SplitterHelper {
+    static constexpr float Threshold = 1e-5f;
+
+    static bool CompareVector2(const engine::Vec2& a, const engine::Vec2& b) {
+        const engine::Vec2 d = a - b;
+        return d.x > -Threshold && d.x < Threshold && d.y > -Threshold && d.y < Threshold;
+    }
+    static bool CompareVector3(const engine::Vec3& a, const engine::Vec3& b) {
+        const engine::Vec3 d = a - b;
+        return d.x > -Threshold && d.x < Threshold && d.y > -Threshold && d.y < Threshold &&
+               d.z > -Threshold && d.z < Threshold;
+    }
+    // The first of the first two corners clearly off the plane decides; else the third, whatever its value.
+    static float GetPlaneSide(const PlaneMath& plane, const engine::Vec3* vertices);
+};
+
+}  // namespace MeshSplitting
