@@ -1,14 +1,62 @@
 #include "steps/decorating/GlowDataManager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "steps/decorating/GlowImageLight.h"
+#include "steps/decorating/GlowNailLight.h"
 #include "services/hooks/GameHooks.h"
 #include "services/unlocks/UnlockManager.h"
 
-ShopType GlowDataManager::GetShopItemType(int n) {
+void GlowDataManager::GlowDataInit() {
+    isOnLight = true;
+    haveGlowItem = false;
+    haveglowClay = false;
+}
+
+bool GlowDataManager::IsUseGlowItem() {
+    engine::GameObject* locator = engine::GameObject::Find("HeadLocator");
+    if (!locator || locator->GetTransform()->GetChildCount() == 0 || !LinkedItemNames) return haveGlowItem;
+    engine::GameObject* head = locator->GetTransform()->GetChild(0)->GetGameObject();
+    for (std::string name : LinkedItemNames(head)) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.find("glow") == std::string::npos) continue;
+        haveGlowItem = true;
+        engine::Log::Info("包含有夜光item :" + name);
+    }
+    return haveGlowItem;
+}
+
+ShopType GlowDataManager::GetShopItemType(int level) {
     static constexpr ShopType kByLevel[] = {ShopType::floor, ShopType::wall,     ShopType::interior,
                                             ShopType::floor, ShopType::interior, ShopType::wall,
                                             ShopType::floor, ShopType::interior, ShopType::wall};
-    if (n < 2 || n > 10) return ShopType::None;
-    return kByLevel[n - 2];
+    if (level < 2 || level > 10) return ShopType::None;
+    return kByLevel[level - 2];
+}
+
+void GlowDataManager::SetLight(bool on, bool instant) {
+    isOnLight = on;
+    for (GlowNailLight* l : engine::FindObjectsOfType<GlowNailLight>()) {
+        if (!on)
+            l->OnLightOff();
+        else if (instant)
+            l->LightOn();
+        else
+            l->OnLightOn();
+    }
+    for (GlowImageLight* l : engine::FindObjectsOfType<GlowImageLight>()) {
+        if (!on)
+            l->OnLightOff();
+        else if (instant)
+            l->LightOn();
+        else
+            l->OnLightOn();
+    }
 }
 
 namespace {

@@ -1,7 +1,16 @@
 #pragma once
-// Glow-in-the-dark items: the switches and the per-level state.
+// Glow-in-the-dark switches (fixed at start-up) and the level's glow state: whether the final show may
+// turn the studio light off.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "steps/decorating/ShopType.h"
+
+namespace engine {
+class GameObject;
+}
 
 class GlowDataManager {
 public:
@@ -15,13 +24,17 @@ public:
     static inline bool haveGlowItem = false;
     static inline bool haveglowClay = false;
 
+    // Short names of the items linked under an object; set by the item catalogue.
+    static inline std::function<std::vector<std::string>(engine::GameObject*)> LinkedItemNames;
+
     // A new level: room light on, no glow item or clay chosen yet.
-    static void GlowDataInit() {
-        isOnLight = true;
-        haveGlowItem = false;
-        haveglowClay = false;
-    }
+    static void GlowDataInit();
     static bool IsGlowABTest() { return Glow_For_RV == 1 || Glow_For_Coins == 1 || Glow_For_Mix == 1; }
     static bool IsUseGlowClay() { return haveglowClay; }
-    static ShopType GetShopItemType(int n);
+    // Scans the finished piece for glow items; latched until the next level.
+    static bool IsUseGlowItem();
+    static bool IsNeedShowGlow() { return IsGlowABTest() && (IsUseGlowClay() || IsUseGlowItem()); }
+    static ShopType GetShopItemType(int level);
+    // Fades every glow surface and picture of the scene to night (off) or day (on).
+    static void SetLight(bool on, bool instant);
 };
