@@ -277,6 +277,12 @@ void ParticleSystem::EmitOne(float age01) {
     particles_.push_back(p);
 }
 
+int ParticleSystem::GetCollisionEvents(GameObject* other, std::vector<ParticleCollisionEvent>& out) const {
+    if (!other || reporting_.other != other) return 0;
+    out.push_back(reporting_);
+    return 1;
+}
+
 void ParticleSystem::Collide(Particle& p, const Vec3& from) {
     const Mat4 simToWorld = SimulationToWorld();
     const Vec3 a = Vec3(simToWorld * Vec4(from, 1.f));
@@ -321,12 +327,14 @@ void ParticleSystem::Collide(Particle& p, const Vec3& from) {
     p.position = Vec3(worldToSim * Vec4(point + normal * 1e-4f, 1.f));
     p.remainingLifetime -= p.startLifetime * collision.lifetimeLoss;
     if (collision.sendCollisionMessages) {
+        reporting_ = ParticleCollisionEvent{point, normal, hitObject};
         Ref<GameObject> self(GetGameObject());
         hitObject->SendMessage("OnParticleCollision", MethodArg(static_cast<Object*>(GetGameObject())),
                                SendMessageOptions::DontRequireReceiver);
         if (self)
             self->SendMessage("OnParticleCollision", MethodArg(static_cast<Object*>(hitObject)),
                               SendMessageOptions::DontRequireReceiver);
+        reporting_ = ParticleCollisionEvent{};
     }
 }
 

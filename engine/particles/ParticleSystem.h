@@ -127,6 +127,13 @@ struct ParticleCollision {
     std::vector<Ref<Transform>> planes;
 };
 
+// One particle meeting a surface: where, the surface normal, and the object it belongs to.
+struct ParticleCollisionEvent {
+    Vec3 intersection{0.f};
+    Vec3 normal{0.f};
+    GameObject* other = nullptr;
+};
+
 class ParticleSystem : public Component {
 public:
     // Designer-set modules.
@@ -164,6 +171,9 @@ public:
     // Particles in world space (applies the simulation space).
     Vec3 ToWorld(const Vec3& simulationPosition) const;
 
+    // Inside OnParticleCollision: the collisions with that object being reported now (appended to out).
+    int GetCollisionEvents(GameObject* other, std::vector<ParticleCollisionEvent>& out) const;
+
     // Steps the system (the particle system manager calls it each frame).
     void Tick(float dt);
 
@@ -192,6 +202,7 @@ private:
     std::vector<int> burstCyclesDone_;
     std::vector<float> burstNextTime_;
     bool seeded_ = false;
+    ParticleCollisionEvent reporting_;
 };
 
 // Draws the live particles of the system on the same object as camera-facing quads.
