@@ -1,7 +1,14 @@
 #pragma once
+// The claim-reward screen's "no thanks" control, shown after a remote-tuned delay.
 
-class EnableInClaimReward {
+#include "game/behaviours/EnableIn.h"
+
+class EnableInClaimReward : public EnableIn {
 public:
-    // Seconds before the "no thanks" control shows (remote "noneed").
+    // Seconds before the control shows (remote "noneed").
     static inline float Delay = 3.f;
+    void OnEnable() override {
+        delay = Delay;
+        EnableIn::OnEnable();
+    }
 };

@@ -1,15 +1,27 @@
 #pragma once
-// Counted global pause.
+// The game's global pause: a count that freezes game time while anyone holds it. As a component it holds
+// the pause while it is enabled (a popup, an advert).
 
-class Pause {
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+class Pause : public engine::Component {
 public:
-    static bool isPaused() { return count_ > 0; }
-    static void DoPause(bool pause) {
-        count_ += pause ? 1 : -1;
-        if (count_ < 0) count_ = 0;
-    }
-    static void ResetForTests() { count_ = 0; }
+    static inline float timeScaleAtPause = 1.f;
+    // Physics step before the first pause ever; -1 until then.
+    static inline float defaultFixedDeltaTime = -1.f;
+    static inline engine::Event<bool> OnPaused;
+
+    // Calls come in pairs. An unpause with nothing held is refused (logged), so it cannot cancel a later
+    // pause.
+    static void DoPause(bool pause);
+    static bool isPaused() { return pauseCount > 0; }
+    static int GetPauseCount() { return pauseCount; }
+    static void ResetForTests();
+
+    void OnEnable() override { DoPause(true); }
+    void OnDisable() override { DoPause(false); }
 
 private:
-    static inline int count_ = 0;
+    static inline int pauseCount = 0;
 };

@@ -1,21 +1,33 @@
 #pragma once
-// A picture of the wanted piece; those on the notepad carry a raw image.
+// The picture of the wanted piece: held by the customer and shown on the studio boards. Notepad portraits
+// carry a raw image; board portraits a renderer.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+
+namespace engine::ui {
+class Image;
+class RawImage;
+}  // namespace engine::ui
+
+namespace Game {
 
 class Portrait : public engine::Component {
 public:
-    bool notepad = false;
-    bool HasRawImage() const { return notepad; }
-    void InitWith(engine::Texture2D* texture, const engine::Color& border) {
-        texture_ = texture;
-        border_ = border;
-    }
-    engine::Texture2D* GetTexture() const { return texture_.Get(); }
+    engine::Ref<engine::ui::RawImage> rawImage;
+    engine::Ref<engine::ui::Image> borderImage;
+    engine::Ref<engine::Renderer> image;
+    std::vector<engine::Ref<engine::Renderer>> border;
+    std::string portraitMaterialTexture = "_MainTex";
+    std::string portraitMaterialColor = "_Color";
 
-private:
-    engine::Ref<engine::Texture2D> texture_;
-    engine::Color border_{0, 0, 0, 0};
+    void InitWith(engine::Texture2D* texture, const engine::Color& borderColor);
+    bool HasRawImage() const { return rawImage.Get() != nullptr; }
 };
+
+}  // namespace Game

@@ -1,0 +1,18 @@
+#pragma once
+// Anything a player can pick in a strip answers one question: its short name, the lower-case id under
+// which its lock, price and "new" mark are kept.
+
+#include <string>
+
+#include "engine/core/DataAsset.h"
+
+class Item {
+public:
+    virtual ~Item() = default;
+    virtual std::string GetShortName() const = 0;
+};
+
+// Designer data asset that is an item; its asset name is the object name.
+class ScriptableItem : public engine::DataAsset, public Item {};
+
+enum class Glitter { None = 0, Basic = 1 };
