@@ -44,13 +44,15 @@ void RandomHSV::Awake() {
     color = engine::Colors::HSVToRGB(h, s, v, true);
     color.a = 1.f;
     for (engine::Renderer* r : GetGameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
-        if (!dynamic_cast<engine::MeshRenderer*>(r) && !dynamic_cast<engine::SkinnedMeshRenderer*>(r)) continue;
+        if (!dynamic_cast<engine::MeshRenderer*>(r) && !dynamic_cast<engine::SkinnedMeshRenderer*>(r))
+            continue;
         engine::Material* m = r->GetMaterial();
         if (!m) continue;
         if (!colorName.empty()) m->SetColor(colorName, color);
         if (!secondaryColorName.empty() && secondaryColorFactor > 0.f)
-            m->SetColor(secondaryColorName, engine::Color(color.r * secondaryColorFactor, color.g * secondaryColorFactor,
-                                                          color.b * secondaryColorFactor, 1.f));
+            m->SetColor(secondaryColorName,
+                        engine::Color(color.r * secondaryColorFactor, color.g * secondaryColorFactor,
+                                      color.b * secondaryColorFactor, 1.f));
     }
 }
 
@@ -87,16 +89,18 @@ void RenderDepth::Awake() {
     engine::Log::Error(std::string("Shader ") + "NOT FOUND, add to always included shaders: RenderDepth");
 }
 
-std::shared_ptr<engine::Texture2D> ImageHelper::ScaleTexture(const engine::Texture2D* source, int width, int height,
-                                                             bool premultiply) {
+std::shared_ptr<engine::Texture2D> ImageHelper::ScaleTexture(const engine::Texture2D* source, int width,
+                                                             int height, bool premultiply) {
     if (!source || width <= 0 || height <= 0) return nullptr;
     auto out = std::make_shared<engine::Texture2D>(width, height, source->GetFormat(), source->HasMipChain());
     std::vector<engine::Color> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const int x = static_cast<int>(i % static_cast<size_t>(width)), y = static_cast<int>(i / static_cast<size_t>(width));
+        const int x = static_cast<int>(i % static_cast<size_t>(width)),
+                  y = static_cast<int>(i / static_cast<size_t>(width));
         // Texel centres, so a same-size copy is exact.
-        const engine::Color c = source->GetPixelBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
-                                                         (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+        const engine::Color c =
+            source->GetPixelBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                                     (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
         pixels[i] = premultiply ? PreMultiplyAlpha(c) : c;
     }
     out->SetPixels(pixels);
@@ -159,15 +163,26 @@ ENGINE_TYPE(RandomHSV, "RandomHSV", engine::Component) {
         .Field("maxV", &R::maxV);
 }
 ENGINE_TYPE(RandomAnimatorTime, "RandomAnimatorTime", engine::Component) {}
-ENGINE_TYPE(SetVertexColors, "SetVertexColors", engine::Component) { t.Field("color", &SetVertexColors::color); }
+ENGINE_TYPE(SetVertexColors, "SetVertexColors", engine::Component) {
+    t.Field("color", &SetVertexColors::color);
+}
 ENGINE_TYPE(SetSkinnedBounds, "SetSkinnedBounds", engine::Component) {}
-ENGINE_TYPE(TierShadows, "TierShadows", engine::Component) { t.Field("minimalTier", &TierShadows::minimalTier); }
-ENGINE_TYPE(RenderDepth, "RenderDepth", engine::Component) { t.Field("depthLevel", &RenderDepth::depthLevel); }
+ENGINE_TYPE(TierShadows, "TierShadows", engine::Component) {
+    t.Field("minimalTier", &TierShadows::minimalTier);
+}
+ENGINE_TYPE(RenderDepth, "RenderDepth", engine::Component) {
+    t.Field("depthLevel", &RenderDepth::depthLevel);
+}
 ENGINE_TYPE(SpawnGrid, "SpawnGrid", engine::Component) {
-    t.Field("prefabs", &SpawnGrid::prefabs).Field("gridWidth", &SpawnGrid::gridWidth).Field("gridSpacing",
-                                                                                          &SpawnGrid::gridSpacing);
+    t.Field("prefabs", &SpawnGrid::prefabs)
+        .Field("gridWidth", &SpawnGrid::gridWidth)
+        .Field("gridSpacing", &SpawnGrid::gridSpacing);
     t.Method("Spawn", &SpawnGrid::Spawn).Method("Clear", &SpawnGrid::Clear);
 }
-ENGINE_STRUCT(Prefabs::Prefab, "Prefabs.Prefab") { t.Field("prefab", &Prefabs::Prefab::prefab); }
-ENGINE_TYPE(Prefabs, "Prefabs", engine::DataAsset) { t.Field("prefabs", &Prefabs::prefabs); }
+ENGINE_STRUCT(Prefabs::Prefab, "Prefabs.Prefab") {
+    t.Field("prefab", &Prefabs::Prefab::prefab);
+}
+ENGINE_TYPE(Prefabs, "Prefabs", engine::DataAsset) {
+    t.Field("prefabs", &Prefabs::prefabs);
+}
 ENGINE_TYPE(SelectionBase, "SelectionBase", engine::Component) {}

@@ -10,8 +10,8 @@
 class ImageHelper {
 public:
     // Bilinear resize; premultiply stores red, green and blue times alpha.
-    static std::shared_ptr<engine::Texture2D> ScaleTexture(const engine::Texture2D* source, int width, int height,
-                                                           bool premultiply = true);
+    static std::shared_ptr<engine::Texture2D> ScaleTexture(const engine::Texture2D* source, int width,
+                                                           int height, bool premultiply = true);
     // Resizes a PNG file; the file is replaced only once the new one is written.
     static bool ResizePNG(const std::string& file, int width, int height);
     static engine::Color PreMultiplyAlpha(const engine::Color& c) {

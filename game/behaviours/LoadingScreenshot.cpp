@@ -17,7 +17,7 @@
 
 void LoadingScreenshot::Awake() {
     if (auto* im = loadingImage.Get()) defaultLoadingImageColor = im->GetColor();
-    SceneLoader::OnBusy.Add(this, &LoadingScreenshot::OnBusy);
+    Game::SceneLoader::OnBusy.Add(this, &LoadingScreenshot::OnBusy);
 }
 
 void LoadingScreenshot::OnBusy(int busyCount) {
@@ -75,14 +75,16 @@ void LoadingScreenshot::DestroyCapture() {
     if (blend) StopCoroutine(blend);
     blend.Reset();
     if (auto* c = loadingCanvas.Get()) c->GetGameObject()->SetActive(false);
-    if (auto* im = loadingImage.Get(); im && im->GetTexture() == loadingCapture.get()) im->SetTexture(nullptr);
+    if (auto* im = loadingImage.Get(); im && im->GetTexture() == loadingCapture.get())
+        im->SetTexture(nullptr);
     loadingCapture.reset();
 }
 
 engine::Coroutine LoadingScreenshot::BlendOut() {
     const float start = engine::Time::RealtimeSinceStartup();
     while (engine::Time::RealtimeSinceStartup() - start <= blendDuration) {
-        const float k = engine::Mathf::Clamp01((engine::Time::RealtimeSinceStartup() - start) / blendDuration);
+        const float k =
+            engine::Mathf::Clamp01((engine::Time::RealtimeSinceStartup() - start) / blendDuration);
         if (auto* im = loadingImage.Get()) {
             engine::Color c = defaultLoadingImageColor;
             c.a = 1.f - k;

@@ -32,11 +32,13 @@
 #include "game/behaviours/SinScale.h"
 #include "game/behaviours/UIAutoRotate.h"
 
-using engine::Quaternion::Euler;
 using engine::Time;
 using engine::Vec3;
+using engine::Quaternion::Euler;
 
-void Rotator::Update() { GetTransform()->Rotate(Vec3(0.f, rotationSpeed * Time::DeltaTime(), 0.f)); }
+void Rotator::Update() {
+    GetTransform()->Rotate(Vec3(0.f, rotationSpeed * Time::DeltaTime(), 0.f));
+}
 
 void AutoRotate::Update() {
     engine::Transform* t = GetTransform();
@@ -50,17 +52,22 @@ void AutoRotate::Stop() {
 
 void UIAutoRotate::Update() {
     engine::Transform* t = GetTransform();
-    t->SetRotation(engine::Quaternion::AngleAxis(static_cast<float>(speed), Vec3(0, 0, 1)) * t->GetRotation());
+    t->SetRotation(engine::Quaternion::AngleAxis(static_cast<float>(speed), Vec3(0, 0, 1)) *
+                   t->GetRotation());
 }
 
-void Rotate::OnEnable() { angles = GetTransform()->GetEulerAngles(); }
+void Rotate::OnEnable() {
+    angles = GetTransform()->GetEulerAngles();
+}
 
 void Rotate::Update() {
     angles += speed * (ignorePause ? Time::UnscaledDeltaTime() : Time::DeltaTime());
     GetTransform()->SetRotation(Euler(angles));
 }
 
-void RotationXYZ::Update() { GetTransform()->Rotate(rot * (speed * Time::DeltaTime())); }
+void RotationXYZ::Update() {
+    GetTransform()->Rotate(rot * (speed * Time::DeltaTime()));
+}
 
 void Rotation::Update() {
     engine::Transform* t = GetTransform();
@@ -89,13 +96,18 @@ void Reparent::LateUpdate() {
     GetTransform()->SetRotation(to->GetRotation() * Euler(rotationOffset));
 }
 
-void DelayedTransform::Awake() { defaultLocalPosition = GetTransform()->GetLocalPosition(); }
-void DelayedTransform::OnEnable() { currentPosition = GetTransform()->GetPosition(); }
+void DelayedTransform::Awake() {
+    defaultLocalPosition = GetTransform()->GetLocalPosition();
+}
+void DelayedTransform::OnEnable() {
+    currentPosition = GetTransform()->GetPosition();
+}
 
 void DelayedTransform::Update() {
     engine::Transform* t = GetTransform();
     engine::Transform* parent = t->GetParent();
-    const Vec3 target = (parent ? parent->TransformPoint(defaultLocalPosition) : defaultLocalPosition) + offset;
+    const Vec3 target =
+        (parent ? parent->TransformPoint(defaultLocalPosition) : defaultLocalPosition) + offset;
     if (delayed) {
         const Vec3 away = currentPosition - target;
         const float d = glm::length(away);
@@ -108,16 +120,21 @@ void DelayedTransform::Update() {
     }
     t->SetPosition(currentPosition);
     if (lookAtParent && parent)
-        t->SetRotation(engine::Quaternion::LookRotation(currentPosition - parent->GetPosition(), Vec3(0, 1, 0)) *
-                       Euler(lookAtParentOffset));
+        t->SetRotation(
+            engine::Quaternion::LookRotation(currentPosition - parent->GetPosition(), Vec3(0, 1, 0)) *
+            Euler(lookAtParentOffset));
 }
 
-void Move::Init() { speed = engine::Random::Range(minSpeed, maxSpeed); }
+void Move::Init() {
+    speed = engine::Random::Range(minSpeed, maxSpeed);
+}
 void Move::FixedUpdate() {
     GetTransform()->SetPosition(GetTransform()->GetPosition() + axis * (speed * Time::FixedDeltaTime()));
 }
 
-void ArtificialGravity::Awake() { body = GetComponent<engine::Rigidbody>(); }
+void ArtificialGravity::Awake() {
+    body = GetComponent<engine::Rigidbody>();
+}
 void ArtificialGravity::FixedUpdate() {
     engine::Rigidbody* b = body.Get();
     if (b && !b->IsSleeping() && !b->IsKinematic()) b->AddForce(gravity, engine::ForceMode::Force);
@@ -161,9 +178,11 @@ void SinMove::Evaluate() {
     const float time = Time::GetTime() * globalTimeScale + timeOffset + globalTimeOffset;
     Vec3 d;
     for (int i = 0; i < 3; ++i)
-        d[i] = amount[i] * (factorOffset[i] + FlatSin(time * speed[i] + offset[i], static_cast<float>(flatness)));
+        d[i] = amount[i] *
+               (factorOffset[i] + FlatSin(time * speed[i] + offset[i], static_cast<float>(flatness)));
     const Vec3 base = addToCurrentPosition ? ReadPosition() : startPos;
-    WritePosition(rotateMove ? base + GetTransform()->GetLocalRotation() * (d + valueOffset) : base + d + valueOffset);
+    WritePosition(rotateMove ? base + GetTransform()->GetLocalRotation() * (d + valueOffset)
+                             : base + d + valueOffset);
 }
 
 void SinRotate::OnEnable() {
@@ -188,7 +207,9 @@ void SinRotate::Evaluate() {
     GetTransform()->SetLocalRotation(startRot * Euler(Vec3(x, y, z)));
 }
 
-float SinScale::Now() const { return ignorePause ? Time::RealtimeSinceStartup() : Time::GetTime(); }
+float SinScale::Now() const {
+    return ignorePause ? Time::RealtimeSinceStartup() : Time::GetTime();
+}
 
 void SinScale::OnEnable() {
     if (firstEnable) {
@@ -203,11 +224,14 @@ void SinScale::Evaluate() {
     const float time = (Now() - startTime) * globalTimeScale + timeOffset + globalTimeOffset;
     Vec3 s;
     for (int i = 0; i < 3; ++i)
-        s[i] = amount[i] * SinMove::FlatSin(time * speed[i] + offset[i], static_cast<float>(flatness)) + valueOffset[i];
+        s[i] = amount[i] * SinMove::FlatSin(time * speed[i] + offset[i], static_cast<float>(flatness)) +
+               valueOffset[i];
     GetTransform()->SetLocalScale(s);
 }
 
-void Follow3D::Awake() { useMainCamera = !followerCam.Get(); }
+void Follow3D::Awake() {
+    useMainCamera = !followerCam.Get();
+}
 
 void Follow3D::OnEnable() {
     if (useMainCamera) followerCam = engine::Camera::Main();
@@ -237,9 +261,13 @@ void LocalTransform::Lerp(engine::Transform* t, const LocalTransform& a, const L
     t->SetLocalScale(glm::mix(a.localScale, b.localScale, k));
 }
 
-ENGINE_TYPE(Rotator, "Rotator", engine::Component) { t.Field("rotationSpeed", &Rotator::rotationSpeed); }
+ENGINE_TYPE(Rotator, "Rotator", engine::Component) {
+    t.Field("rotationSpeed", &Rotator::rotationSpeed);
+}
 ENGINE_TYPE(AutoRotate, "AutoRotate", engine::Component) {}
-ENGINE_TYPE(UIAutoRotate, "UIAutoRotate", engine::Component) { t.Field("speed", &UIAutoRotate::speed); }
+ENGINE_TYPE(UIAutoRotate, "UIAutoRotate", engine::Component) {
+    t.Field("speed", &UIAutoRotate::speed);
+}
 ENGINE_TYPE(Rotate, "Rotate", engine::Component) {
     t.Field("speed", &Rotate::speed).Field("ignorePause", &Rotate::ignorePause);
 }
@@ -248,10 +276,13 @@ ENGINE_TYPE(RotationXYZ, "RotationXYZ", engine::Component) {
 }
 ENGINE_TYPE(Rotation, "Rotation", engine::Component) {}
 ENGINE_TYPE(RotateRandomlyOnEnable, "RotateRandomlyOnEnable", engine::Component) {}
-ENGINE_TYPE(LookAtY, "LookAtY", engine::Component) { t.Field("toLookAt", &LookAtY::toLookAt); }
+ENGINE_TYPE(LookAtY, "LookAtY", engine::Component) {
+    t.Field("toLookAt", &LookAtY::toLookAt);
+}
 ENGINE_TYPE(Reparent, "Reparent", engine::Component) {
-    t.Field("target", &Reparent::target).Field("offset", &Reparent::offset).Field("rotationOffset",
-                                                                                  &Reparent::rotationOffset);
+    t.Field("target", &Reparent::target)
+        .Field("offset", &Reparent::offset)
+        .Field("rotationOffset", &Reparent::rotationOffset);
 }
 ENGINE_TYPE(DelayedTransform, "DelayedTransform", engine::Component) {
     using D = DelayedTransform;

@@ -13,7 +13,8 @@ public:
     };
     std::vector<Prefab> prefabs;
     engine::GameObject* Get(int index) const {
-        return index >= 0 && index < static_cast<int>(prefabs.size()) ? prefabs[static_cast<size_t>(index)].prefab.Get()
-                                                                       : nullptr;
+        return index >= 0 && index < static_cast<int>(prefabs.size())
+                   ? prefabs[static_cast<size_t>(index)].prefab.Get()
+                   : nullptr;
     }
 };

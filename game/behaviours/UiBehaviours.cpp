@@ -44,9 +44,13 @@ void ActivateRandomlyOnEnable::OnEnable() {
         if (engine::GameObject* g = toEnable[i].Get()) g->SetActive(static_cast<int>(i) == pick);
 }
 
-float EnableIn::GetTime() const { return unscaledTime ? Time::RealtimeSinceStartup() : Time::GetTime(); }
+float EnableIn::GetTime() const {
+    return unscaledTime ? Time::RealtimeSinceStartup() : Time::GetTime();
+}
 
-void EnableIn::OnEnable() { StartCoroutine(ShowLater()); }
+void EnableIn::OnEnable() {
+    StartCoroutine(ShowLater());
+}
 
 engine::Coroutine EnableIn::ShowLater() {
     if (engine::GameObject* g = toEnable.Get()) g->SetActive(false);
@@ -57,7 +61,9 @@ engine::Coroutine EnableIn::ShowLater() {
     if (engine::GameObject* g = toEnable.Get()) g->SetActive(true);
 }
 
-void DestroyIn::OnEnable() { StartCoroutine(Countdown()); }
+void DestroyIn::OnEnable() {
+    StartCoroutine(Countdown());
+}
 
 void DestroyIn::OnDisable() {
     if (!done) engine::Destroy(GetGameObject());
@@ -83,7 +89,9 @@ void BounceOnEnable::OnEnable() {
     engine::DOPunchScale(GetTransform(), bounce, duration, vibrato, elasticity).SetDelay(delay);
 }
 
-void BounceOnEnable::OnDisable() { engine::Tweens::Complete(GetTransform()); }
+void BounceOnEnable::OnDisable() {
+    engine::Tweens::Complete(GetTransform());
+}
 
 void FadeCanvasGroup::OnEnable() {
     if (canvasGroup.Get()) StartCoroutine(Fade());
@@ -100,7 +108,8 @@ engine::Coroutine FadeCanvasGroup::Fade() {
     const float start = Time::GetTime();
     while (Time::GetTime() - start <= duration) {
         const float k = duration > 0.f ? (Time::GetTime() - start) / duration : 1.f;
-        if (auto* g = canvasGroup.Get()) g->SetAlpha(engine::Mathf::Lerp(startAlpha, endAlpha, engine::Mathf::Clamp01(k)));
+        if (auto* g = canvasGroup.Get())
+            g->SetAlpha(engine::Mathf::Lerp(startAlpha, endAlpha, engine::Mathf::Clamp01(k)));
         co_await engine::NextFrame();
     }
     if (auto* g = canvasGroup.Get()) g->SetAlpha(endAlpha);
@@ -155,7 +164,9 @@ bool SimpleUIAnimator::isReverseAnimating() const {
     return rectTransform.Get() && engine::Tweens::IsTweening(rectTransform.Get()) && !animatingForward;
 }
 
-void ImageAnimateSprites::Awake() { image = GetComponent<engine::ui::Image>(); }
+void ImageAnimateSprites::Awake() {
+    image = GetComponent<engine::ui::Image>();
+}
 
 int ImageAnimateSprites::IndexAt(float a) const {
     const int count = static_cast<int>(sprites.size());
@@ -165,12 +176,15 @@ int ImageAnimateSprites::IndexAt(float a) const {
 
 void ImageAnimateSprites::Update() {
     if (sprites.empty()) return;
-    imageIndex = ignoreTimeScale ? Time::RealtimeSinceStartup() * speed : imageIndex + Time::DeltaTime() * speed;
-    if (engine::ui::Image* im = image.Get()) im->SetSprite(sprites[static_cast<size_t>(IndexAt(imageIndex))].Get());
+    imageIndex =
+        ignoreTimeScale ? Time::RealtimeSinceStartup() * speed : imageIndex + Time::DeltaTime() * speed;
+    if (engine::ui::Image* im = image.Get())
+        im->SetSprite(sprites[static_cast<size_t>(IndexAt(imageIndex))].Get());
 }
 
 void AnimatedTextureUVs::Start() {
-    _size = engine::Vec2(1.f / static_cast<float>(std::max(1, _uvTieX)), 1.f / static_cast<float>(std::max(1, _uvTieY)));
+    _size = engine::Vec2(1.f / static_cast<float>(std::max(1, _uvTieX)),
+                         1.f / static_cast<float>(std::max(1, _uvTieY)));
     _myRenderer = GetComponent<engine::Renderer>();
     if (!_myRenderer.Get()) SetEnabled(false);
 }
@@ -182,7 +196,8 @@ int AnimatedTextureUVs::FrameAt(float seconds) const {
 
 engine::Vec2 AnimatedTextureUVs::OffsetOf(int frame) const {
     const int column = frame % std::max(1, _uvTieX), row = frame / std::max(1, _uvTieX);
-    return engine::Vec2(_size.x * static_cast<float>(column), 1.f - _size.y - _size.y * static_cast<float>(row));
+    return engine::Vec2(_size.x * static_cast<float>(column),
+                        1.f - _size.y - _size.y * static_cast<float>(row));
 }
 
 void AnimatedTextureUVs::LateUpdate() {
@@ -211,7 +226,9 @@ void HideWorldCanvases::OnDisable() {
     canvases.clear();
 }
 
-void TextRebuildOnEnable::Awake() { text = GetComponent<engine::ui::Text>(); }
+void TextRebuildOnEnable::Awake() {
+    text = GetComponent<engine::ui::Text>();
+}
 void TextRebuildOnEnable::Rebuild() {
     if (engine::ui::Text* t = text.Get()) t->SetVerticesDirty();
 }
@@ -228,14 +245,18 @@ bool UIActions::OpenURL(const std::string& url) {
     return engine::Application::OpenURL(url);
 }
 
-void UIActions::QuitApplication() { engine::Application::Quit(); }
+void UIActions::QuitApplication() {
+    engine::Application::Quit();
+}
 
 ENGINE_TYPE(ActivateRandomlyOnEnable, "ActivateRandomlyOnEnable", engine::Component) {
     t.Field("toEnable", &ActivateRandomlyOnEnable::toEnable);
 }
 ENGINE_TYPE(DisableOnStart, "DisableOnStart", engine::Component) {}
 ENGINE_TYPE(EnableIn, "EnableIn", engine::Component) {
-    t.Field("delay", &EnableIn::delay).Field("toEnable", &EnableIn::toEnable).Field("unscaledTime", &EnableIn::unscaledTime);
+    t.Field("delay", &EnableIn::delay)
+        .Field("toEnable", &EnableIn::toEnable)
+        .Field("unscaledTime", &EnableIn::unscaledTime);
 }
 ENGINE_TYPE(EnableInClaimReward, "EnableInClaimReward", EnableIn) {}
 ENGINE_TYPE(DestroyIn, "DestroyIn", engine::Component) {
@@ -257,8 +278,8 @@ ENGINE_TYPE(FadeCanvasGroup, "FadeCanvasGroup", engine::Component) {
         .Field("startAlpha", &F::startAlpha)
         .Field("endAlpha", &F::endAlpha);
 }
-ENGINE_ENUM(SimpleUIAnimator::AppearZone, "SimpleUIAnimator.AppearZone", {"Top", 0}, {"Bottom", 1}, {"Left", 2},
-            {"Right", 3});
+ENGINE_ENUM(SimpleUIAnimator::AppearZone, "SimpleUIAnimator.AppearZone", {"Top", 0}, {"Bottom", 1},
+            {"Left", 2}, {"Right", 3});
 ENGINE_TYPE(SimpleUIAnimator, "SimpleUIAnimator", engine::Component) {
     using S = SimpleUIAnimator;
     t.Field("appearZone", &S::appearZone)

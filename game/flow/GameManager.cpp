@@ -20,7 +20,7 @@
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
-#include "game/items/Items.h"
+#include "game/items/ModelItem.h"
 #include "game/stage/Customers.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/GameAuctionManager.h"
@@ -189,7 +189,7 @@ void GameManager::PlayAuction() {
 
 void GameManager::PlayRevenge() {
     isRevengeLevel = true;
-    if (Customers* c = customers.Get()) c->SayByeAndGo(true, true, true);
+    if (Customers* c = customers.Get()) c->SayByeAndGo(true, true, true, true, true, true);
     StopSequences();
     StartBuild(currentLevel, SequenceMode::Play, false);
 }

@@ -20,9 +20,10 @@ class RevengeManager;
 class Rewarder;
 class Skills;
 class Shop;
-class Customers;
 
 namespace Game {
+
+class Customers;
 
 class Steps;
 

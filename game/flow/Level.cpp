@@ -11,7 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ManageBundle.h"
-#include "game/items/Items.h"
+#include "game/items/ModelItem.h"
 #include "game/stage/Shop.h"
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"

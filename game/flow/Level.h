@@ -11,7 +11,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "game/items/Items.h"
+#include "game/items/BrushItem.h"
+#include "game/items/ModelItem.h"
 
 namespace engine {
 class AssetBundle;

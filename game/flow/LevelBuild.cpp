@@ -17,7 +17,7 @@
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
-#include "game/items/Items.h"
+#include "game/items/ModelItem.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
 #include "meta/DailyRewardUI.h"

@@ -25,8 +25,12 @@ std::string BrushItem::GetShortName() const {
     return Lower(GetName());
 }
 
-std::string ToolItem::GetShortName() const { return Lower(GetName()); }
-std::string ImageItem::GetShortName() const { return Lower(id); }
+std::string ToolItem::GetShortName() const {
+    return Lower(GetName());
+}
+std::string ImageItem::GetShortName() const {
+    return Lower(id);
+}
 
 bool BrushGroups::BrushGroup::Contains(const BrushItem* brush) const {
     for (const auto& b : brushes)
@@ -113,7 +117,9 @@ ENGINE_TYPE(BrushItem, "BrushItem", engine::DataAsset) {
         .Field("glitter", &BrushItem::glitter)
         .Field("radiusMultiplier", &BrushItem::radiusMultiplier);
 }
-ENGINE_TYPE(ToolItem, "ToolItem", engine::DataAsset) { t.Field("sprite", &ToolItem::sprite); }
+ENGINE_TYPE(ToolItem, "ToolItem", engine::DataAsset) {
+    t.Field("sprite", &ToolItem::sprite);
+}
 ENGINE_STRUCT(ImageItem, "ImageItem") {
     t.Field("id", &ImageItem::id)
         .Field("image", &ImageItem::image)

@@ -15,7 +15,9 @@ public:
     engine::Ref<engine::ui::Image> glowBg;
     engine::Ref<engine::ui::RawImage> image;
 
-    bool CanHandle(const Item* item) const override { return dynamic_cast<const ImageItem*>(item) != nullptr; }
+    bool CanHandle(const Item* item) const override {
+        return dynamic_cast<const ImageItem*>(item) != nullptr;
+    }
     void SetItem(Item* item) override;
     void SetSelected(bool sel, bool force) override;
     ImageItem* GetImageItem() const { return imageItem; }

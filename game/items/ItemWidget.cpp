@@ -19,7 +19,9 @@ void ItemWidget::OnDisable() {
     engine::Tweens::Complete(GetTransform());
 }
 
-void ItemWidget::Init() { defaultScale = GetTransform()->GetLocalScale(); }
+void ItemWidget::Init() {
+    defaultScale = GetTransform()->GetLocalScale();
+}
 
 void ItemWidget::SetItem(Item* newItem) {
     item = newItem;

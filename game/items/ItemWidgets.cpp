@@ -66,4 +66,6 @@ void ToolItemWidget::SetSelected(bool sel, bool force) {
 ENGINE_TYPE(ImageItemWidget, "ImageItemWidget", ItemWidget) {
     t.Field("glowBg", &ImageItemWidget::glowBg).Field("image", &ImageItemWidget::image);
 }
-ENGINE_TYPE(ToolItemWidget, "ToolItemWidget", ItemWidget) { t.Field("image", &ToolItemWidget::image); }
+ENGINE_TYPE(ToolItemWidget, "ToolItemWidget", ItemWidget) {
+    t.Field("image", &ToolItemWidget::image);
+}

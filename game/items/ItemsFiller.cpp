@@ -24,7 +24,9 @@ std::string Lower(std::string s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
 bool IsBodyModel(const Item* item) {
     auto* m = dynamic_cast<const ModelItem*>(item);
     return m && Lower(m->tag) == "body";
@@ -32,7 +34,8 @@ bool IsBodyModel(const Item* item) {
 }  // namespace
 
 bool ItemsFiller::CinematicBlocksStrips() {
-    return CinematicAnimatingSource && CinematicAnimatingSource() && RedesignUIDataManager::IsCoinsUseChanges();
+    return CinematicAnimatingSource && CinematicAnimatingSource() &&
+           RedesignUIDataManager::IsCoinsUseChanges();
 }
 
 void ItemsFiller::Awake() {
@@ -42,7 +45,9 @@ void ItemsFiller::Awake() {
     if (auto* s = scrollRect.Get()) defaultScrollRectPosition = s->GetNormalizedPosition();
 }
 
-void ItemsFiller::OnDisable() { StopAllCoroutines(); }
+void ItemsFiller::OnDisable() {
+    StopAllCoroutines();
+}
 
 void ItemsFiller::LateUpdate() {
     engine::ui::ScrollRect* s = scrollRect.Get();
@@ -206,7 +211,9 @@ bool ItemsFiller::isEmpty() const {
                         [](const auto& w) { return w.Get() && w->GetGameObject()->IsActiveSelf(); });
 }
 
-ItemWidget* ItemsFiller::GetSelected() const { return selected.Get(); }
+ItemWidget* ItemsFiller::GetSelected() const {
+    return selected.Get();
+}
 
 ItemWidget* ItemsFiller::GetWidgetAt(engine::Vec2 screen) const {
     for (const auto& w : widgets) {
@@ -215,7 +222,8 @@ ItemWidget* ItemsFiller::GetWidgetAt(engine::Vec2 screen) const {
         auto* rt = widget->GetComponent<engine::ui::RectTransform>();
         auto* canvas = widget->GetGameObject()->GetComponentInParent<engine::ui::Canvas>();
         engine::Camera* camera = canvas ? canvas->GetEventCamera() : nullptr;
-        if (rt && engine::ui::RectTransformUtility::RectangleContainsScreenPoint(rt, screen, camera)) return widget;
+        if (rt && engine::ui::RectTransformUtility::RectangleContainsScreenPoint(rt, screen, camera))
+            return widget;
     }
     return nullptr;
 }

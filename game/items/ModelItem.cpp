@@ -27,9 +27,13 @@ std::string ModelItem::GetAssetNameWithGenericOverride() const {
     return GetAssetName(generic && !genericOverride.empty() ? genericOverride : std::string());
 }
 
-bool ModelItem::GlowOverride() const { return Lower(genericOverride).find("glow") != std::string::npos; }
+bool ModelItem::GlowOverride() const {
+    return Lower(genericOverride).find("glow") != std::string::npos;
+}
 
-std::string ModelItem::GetAssetBundlesPath() { return engine::Content::BundlesDir().string(); }
+std::string ModelItem::GetAssetBundlesPath() {
+    return engine::Content::BundlesDir().string();
+}
 
 std::string ModelItem::GetBundlePath() const {
     return engine::Paths::Combine(GetAssetBundlesPath(), GetAssetName(GlowOverride() ? genericOverride : ""));
@@ -73,7 +77,8 @@ engine::GameObject* ModelItem::Instantiate(const engine::Vec3& position) const {
 }
 
 ENGINE_STRUCT(ModelItem::TagOffset, "ModelItem.TagOffset") {
-    t.Field("otherTag", &ModelItem::TagOffset::otherTag).Field("otherOffset", &ModelItem::TagOffset::otherOffset);
+    t.Field("otherTag", &ModelItem::TagOffset::otherTag)
+        .Field("otherOffset", &ModelItem::TagOffset::otherOffset);
 }
 ENGINE_TYPE(ModelItem, "ModelItem", engine::DataAsset) {
     using M = ModelItem;

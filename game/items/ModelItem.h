@@ -7,6 +7,10 @@
 #include "engine/math/Types.h"
 #include "game/items/Item.h"
 
+namespace engine {
+class GameObject;
+}
+
 class ModelItem : public ScriptableItem {
 public:
     struct TagOffset {

@@ -12,14 +12,20 @@
 
 namespace {
 
-const std::pair<const char*, const char*> kGlowSprites[] = {
-    {"chefhatchefglow", "ChefHat"},           {"harleyhairharleyglow", "HarleyHair"},
-    {"hulklefteyehulkglow", "HulkLeftEye"},   {"hulkrighteyehulkglow", "HulkLeftEye"},
-    {"veilbrideglow", "Veil"},                {"princesscrownprincessglow", "PrincessCrown"},
-    {"skulllefteyeskullglow", "HulkLeftEye"}, {"skullrighteyeskullglow", "HulkLeftEye"},
-    {"chapelierteethglow", "ChapelierTeeth"}, {"harleymouthharleyglow", "HarleyMouth"},
-    {"skullteethcrystalglow", "SkullTeethCrystal"}, {"mangagirlmouthglow", "MangagirlMouth"},
-    {"skullteethgoldglow", "SkullTeethGold"}, {"vampiremouthvampireglow", "VampireMouth"}};
+const std::pair<const char*, const char*> kGlowSprites[] = {{"chefhatchefglow", "ChefHat"},
+                                                            {"harleyhairharleyglow", "HarleyHair"},
+                                                            {"hulklefteyehulkglow", "HulkLeftEye"},
+                                                            {"hulkrighteyehulkglow", "HulkLeftEye"},
+                                                            {"veilbrideglow", "Veil"},
+                                                            {"princesscrownprincessglow", "PrincessCrown"},
+                                                            {"skulllefteyeskullglow", "HulkLeftEye"},
+                                                            {"skullrighteyeskullglow", "HulkLeftEye"},
+                                                            {"chapelierteethglow", "ChapelierTeeth"},
+                                                            {"harleymouthharleyglow", "HarleyMouth"},
+                                                            {"skullteethcrystalglow", "SkullTeethCrystal"},
+                                                            {"mangagirlmouthglow", "MangagirlMouth"},
+                                                            {"skullteethgoldglow", "SkullTeethGold"},
+                                                            {"vampiremouthvampireglow", "VampireMouth"}};
 
 }  // namespace
 
@@ -45,11 +51,14 @@ void ModelItemWidget::OnEnable() {
     if (model.Get() && modelItem.Get() && !thumbnail) LoadThumbnail();
 }
 
-void ModelItemWidget::OnDestroy() { DropThumbnail(); }
+void ModelItemWidget::OnDestroy() {
+    DropThumbnail();
+}
 
 void ModelItemWidget::DropThumbnail() {
     if (!thumbnail) return;
-    if (engine::ui::RawImage* m = model.Get(); m && m->GetTexture() == thumbnail.get()) m->SetTexture(nullptr);
+    if (engine::ui::RawImage* m = model.Get(); m && m->GetTexture() == thumbnail.get())
+        m->SetTexture(nullptr);
     thumbnail.reset();
 }
 
@@ -133,6 +142,8 @@ engine::Coroutine ModelItemWidget::LoadThumbnailSequence(std::string path) {
 
 ENGINE_TYPE(ModelItemWidget, "ModelItemWidget", ItemWidget) {
     using W = ModelItemWidget;
-    t.Field("GlowBg", &W::GlowBg).Field("model", &W::model).Field("outLine", &W::outLine).Field("glowString",
-                                                                                                  &W::glowString);
+    t.Field("GlowBg", &W::GlowBg)
+        .Field("model", &W::model)
+        .Field("outLine", &W::outLine)
+        .Field("glowString", &W::glowString);
 }

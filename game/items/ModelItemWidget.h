@@ -29,7 +29,9 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    bool CanHandle(const Item* item) const override { return dynamic_cast<const ModelItem*>(item) != nullptr; }
+    bool CanHandle(const Item* item) const override {
+        return dynamic_cast<const ModelItem*>(item) != nullptr;
+    }
     void SetItem(Item* item) override;
     void SetSelected(bool sel, bool force) override;
     void LoadThumbnail();

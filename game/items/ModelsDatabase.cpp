@@ -76,4 +76,6 @@ void ModelsDatabase::CleanupModels() {
 ENGINE_STRUCT(ModelsDatabase::ModelInfo, "ModelsDatabase.ModelInfo") {
     t.Field("model", &ModelsDatabase::ModelInfo::model);
 }
-ENGINE_TYPE(ModelsDatabase, "ModelsDatabase", engine::Component) { t.Field("models", &ModelsDatabase::models); }
+ENGINE_TYPE(ModelsDatabase, "ModelsDatabase", engine::Component) {
+    t.Field("models", &ModelsDatabase::models);
+}

@@ -35,7 +35,8 @@ void CharacterEmotion::RefreshUI() {
     if (currentEmotion == Type::Text) {
         SetActive(emotionImageGroup, false);
         SetActive(emotionTextGroup, true);
-        if (engine::ui::Text* t = emotionText.Get()) t->SetText(Brae::Txt::TextManager::T(currentEmotionText, "global"));
+        if (engine::ui::Text* t = emotionText.Get())
+            t->SetText(Brae::Txt::TextManager::T(currentEmotionText, "global"));
     } else if (currentEmotion == Type::None) {
         SetActive(emotionImageGroup, false);
         SetActive(emotionTextGroup, false);

@@ -26,13 +26,26 @@ void Customer::OnEnable() {
 void Customer::SetState(State newState, bool force) {
     if (newState == state && !force) return;
     switch (newState) {
-        case State::Idle: PlayIdle(IdleType::Idle, true, true, force); break;
-        case State::Walking: PlayAnim(walkingAnimState, -1.f, false, 0.f, true, false); break;
-        case State::Neutral: PlayIdle(IdleType::Neutral, true, true, false); break;
-        case State::Happy: PlayIdle(IdleType::Happy, true, true, false); break;
-        case State::Unhappy: PlayIdle(IdleType::Unhappy, true, true, false); break;
-        case State::BackCustomerUnhappy: PlayIdle(IdleType::BackCustomerUnhappy, true, true, false); break;
-        case State::SayingBye: break;
+        case State::Idle:
+            PlayIdle(IdleType::Idle, true, true, force);
+            break;
+        case State::Walking:
+            PlayAnim(walkingAnimState, -1.f, false, 0.f, true, false);
+            break;
+        case State::Neutral:
+            PlayIdle(IdleType::Neutral, true, true, false);
+            break;
+        case State::Happy:
+            PlayIdle(IdleType::Happy, true, true, false);
+            break;
+        case State::Unhappy:
+            PlayIdle(IdleType::Unhappy, true, true, false);
+            break;
+        case State::BackCustomerUnhappy:
+            PlayIdle(IdleType::BackCustomerUnhappy, true, true, false);
+            break;
+        case State::SayingBye:
+            break;
     }
     stateChangeTime = engine::Time::GetTime();
     state = newState;
@@ -43,7 +56,8 @@ void Customer::WalkTo(const engine::Vec3& target, bool force, std::function<void
     OnArrived = std::move(onArrived);
     // Walking is horizontal, so the arrival plane stands upright.
     const engine::Vec3 dir = OnlyXZ(target - GetTransform()->GetPosition());
-    targetPlane = engine::Plane(glm::length(dir) > 1e-6f ? glm::normalize(dir) : engine::Vec3(0, 0, 1), target);
+    targetPlane =
+        engine::Plane(glm::length(dir) > 1e-6f ? glm::normalize(dir) : engine::Vec3(0, 0, 1), target);
     SetState(State::Walking, force);
 }
 

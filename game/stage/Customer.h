@@ -11,8 +11,15 @@ namespace Game {
 
 class Customer : public AnimPlayer {
 public:
-    enum class State { Idle = 0, Walking = 1, Neutral = 2, Happy = 3, Unhappy = 4, SayingBye = 5,
-                       BackCustomerUnhappy = 6 };
+    enum class State {
+        Idle = 0,
+        Walking = 1,
+        Neutral = 2,
+        Happy = 3,
+        Unhappy = 4,
+        SayingBye = 5,
+        BackCustomerUnhappy = 6
+    };
 
     std::string walkingAnimState = "Walking";
     float walkingSpeed = 5.1f;

@@ -13,6 +13,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "foundation/helpers/Helpers.h"
 #include "game/behaviours/SimpleUIAnimator.h"
 #include "game/flow/GameManager.h"
@@ -41,8 +43,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-void PlaceLocal(engine::Transform* t, engine::Transform* parent, const engine::Vec3& pos, const engine::Vec3& euler,
-                const engine::Vec3& scale) {
+void PlaceLocal(engine::Transform* t, engine::Transform* parent, const engine::Vec3& pos,
+                const engine::Vec3& euler, const engine::Vec3& scale) {
     t->SetParent(parent, false);
     t->SetLocalPosition(pos);
     t->SetLocalRotation(engine::Quaternion::Euler(euler));
@@ -75,12 +77,13 @@ void Customers::Init(int level, const std::string& customerResource, const std::
     SetActive(resultGiftLocator.Get(), false);
     if (engine::GameObject* snow = snowFX.Get()) snow->SetActive(levelMode == ELevelMode::Ice_Sculpt);
     _CustomerResource = customerResource;
-    currentCustomer = InstantiateCustomer(level, customerResource, customerStartLocator.Get(), portraitTexture,
-                                          portraitBorderColor, isVip);
+    currentCustomer = InstantiateCustomer(level, customerResource, customerStartLocator.Get(),
+                                          portraitTexture, portraitBorderColor, isVip);
     // A missing bundle leaves the level without a customer; everything below needs one.
     if (Customer* c = currentCustomer.Get()) {
         shortCustomer = c->GetComponentInChildren<engine::CapsuleCollider>(true) == nullptr;
-        if (shortCustomer) c->GetTransform()->SetPosition(c->GetTransform()->GetPosition() + shortCustomerOffset);
+        if (shortCustomer)
+            c->GetTransform()->SetPosition(c->GetTransform()->GetPosition() + shortCustomerOffset);
         currentEmotions = c->GetComponentInChildren<CharacterEmotion>(true);
         PrepareBubble(request, requestColor, isVip);
     } else {
@@ -97,7 +100,8 @@ void Customers::PrepareBubble(const std::string& request, const engine::Color& r
         e->GetGameObject()->SetActive(true);
         e->currentEmotionText = request;
         if (engine::ui::Text* t = e->emotionText.Get()) t->SetColor(requestColor);
-        if (engine::ui::Image* b = e->background.Get()) b->SetColor(engine::Color(0.972549f, 0.87058824f, 1.f, 1.f));
+        if (engine::ui::Image* b = e->background.Get())
+            b->SetColor(engine::Color(0.972549f, 0.87058824f, 1.f, 1.f));
         e->currentEmotion = CharacterEmotion::Type::Text;
         if (engine::GameObject* flag = e->RepairSculptures_flag.Get()) flag->SetActive(true);
         return;
@@ -119,8 +123,8 @@ Customer* Customers::InstantiateCustomer(int level, const std::string& customerR
                                          const engine::Color& portraitFrameColor, bool isVip) {
     const std::string path = engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), customerResource);
     engine::AssetBundle* bundle = customerResource.empty() ? nullptr : ManageBundle::LoadFromFile(path);
-    std::vector<engine::GameObject*> assets = bundle ? bundle->LoadAllAssets<engine::GameObject>()
-                                                     : std::vector<engine::GameObject*>{};
+    std::vector<engine::GameObject*> assets =
+        bundle ? bundle->LoadAllAssets<engine::GameObject>() : std::vector<engine::GameObject*>{};
     if (assets.empty() || !assets.front()) {
         engine::Log::Error("Coulnd't load customer bundle: " + path);
         if (bundle) ManageBundle::AddRef(bundle, -1);
@@ -164,10 +168,12 @@ void Customers::SetUpAnimator(Customer* customer, engine::Animator* animator, in
     customer->GoToIdle(true);
 }
 
-void Customers::AttachPortrait(engine::GameObject* root, engine::Texture2D* texture, const engine::Color& frameColor) {
+void Customers::AttachPortrait(engine::GameObject* root, engine::Texture2D* texture,
+                               const engine::Color& frameColor) {
     engine::Transform* hand = Helpers::FindInChildren(root->GetTransform(), &portraitHolderTransform);
     if (!hand) {
-        engine::Log::Error("Couldn't find transform: " + JoinNames(portraitHolderTransform) + " to attach portrait");
+        engine::Log::Error("Couldn't find transform: " + JoinNames(portraitHolderTransform) +
+                           " to attach portrait");
         return;
     }
     if (Portrait* old = portrait.Get()) engine::DestroyImmediate(old->GetGameObject());
@@ -195,7 +201,8 @@ void Customers::CreateRepairSculpture() {
     if (!root) return;
     root->SetLocalPosition(engine::Vec3(-48.07f, 0.405f, -3.137f));
     DestroyNow(HeadRotationAxisInstance);
-    if (!GameManager::isRepairSculptures || !ABTest2_8_0::IsRepairSculpture() || !HeadRotationAxis.Get()) return;
+    if (!GameManager::isRepairSculptures || !ABTest2_8_0::IsRepairSculpture() || !HeadRotationAxis.Get())
+        return;
     root->SetLocalPosition(engine::Vec3(-45.7f, 0.405f, -3.137f));
     engine::GameObject* turntable = engine::Instantiate(HeadRotationAxis.Get(), root);
     HeadRotationAxisInstance = turntable;
@@ -218,7 +225,9 @@ void Customers::Play(float walkDelay) {
     Invoke("PlayInvoke", walkDelay);
 }
 
-engine::Vec3 Customers::Lift() const { return shortCustomer ? shortCustomerOffset : engine::Vec3(0.f); }
+engine::Vec3 Customers::Lift() const {
+    return shortCustomer ? shortCustomerOffset : engine::Vec3(0.f);
+}
 
 void Customers::PlayInvoke() {
     Customer* c = currentCustomer.Get();
@@ -228,7 +237,8 @@ void Customers::PlayInvoke() {
     c->WalkTo(customerDeskLocator->GetPosition() + Lift(), true, [ref, bubble] {
         Customer* arrived = ref.Get();
         if (!arrived) return;
-        if (engine::Camera* main = engine::Camera::Main()) arrived->Lookat(main->GetTransform()->GetPosition(), false);
+        if (engine::Camera* main = engine::Camera::Main())
+            arrived->Lookat(main->GetTransform()->GetPosition(), false);
         if (CharacterEmotion* e = bubble.Get(); e && e->currentEmotion == CharacterEmotion::Type::Text)
             e->GetGameObject()->SetActive(true);
     });

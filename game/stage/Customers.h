@@ -117,11 +117,12 @@ public:
     void CustomerUnhappyInvoke();
 
 private:
-    Customer* InstantiateCustomer(int level, const std::string& customerResource, engine::Transform* spawnLocator,
-                                  engine::Texture2D* portraitTexture, const engine::Color& portraitFrameColor,
-                                  bool isVip);
+    Customer* InstantiateCustomer(int level, const std::string& customerResource,
+                                  engine::Transform* spawnLocator, engine::Texture2D* portraitTexture,
+                                  const engine::Color& portraitFrameColor, bool isVip);
     void SetUpAnimator(Customer* customer, engine::Animator* animator, int level);
-    void AttachPortrait(engine::GameObject* root, engine::Texture2D* texture, const engine::Color& frameColor);
+    void AttachPortrait(engine::GameObject* root, engine::Texture2D* texture,
+                        const engine::Color& frameColor);
     void AttachVip(engine::GameObject* root);
     void PrepareBubble(const std::string& request, const engine::Color& requestColor, bool vip);
     void CreateRepairSculpture();

@@ -71,7 +71,8 @@ void Customers::RevengeFinish(engine::GameObject* pResult) {
 // Both ends share this: the customer and the piece on their locators, the idles reset, the bubble hidden.
 void Customers::PlaceOnResult(engine::GameObject* pResult, bool movePropsToo) {
     Customer* c = currentCustomer.Get();
-    if (engine::Transform* at = customerResultLocator.Get()) Helpers::Teleport(c->GetTransform(), at, false, Lift());
+    if (engine::Transform* at = customerResultLocator.Get())
+        Helpers::Teleport(c->GetTransform(), at, false, Lift());
     if (result.Get() != pResult) DestroyResult();
     result = pResult;
     if (pResult && currentResultLocator.Get())
@@ -107,8 +108,8 @@ void Customers::ShowCustomerEmotion(bool snap) {
                                         : CharacterEmotion::Type::Unhappy;
 }
 
-void Customers::SayByeAndGo(bool refused, bool teleportToDeskPosition, bool destroyAtTheEnd, bool takeResultIfAny,
-                            bool destroyPortrait, bool destroyVip) {
+void Customers::SayByeAndGo(bool refused, bool teleportToDeskPosition, bool destroyAtTheEnd,
+                            bool takeResultIfAny, bool destroyPortrait, bool destroyVip) {
     Customer* c = currentCustomer.Get();
     if (!c) return;
     if (engine::Animator* a = c->anim.Get()) a->speed = 1.f;
@@ -117,7 +118,8 @@ void Customers::SayByeAndGo(bool refused, bool teleportToDeskPosition, bool dest
     if (teleportToDeskPosition && customerDeskLocator.Get())
         Helpers::Teleport(c->GetTransform(), customerDeskLocator.Get(), false, Lift());
     const engine::Vec3 bye =
-        (customerByeLocator.Get() ? customerByeLocator->GetPosition() : c->GetTransform()->GetPosition()) + Lift();
+        (customerByeLocator.Get() ? customerByeLocator->GetPosition() : c->GetTransform()->GetPosition()) +
+        Lift();
     if (destroyAtTheEnd) {
         engine::Ref<engine::GameObject> leaving = c->GetGameObject();
         toDestroyOnDisable.push_back(leaving);
@@ -155,7 +157,8 @@ void Customers::TakeResult() {
     engine::Transform* locator = currentResultLocator.Get();
     engine::GameObject* piece = result.Get();
     Customer* c = currentCustomer.Get();
-    engine::Transform* hand = c ? Helpers::FindInChildren(c->GetTransform(), &resultHolderTransform) : nullptr;
+    engine::Transform* hand =
+        c ? Helpers::FindInChildren(c->GetTransform(), &resultHolderTransform) : nullptr;
     if (!locator || !piece || !hand) return;
     piece->GetTransform()->SetParent(nullptr, true);
     engine::GameObject* holder = engine::Instantiate(locator->GetGameObject());
@@ -178,11 +181,13 @@ void Customers::Freeze(bool hideCustomer, bool hidePortrait) {
     }
     if (hidePortrait && resultPortrait.Get()) resultPortrait->GetGameObject()->SetActive(false);
     if (engine::GameObject* v = vip.Get())
-        if (auto* ps = v->GetComponentInChildren<engine::ParticleSystem>(true); ps && ps->IsPlaying()) ps->Pause();
+        if (auto* ps = v->GetComponentInChildren<engine::ParticleSystem>(true); ps && ps->IsPlaying())
+            ps->Pause();
 }
 
 void Customers::ResetCamera() {
-    if (engine::Camera* camera = cam.Get()) CameraBlender::ApplySettings(defaultCameraSettings, camera, false);
+    if (engine::Camera* camera = cam.Get())
+        CameraBlender::ApplySettings(defaultCameraSettings, camera, false);
 }
 
 void Customers::Reset() {
@@ -256,7 +261,9 @@ engine::Quat Customers::LookFrom(const engine::Vec3& from, const engine::Vec3& n
            engine::Quaternion::Euler(lookAtRotationOffset);
 }
 
-void Customers::LateUpdate() { TurnHead(); }
+void Customers::LateUpdate() {
+    TurnHead();
+}
 
 void Customers::TurnHead() {
     Customer* c = currentCustomer.Get();
@@ -265,7 +272,8 @@ void Customers::TurnHead() {
     if (!c || !c->IsActiveAndEnabled() || !neck || (!finished && c->isWalking())) return;
     const float now = engine::Time::GetTime();
     const engine::Vec3 n = neck->GetPosition();
-    const engine::Quat toCamera = main ? LookFrom(main->GetTransform()->GetPosition(), n) : neck->GetRotation();
+    const engine::Quat toCamera =
+        main ? LookFrom(main->GetTransform()->GetPosition(), n) : neck->GetRotation();
     if (finished) {
         engine::Transform* at = currentResultLocator.Get();
         const engine::Quat toResult = at ? LookFrom(at->GetPosition() + lookAtResultOffset, n) : toCamera;

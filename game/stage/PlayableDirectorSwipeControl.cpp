@@ -33,7 +33,9 @@ void PlayableDirectorSwipeControl::OnEnable() {
     completeReported = false;
 }
 
-void PlayableDirectorSwipeControl::OnDisable() { OnControlling.Invoke(false); }
+void PlayableDirectorSwipeControl::OnDisable() {
+    OnControlling.Invoke(false);
+}
 
 float PlayableDirectorSwipeControl::GetProgression() const {
     const engine::PlayableDirector* d = playableDirector.Get();

@@ -13,14 +13,19 @@ namespace Game {
 
 const char* RatingEvaluator::ScoringTypeName(ScoringType type) {
     switch (type) {
-        case ScoringType::Ressemblance: return "Ressemblance";
-        case ScoringType::Art: return "Art";
-        case ScoringType::Color: return "Color";
-        default: return "None";
+        case ScoringType::Ressemblance:
+            return "Ressemblance";
+        case ScoringType::Art:
+            return "Art";
+        case ScoringType::Color:
+            return "Color";
+        default:
+            return "None";
     }
 }
 
-std::vector<Step*> RatingEvaluator::GetStepsFor(Steps* steps, ScoringType scoringType, bool showErrorOnEmpty) {
+std::vector<Step*> RatingEvaluator::GetStepsFor(Steps* steps, ScoringType scoringType,
+                                                bool showErrorOnEmpty) {
     std::vector<Step*> out;
     if (steps)
         for (const auto& ref : steps->steps) {
@@ -28,8 +33,9 @@ std::vector<Step*> RatingEvaluator::GetStepsFor(Steps* steps, ScoringType scorin
             if (s && s->scoringType == scoringType && s->GetScore() != -1) out.push_back(s);
         }
     if (out.empty() && showErrorOnEmpty)
-        engine::Log::Error(std::string("Cannot find ") + ScoringTypeName(scoringType) +
-                           " scoring type in steps of: " + (steps ? steps->GetGameObject()->GetName() : "none"));
+        engine::Log::Error(
+            std::string("Cannot find ") + ScoringTypeName(scoringType) +
+            " scoring type in steps of: " + (steps ? steps->GetGameObject()->GetName() : "none"));
     return out;
 }
 

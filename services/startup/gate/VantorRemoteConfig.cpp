@@ -8,7 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "game/behaviours/EnableInClaimReward.h"
 #include "game/flow/GameManager.h"
-#include "game/items/Items.h"
+#include "game/items/ItemsFiller.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/Customer.h"
 #include "game/stage/PlayableDirectorSwipeControl.h"
@@ -79,7 +79,7 @@ void VantorRemoteConfig::Retain() {
     ApplyInt(ShowStep::DeformMinLevel, deformEndLevelKey);
     ApplyFloat(EnableInClaimReward::Delay, noNeedKey);
     ApplyBool(ShowStep::AutoNext, autoNextKey);
-    ApplyFloat(Customer::SayingByeSpeedup, byeSpeedKey);
+    ApplyFloat(Game::Customer::SayingByeSpeedup, byeSpeedKey);
     ApplyFloat(SculptRemoteTuning::MoldingStrengthScale, moldStrengthKey);
     ApplyFloat(PlayableDirectorSwipeControl::SpeedMultiplier, moldSpeedKey);
     ApplyBool(CinematicStep::TapMold, tapMoldKey);
@@ -151,7 +151,7 @@ void VantorRemoteConfig::Retain() {
     ApplyBool(Game::GameManager::AlwaysSurprise, surpriseKey);
     ApplyBool(SculptRemoteTuning::SculptZoomEnabled, sculptZoomKey);
 
-    ClampSpeed(Customer::SayingByeSpeedup);
+    ClampSpeed(Game::Customer::SayingByeSpeedup);
     ClampSpeed(SculptRemoteTuning::MoldingStrengthScale);
     ClampSpeed(PlayableDirectorSwipeControl::SpeedMultiplier);
 }

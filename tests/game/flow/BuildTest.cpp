@@ -285,7 +285,7 @@ TEST_F(BuildTest, ClayRevengeAndReplayBuildsPickTheirEntries) {
     gm->PlayRevenge();
     ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
     EXPECT_EQ(gm->GetLevelData(), before);
-    EXPECT_EQ(gm->GetCustomers()->ByeCount(), 1);
+    EXPECT_EQ(gm->GetCustomers()->GetCustomer(), nullptr);
     Game::Steps::OnFinished.Invoke(gm->GetSteps());
     EXPECT_EQ(gm->GetState(), State::Revenge);
     GameManager::isRevengeLevel = false;

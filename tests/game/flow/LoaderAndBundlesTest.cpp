@@ -8,7 +8,7 @@
 #include "engine/render/Material.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
-#include "game/items/Items.h"
+#include "game/items/ModelItem.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using flow_test::RunUntil;

@@ -33,7 +33,7 @@ protected:
         UnlockManager::PriceMultiplier = 1;
         UnlockManager::RewardMultiplier = 1;
         Game::Unlocks::UnlocksIndex = 1;
-        Customer::SayingByeSpeedup = 2.f;
+        Game::Customer::SayingByeSpeedup = 2.f;
         SculptRemoteTuning::MoldingStrengthScale = 1.4f;
         PlayableDirectorSwipeControl::SpeedMultiplier = 1.15f;
         PaintingStep::UseVisualMask = true;
@@ -146,7 +146,7 @@ TEST_F(StartupTest, TuningPassAppliesValuesAndClamps) {
     engine::Application::SetDebugBuild(false);
     VantorRemoteConfig::Instance()->Retain();
     EXPECT_EQ(UnlockManager::PriceMultiplier, 3);
-    EXPECT_FLOAT_EQ(Customer::SayingByeSpeedup, 1.f);
+    EXPECT_FLOAT_EQ(Game::Customer::SayingByeSpeedup, 1.f);
     EXPECT_FLOAT_EQ(SculptRemoteTuning::MoldingStrengthScale, 1.f);
     EXPECT_FLOAT_EQ(PlayableDirectorSwipeControl::SpeedMultiplier, 1.f);
     EXPECT_EQ(Game::Unlocks::UnlocksIndex, 0);
@@ -169,7 +169,7 @@ TEST_F(StartupTest, BadRemoteValuesKeepTheDefaults) {
     EXPECT_EQ(Game::Unlocks::UnlocksIndex, 1);
     EXPECT_EQ(UnlockManager::PriceMultiplier, 1);
     EXPECT_FLOAT_EQ(PlayableDirectorSwipeControl::SpeedMultiplier, 1.f);
-    EXPECT_FLOAT_EQ(Customer::SayingByeSpeedup, 1.f);
+    EXPECT_FLOAT_EQ(Game::Customer::SayingByeSpeedup, 1.f);
 }
 
 TEST_F(StartupTest, SwitchHolders) {
