@@ -14,8 +14,13 @@ public:
     // Asks the app to quit after this many updates (0: never).
     int quitAfterUpdates = 0;
     engine::Ref<engine::GameObject> buddy;
+    // Turns info lines off when it wakes, as the game's own start-up does outside debug mode.
+    bool muteLog = false;
 
-    void Awake() override { Report("Awake"); }
+    void Awake() override {
+        if (muteLog) engine::Log::SetEnabled(false);
+        Report("Awake");
+    }
     void OnEnable() override { Report("OnEnable"); }
     void Start() override {
         Report("Start");
@@ -44,4 +49,5 @@ ENGINE_TYPE(app::LifecycleProbe, "LifecycleProbe", engine::Component) {
     t.Field("label", &app::LifecycleProbe::label);
     t.Field("quitAfterUpdates", &app::LifecycleProbe::quitAfterUpdates);
     t.Field("buddy", &app::LifecycleProbe::buddy);
+    t.Field("muteLog", &app::LifecycleProbe::muteLog);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/StartChecks.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/BuildList.h"
@@ -31,9 +32,15 @@ double Now() {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The window opens at the size it had when the game last closed (fitted to this screen).
+constexpr const char* kWindowWidthKey = "app.windowWidth";
+constexpr const char* kWindowHeightKey = "app.windowHeight";
+
 std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
     if (!o.headless) {
-        if (auto d = engine::Display::CreateWindow()) return d;
+        const int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 540);
+        const int h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 960);
+        if (auto d = engine::Display::CreateWindow(w > 0 ? w : 540, h > 0 ? h : 960)) return d;
         engine::Log::Warning("No window could be opened; running headless");
     }
     // Headless frames are only drawn when a screenshot is asked for.
@@ -43,7 +50,13 @@ std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
 
 int Run(const app::AppOptions& o) {
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
-    if (!o.dataDir.empty()) engine::Paths::SetPersistentDataPath(o.dataDir);
+    if (!o.dataDir.empty()) {
+        if (const std::string problem = app::CheckDataDir(o.dataDir); !problem.empty()) {
+            engine::Log::Error("{}", problem);
+            return 1;
+        }
+        engine::Paths::SetPersistentDataPath(o.dataDir);
+    }
 
     engine::WorldOptions wo;
     wo.realtimeClock = &Now;
@@ -65,14 +78,17 @@ int Run(const app::AppOptions& o) {
     if (first.empty()) {
         auto name = engine::BuildList::NameAt(0);
         if (!name) {
-            engine::Log::Error("No scene to start: the build list {} is empty or missing",
-                               engine::Content::Display(engine::Content::ScenesDir() / "build.json"));
+            engine::Log::Error(
+                "No scene to start: the build list {} in the content folder {} is empty or missing",
+                engine::Content::Display(engine::Content::ScenesDir() / "build.json"),
+                engine::Content::Root().string());
             return 1;
         }
         first = *name;
     }
     if (!engine::SceneManager::LoadScene(first)) {
-        engine::Log::Error("The start scene '{}' could not be loaded", first);
+        engine::Log::Error("The start scene '{}' could not be loaded; the scenes there are: {}", first,
+                           app::JoinNames(app::ListScenes(engine::Content::ScenesDir())));
         return 1;
     }
 
@@ -104,6 +120,11 @@ int Run(const app::AppOptions& o) {
         }
     }
 
+    if (windowed) {
+        const engine::Vec2i size = display->GetWindowSize();
+        engine::PlayerPrefs::SetInt(kWindowWidthKey, size.x);
+        engine::PlayerPrefs::SetInt(kWindowHeightKey, size.y);
+    }
     if (!world.IsQuitting()) world.Quit();
     if (windowed) engine::ImGuiLayer::Shutdown();
     int code = 0;
@@ -133,6 +154,6 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (parsed.options.log) engine::Log::SetEnabled(true);
+    if (parsed.options.log) engine::Log::SetForcedOn(true);
     return Run(parsed.options);
 }

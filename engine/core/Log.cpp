@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 bool g_enabled = false;
 bool g_warningsOnly = false;
+bool g_forcedOn = false;
 Log::Capture* g_capture = nullptr;
 }  // namespace
 
@@ -23,8 +24,12 @@ bool Log::IsWarningsAndErrorsOnly() {
     return g_warningsOnly;
 }
 
+void Log::SetForcedOn(bool on) {
+    g_forcedOn = on;
+}
+
 bool Log::Accepts(Level level) {
-    if (level != Level::Info) return true;
+    if (level != Level::Info || g_forcedOn) return true;
     return g_enabled && !g_warningsOnly;
 }
 

@@ -21,6 +21,8 @@ public:
     static void SetEnabled(bool on);
     static bool IsEnabled();
     static void SetWarningsAndErrorsOnly(bool on);
+    // The command line's --log: info lines print whatever the game later sets with the two above.
+    static void SetForcedOn(bool on);
     static bool IsWarningsAndErrorsOnly();
     // True when a line of this level would be written (lets callers skip building costly texts).
     static bool Accepts(Level level);

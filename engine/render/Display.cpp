@@ -9,6 +9,7 @@
 #include "engine/io/File.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/NullDevice.h"
+#include "engine/render/WindowFit.h"
 #include "engine/render/detail/RenderLog.h"
 #include "engine/render/detail/SdlInput.h"
 
@@ -122,6 +123,12 @@ std::unique_ptr<Display> Display::CreateWindow(int width, int height, std::strin
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     const std::string t(title);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const Vec2i fitted = FitWindowSize(Vec2i(width, height), Vec2i(usable.w, usable.h));
+        width = fitted.x;
+        height = fitted.y;
+    }
     native->window =
         SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -200,6 +207,13 @@ bool Display::SaveScreenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+Vec2i Display::GetWindowSize() const {
+    if (kind_ != Kind::Window || !native_ || !native_->window) return Vec2i(GetWidth(), GetHeight());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(native_->window, &w, &h);
+    return Vec2i(w, h);
 }
 
 bool Display::PumpEvents(InputFeed& feed) {

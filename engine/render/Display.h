@@ -22,7 +22,8 @@ class Display {
 public:
     enum class Kind { Window, Headless, Null };
 
-    // Portrait by default; resizable. Returns null (logged) when no window can be opened.
+    // Portrait by default; resizable; scaled down (keeping its aspect) to fit the screen it opens on.
+    // Returns null (logged) when no window can be opened.
     static std::unique_ptr<Display> CreateWindow(int width = 540, int height = 960,
                                                  std::string_view title = "Sculpt Studio");
     // Off-screen GL through EGL; falls back to the null device (warning) when EGL is unavailable.
@@ -41,6 +42,8 @@ public:
     bool IsNull() const { return kind_ == Kind::Null; }
     int GetWidth() const;
     int GetHeight() const;
+    // The window's size in screen coordinates (what to ask for next time); the frame's size otherwise.
+    Vec2i GetWindowSize() const;
     RenderDevice& GetDevice() { return *device_; }
 
     // Swaps the window (or flushes the headless frame).

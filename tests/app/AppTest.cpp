@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,8 +54,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataDir); }
 
-    RunResult Run(const std::vector<std::string>& args, bool withContent = true) {
+    RunResult Run(const std::vector<std::string>& args, bool withContent = true, const fs::path& cwd = {}) {
         std::string cmd = Quote(SCULPT_STUDIO_EXE);
+        if (!cwd.empty()) cmd = "cd " + Quote(cwd.string()) + " && " + cmd;
         if (withContent) {
             cmd += " --content " + Quote(std::string(GAME_SOURCE_DIR) + "/tests/app/fixtures/content");
             cmd += " --data-dir " + Quote(dataDir.string());
@@ -118,16 +120,53 @@ TEST_F(App, InfoLinesStayQuietWithoutTheLogFlag) {
     EXPECT_TRUE(r.Lifecycle().empty()) << r.output;
 }
 
-TEST_F(App, MissingStartSceneFails) {
+TEST_F(App, MissingStartSceneFailsAndListsTheScenesThereAre) {
     RunResult r = Run({"--headless", "--frames", "2", "--scene", "nowhere"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("Scene 'nowhere' couldn't be loaded"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the scenes there are: first, muter, other, quitter"), std::string::npos)
+        << r.output;
 }
 
-TEST_F(App, EmptyContentFolderFails) {
-    RunResult r = Run({"--headless", "--frames", "2", "--content", dataDir.string()});
+TEST_F(App, EmptyContentFolderFailsNamingTheFolder) {
+    const fs::path empty = dataDir / "empty";
+    fs::create_directories(empty);
+    RunResult r = Run({"--headless", "--frames", "2", "--content", empty.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("No scene to start"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("in the content folder " + empty.string()), std::string::npos) << r.output;
+}
+
+TEST_F(App, DataDirThatIsAFileFailsWithOneLine) {
+    const fs::path file = dataDir / "saves.txt";
+    {
+        std::FILE* f = std::fopen(file.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    RunResult r = Run({"--headless", "--frames", "2", "--data-dir", file.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Error: --data-dir " + file.string() + " is a file; saves need a folder\n");
+}
+
+TEST_F(App, RelativeScreenshotLandsInTheCallersFolder) {
+    const fs::path caller = dataDir / "caller";
+    fs::create_directories(caller);
+    RunResult r = Run({"--headless", "--frames", "1", "--screenshot", "shot.png"}, true, caller);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(caller / "shot.png")) << r.output;
+}
+
+TEST_F(App, LogFlagKeepsInfoLinesWhenTheGameTurnsThemOff) {
+    // The muter scene switches info lines off as it wakes, as the shipped start-up does.
+    RunResult loud = Run({"--headless", "--frames", "2", "--log", "--scene", "muter"});
+    EXPECT_EQ(loud.exitCode, 0) << loud.output;
+    EXPECT_EQ(loud.Lifecycle(),
+              (std::vector<std::string>{"muter Awake", "muter OnEnable", "muter Start", "muter Update",
+                                        "muter OnApplicationQuit", "muter OnDisable", "muter OnDestroy"}))
+        << loud.output;
+    RunResult quiet = Run({"--headless", "--frames", "2", "--scene", "muter"});
+    EXPECT_TRUE(quiet.Lifecycle().empty()) << quiet.output;
 }
 
 TEST_F(App, ScreenshotIsWrittenAfterTheRunAndAFailedOneFailsTheRun) {

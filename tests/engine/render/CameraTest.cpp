@@ -119,3 +119,23 @@ TEST_F(CameraTest, ScreenSizeIsReadOnEveryCallAndTargetsOverrideIt) {
     EXPECT_EQ(cam->GetPixelWidth(), 64);
     EXPECT_FLOAT_EQ(cam->GetAspect(), 2.f);
 }
+
+#include "engine/render/WindowFit.h"
+
+TEST(WindowFit, ScalesDownToTheScreenKeepingTheAspect) {
+    struct Case {
+        engine::Vec2i wanted, usable, expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1366, 728}, {376, 669}},    // a laptop screen: the whole portrait window shows
+        {{540, 960}, {2560, 1400}, {540, 960}},   // room enough: kept
+        {{2000, 500}, {1000, 1000}, {920, 230}},  // too wide
+        {{540, 960}, {0, 0}, {540, 960}},         // screen unknown
+        {{0, 960}, {1366, 728}, {1, 1}},          // nonsense asks for the least
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2i got = engine::FitWindowSize(c.wanted, c.usable);
+        EXPECT_EQ(got.x, c.expected.x) << c.wanted.x << "x" << c.wanted.y;
+        EXPECT_EQ(got.y, c.expected.y) << c.wanted.x << "x" << c.wanted.y;
+    }
+}
