@@ -52,6 +52,16 @@ void CameraBlender::ApplySettings(const CameraSettings& s, engine::Camera* cam, 
     if (s.zFar > 0.f) cam->SetFarClipPlane(s.zFar);
 }
 
+namespace {
+// A side of 0 or less keeps the camera's own value: blending towards it would pass through nonsense (a
+// 30-degree lens half way from 60 to "keep"), so the other side's value holds throughout.
+float LerpLens(float a, float b, float t) {
+    if (a <= 0.f) return b;
+    if (b <= 0.f) return a;
+    return a + (b - a) * t;
+}
+}  // namespace
+
 Vec3 CameraBlender::LerpAngles(const Vec3& a, const Vec3& b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     Vec3 r;
@@ -68,9 +78,9 @@ void CameraBlender::LerpSettings(const CameraSettings& a, const CameraSettings& 
     const float t = std::clamp(lerp, 0.f, 1.f);
     r.position = a.position + (b.position - a.position) * t;
     r.rotation = LerpAngles(a.rotation, b.rotation, t);
-    r.fov = a.fov + (b.fov - a.fov) * t;
-    r.zNear = a.zNear + (b.zNear - a.zNear) * t;
-    r.zFar = a.zFar + (b.zFar - a.zFar) * t;
+    r.fov = LerpLens(a.fov, b.fov, t);
+    r.zNear = LerpLens(a.zNear, b.zNear, t);
+    r.zFar = LerpLens(a.zFar, b.zFar, t);
 }
 
 void CameraBlender::LerpSettings(const CameraSettings& a, const CameraSettings& b, engine::Camera* cam,

@@ -15,9 +15,10 @@ class Object;
 struct CameraSettings {
     engine::Vec3 position{0, 0, 0};
     engine::Vec3 rotation{0, 0, 0};  // Euler degrees, each 0..360
-    float fov = 60.f;                // 0 or less: the camera keeps its own
-    float zNear = 0.3f;
-    float zFar = 1000.f;
+    // 0 or less: the camera keeps its own, so a record that leaves them out changes only the pose.
+    float fov = 0.f;
+    float zNear = 0.f;
+    float zFar = 0.f;
 };
 
 class CameraBlender {

@@ -1,5 +1,6 @@
 #include "game/stage/ClearNext.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/behaviours/SimpleUIAnimator.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
@@ -33,13 +35,35 @@ void SetPlace(engine::GameObject* go, const engine::Vec3& p) {
     else
         go->GetTransform()->SetLocalPosition(p);
 }
+// New anchors with no visible jump: the rectangle stays where it is on screen.
+void SetAnchorsKeepingPlace(engine::GameObject* go, engine::Vec2 min, engine::Vec2 max) {
+    engine::ui::RectTransform* rt = RectOf(go);
+    if (!rt) return;
+    engine::Transform* t = go->GetTransform();
+    rt->ApplyToTransform();
+    const engine::Vec3 world = t->GetPosition();
+    rt->SetAnchorMin(min);
+    rt->SetAnchorMax(max);
+    rt->ApplyToTransform();
+    t->SetPosition(world);
+}
 engine::ui::Button* FirstButton(engine::GameObject* go) {
     return go ? go->GetComponentInChildren<engine::ui::Button>(true) : nullptr;
 }
 }  // namespace
 
 void ClearAndNextUI::Awake() {
-    if (engine::GameObject* n = next.Get()) nextDefaultPosition = PlaceOf(n);
+    if (engine::GameObject* n = next.Get()) {
+        nextDefaultPosition = PlaceOf(n);
+        if (engine::ui::RectTransform* rt = RectOf(n)) {
+            nextDefaultAnchorMin = rt->GetAnchorMin();
+            nextDefaultAnchorMax = rt->GetAnchorMax();
+        }
+        // Next may still be sliding in: its home is where the slide ends.
+        nextSimpleUIAnimator = n->GetComponent<SimpleUIAnimator>();
+        if (SimpleUIAnimator* a = nextSimpleUIAnimator.Get(); a && a->isInitialized())
+            nextDefaultPosition = engine::Vec3(a->GetAnchoredPosition(), nextDefaultPosition.z);
+    }
     if (engine::GameObject* c = clear.Get()) clearDefaultScale = c->GetTransform()->GetLocalScale();
     if (engine::ui::Graphic* g = nextImage.Get()) defaultNextImageColor = g->GetColor();
     if (engine::ui::Image* bg = nextBgImage.Get()) defaultNextBgImageSprite = bg->GetSprite();
@@ -85,8 +109,11 @@ void ClearAndNextUI::RefreshUI(bool force) {
                                                             : minAnimateNextProgression;
     if (engine::GameObject* n = next.Get()) n->SetActive(p >= minProgression && s->AllowsToGoToNextStep());
     nextCompletedLook = p >= d;
-    if (engine::ui::Graphic* g = nextImage.Get())
+    if (engine::ui::Graphic* g = nextImage.Get()) {
         g->SetColor(nextCompletedLook ? nextCompletedColor : defaultNextImageColor);
+        if (auto* anim = g->GetGameObject()->GetComponentInChildren<engine::Animation>(true))
+            anim->SetEnabled(nextCompletedLook);
+    }
     if (engine::ui::Image* bg = nextBgImage.Get())
         bg->SetSprite(nextCompletedLook ? nextBgImageCompleted.Get() : defaultNextBgImageSprite.Get());
     if (engine::GameObject* c = clear.Get()) c->SetActive(p >= minProgression);
@@ -101,6 +128,9 @@ void ClearAndNextUI::RefreshUI(bool force) {
 void ClearAndNextUI::MoveNext() {
     engine::GameObject* n = next.Get();
     if (!n) return;
+    // Its appear slide would fight the move (and replay it when Next shows again).
+    if (SimpleUIAnimator* a = nextSimpleUIAnimator.Get()) a->SetEnabled(false);
+    SetAnchorsKeepingPlace(n, moveNextAnchorMin, moveNextAnchorMax);
     const engine::Vec3 target(moveNextAnchoredPosition, nextDefaultPosition.z);
     if (moveNextDuration != 0.f || moveNextDelay != 0.f) {
         nextTweening = true;
@@ -135,6 +165,10 @@ void ClearAndNextUI::RestoreNext() {
     if (engine::GameObject* c = clear.Get()) c->GetTransform()->SetLocalScale(clearDefaultScale);
     if (engine::GameObject* n = next.Get()) {
         engine::Tweens::Kill(n->GetTransform());
+        if (engine::ui::RectTransform* rt = RectOf(n)) {
+            rt->SetAnchorMin(nextDefaultAnchorMin);
+            rt->SetAnchorMax(nextDefaultAnchorMax);
+        }
         SetPlace(n, nextDefaultPosition);
     }
     nextTweening = false;
@@ -170,6 +204,8 @@ ENGINE_TYPE(Game::ClearAndNextUI, "Game.ClearAndNextUI", engine::Component) {
     t.Field("nextBgImageCompleted", &Game::ClearAndNextUI::nextBgImageCompleted);
     t.Field("nextCompletedColor", &Game::ClearAndNextUI::nextCompletedColor);
     t.Field("moveNext", &Game::ClearAndNextUI::moveNext);
+    t.Field("moveNextAnchorMin", &Game::ClearAndNextUI::moveNextAnchorMin);
+    t.Field("moveNextAnchorMax", &Game::ClearAndNextUI::moveNextAnchorMax);
     t.Field("moveNextAnchoredPosition", &Game::ClearAndNextUI::moveNextAnchoredPosition);
     t.Field("moveNextDuration", &Game::ClearAndNextUI::moveNextDuration);
     t.Field("moveNextDelay", &Game::ClearAndNextUI::moveNextDelay);

@@ -14,6 +14,8 @@ class Image;
 }  // namespace ui
 }  // namespace engine
 
+class SimpleUIAnimator;
+
 namespace Game {
 
 class Step;
@@ -28,6 +30,8 @@ public:
     engine::Ref<engine::Sprite> nextBgImageCompleted;
     engine::Color nextCompletedColor{0, 1, 0, 1};
     bool moveNext = true;
+    engine::Vec2 moveNextAnchorMin{0, 0};
+    engine::Vec2 moveNextAnchorMax{0, 0};
     engine::Vec2 moveNextAnchoredPosition{0, 0};
     float moveNextDuration = 0.5f;
     float moveNextDelay = 0.f;
@@ -58,6 +62,9 @@ public:
 private:
     float lastProgression = -1.f;
     engine::Vec3 nextDefaultPosition{0, 0, 0};
+    engine::Vec2 nextDefaultAnchorMin{0.5f, 0.5f};
+    engine::Vec2 nextDefaultAnchorMax{0.5f, 0.5f};
+    engine::Ref<SimpleUIAnimator> nextSimpleUIAnimator;
     engine::Vec3 clearDefaultScale{1, 1, 1};
     engine::Color defaultNextImageColor{1, 1, 1, 1};
     engine::Ref<engine::Sprite> defaultNextBgImageSprite;

@@ -427,6 +427,7 @@ def write_documents():
                  {"type": "Game.ClearAndNextUI", "fields": {
                      "clear": {"ref": "Step_Molding/ClearNext/Clear"}, "next": {"ref": "Step_Molding/ClearNext/Next"},
                      "nextImage": {"ref": "Step_Molding/ClearNext/Next"}, "nextCompletedColor": [0.2, 0.75, 0.3, 1],
+                     "moveNextAnchorMin": [1, 0], "moveNextAnchorMax": [1, 0],
                      "moveNextAnchoredPosition": [-60, 300], "moveNextDuration": 0.4}}],
               "children": [ui_button("Clear", "CLEAR", [0, 0], [60, 160], [1, 0.55, 0.45, 1], [0, 0]),
                            ui_button("Next", "NEXT", [1, 0], [-60, 160], [0.55, 0.6, 0.58, 1], [1, 0])]}]}]})

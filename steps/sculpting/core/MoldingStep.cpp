@@ -44,6 +44,9 @@ void MoldingStep::InitWith(Level* lvl, const Level::Override* over, engine::Game
     Step::InitWith(lvl, over, r);
     ClayBarHooks::ClayInit();
     if (!cam.Get()) cam = engine::Camera::Main();
+    // The pose the step starts from; a camera blend into the step replaces it when it ends. A first step
+    // gets no blend, and without this the second tool's framing and Clear would start from nothing.
+    CaptureStartPose();
     progression = 0.f;
     if (RotateOnDrag* rod = rotateOnDrag.Get()) defaultRotateOnDragSettings = rod->GetSettings();
     SetupLevelZones();
@@ -232,6 +235,10 @@ void MoldingStep::Complete() {
 }
 
 void MoldingStep::CameraBlendDone() {
+    CaptureStartPose();
+}
+
+void MoldingStep::CaptureStartPose() {
     if (engine::Camera* c = cam.Get() ? cam.Get() : engine::Camera::Main()) {
         CameraBlender::CaptureSettings(c, &defaultSettings);
         haveDefaultSettings = true;

@@ -52,6 +52,7 @@ public:
     void OnMeshModified();
     void OnFinishedZones();
     void ShowTool2();
+    void CaptureStartPose();
     SculptableMesh* GetSculptableMesh() const;
     float GetRawProgression() const { return progression; }
 

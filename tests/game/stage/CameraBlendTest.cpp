@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Bounds.h"
@@ -53,6 +54,36 @@ TEST(CameraBlendTest, CaptureAndApplyRoundTripAndZeroKeepsTheCameraValue) {
     EXPECT_FLOAT_EQ(cam->GetFieldOfView(), 70.f);
     EXPECT_NEAR(glm::length(go->GetTransform()->GetPosition() - Vec3(1, 2, 3)), 0.f, 1e-5f);
     EXPECT_LT(Quaternion::Angle(go->GetTransform()->GetRotation(), Quaternion::Euler(-20, 30, 0)), 0.01f);
+}
+
+TEST(CameraBlendTest, ARecordWithoutLensValuesKeepsTheCamerasOwn) {
+    World world;
+    GameObject* go = GameObject::Create("Cam");
+    Camera* cam = go->AddComponent<Camera>();
+    cam->SetFieldOfView(35);
+    cam->SetNearClipPlane(0.05f);
+    cam->SetFarClipPlane(80);
+    CameraSettings authored;
+    ASSERT_TRUE(engine::Reflection::FromJson(
+        authored, engine::Json::parse(
+                      R"({"position": {"x": 0, "y": 1, "z": -3}, "rotation": {"x": 10, "y": 0, "z": 0}})")));
+    CameraBlender::ApplySettings(authored, cam, false);
+    EXPECT_FLOAT_EQ(cam->GetFieldOfView(), 35.f);
+    EXPECT_FLOAT_EQ(cam->GetNearClipPlane(), 0.05f);
+    EXPECT_FLOAT_EQ(cam->GetFarClipPlane(), 80.f);
+    EXPECT_NEAR(go->GetTransform()->GetPosition().y, 1.f, 1e-5f);
+
+    // Blending from the captured pose to such a record keeps the lens all the way.
+    go->GetTransform()->SetPosition(Vec3(0));
+    const CameraSettings start = CameraBlender::CaptureSettings(cam);
+    CameraSettings r;
+    for (float t : {0.f, 0.5f, 1.f}) {
+        CameraBlender::LerpSettings(start, authored, r, t);
+        EXPECT_FLOAT_EQ(r.fov, 35.f) << t;
+        EXPECT_FLOAT_EQ(r.zFar, 80.f) << t;
+        CameraBlender::LerpSettings(authored, start, r, t);
+        EXPECT_FLOAT_EQ(r.zNear, 0.05f) << t;
+    }
 }
 
 TEST(CameraBlendTest, TweenMovesTheCameraToTheEndPose) {

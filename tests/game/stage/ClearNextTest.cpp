@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/behaviours/SimpleUIAnimator.h"
 #include "game/flow/Step.h"
 #include "game/stage/ClearNext.h"
 
@@ -148,4 +151,96 @@ TEST(ClearNextTest, OnlyShowNextSlidesEvenWithoutMoveNextAndHidesClear) {
     EXPECT_EQ(rig.clear->GetTransform()->GetLocalScale(), Vec3(0.f));
     rig.ui->ClearClicked();
     EXPECT_EQ(rig.clear->GetTransform()->GetLocalScale(), Vec3(1.f));
+}
+
+namespace {
+// Next as a UI rectangle in a 1000 x 2000 panel, anchored at the bottom right.
+struct RectRig {
+    ProgressStep* step = nullptr;
+    Game::ClearAndNextUI* ui = nullptr;
+    GameObject* next = nullptr;
+    ui::RectTransform* nextRect = nullptr;
+    Animation* pulse = nullptr;
+    SimpleUIAnimator* appear = nullptr;
+    explicit RectRig(bool withAppear) {
+        GameObject* s = GameObject::Create("Step");
+        step = s->AddComponent<ProgressStep>();
+        GameObject* panel = GameObject::Create("ClearNext", s->GetTransform());
+        panel->SetActive(false);
+        panel->AddComponent<ui::RectTransform>()->SetSizeDelta(Vec2(1000, 2000));
+        next = GameObject::Create("Next", panel->GetTransform());
+        nextRect = next->AddComponent<ui::RectTransform>();
+        nextRect->SetAnchorMin(Vec2(1, 0));
+        nextRect->SetAnchorMax(Vec2(1, 0));
+        nextRect->SetSizeDelta(Vec2(200, 100));
+        nextRect->SetAnchoredPosition(Vec2(-60, 160));
+        if (withAppear) appear = next->AddComponent<SimpleUIAnimator>();
+        auto* image = next->AddComponent<ui::Image>();
+        GameObject* glow = GameObject::Create("Glow", next->GetTransform());
+        glow->SetActive(false);
+        pulse = glow->AddComponent<Animation>();
+        ui = panel->AddComponent<Game::ClearAndNextUI>();
+        ui->clear = GameObject::Create("Clear", panel->GetTransform());
+        ui->next = next;
+        ui->nextImage = image;
+        ui->moveNextAnchorMin = Vec2(0.5f, 0.5f);
+        ui->moveNextAnchorMax = Vec2(0.5f, 0.5f);
+        ui->moveNextAnchoredPosition = Vec2(0, -300);
+        panel->SetActive(true);
+    }
+};
+}  // namespace
+
+TEST(ClearNextTest, SlideSwitchesNextsAnchorsWithoutAJumpAndAResetRestoresThem) {
+    World world;
+    RectRig rig(false);
+    rig.ui->moveNextDuration = 0.5f;
+    rig.ui->moveNextEase = Ease::Linear;
+    world.Step(1.f / 60.f);
+    rig.nextRect->ApplyToTransform();
+    const Vec3 before = rig.next->GetTransform()->GetPosition();
+    rig.step->progress = 0.9f;
+    world.Step(1.f / 60.f);
+    // The anchors changed, the place on screen did not.
+    EXPECT_EQ(rig.nextRect->GetAnchorMin(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(rig.nextRect->GetAnchorMax(), Vec2(0.5f, 0.5f));
+    EXPECT_NEAR(glm::length(rig.next->GetTransform()->GetPosition() - before), 0.f, 2.f);
+    // The same spot measured from the centre: 500 - 60 across, 1000 - 160 down.
+    EXPECT_NEAR(glm::length(rig.nextRect->GetAnchoredPosition() - Vec2(440, -840)), 0.f, 2.f);
+    world.RunFor(0.6f);
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+    EXPECT_NEAR(glm::length(rig.nextRect->GetAnchoredPosition() - Vec2(0, -300)), 0.f, 1e-3f);
+
+    rig.step->progress = 0.f;  // what the step's own reset does
+    rig.ui->ClearClicked();
+    EXPECT_EQ(rig.nextRect->GetAnchorMin(), Vec2(1, 0));
+    EXPECT_EQ(rig.nextRect->GetAnchorMax(), Vec2(1, 0));
+    EXPECT_NEAR(glm::length(rig.nextRect->GetAnchoredPosition() - Vec2(-60, 160)), 0.f, 1e-3f);
+}
+
+TEST(ClearNextTest, TheAnimationUnderNextsImagePlaysOnlyOnceNearlyDone) {
+    World world;
+    RectRig rig(false);
+    struct Case {
+        float p;
+        bool playing;
+    };
+    for (Case c : {Case{0.2f, false}, Case{0.85f, true}, Case{0.5f, false}}) {
+        rig.step->progress = c.p;
+        world.Step(1.f / 60.f);
+        EXPECT_EQ(rig.pulse->IsEnabled(), c.playing) << c.p;
+    }
+}
+
+TEST(ClearNextTest, NextsHomeIsTheEndOfItsAppearSlideWhichTheMoveStops) {
+    World world;
+    RectRig rig(true);
+    rig.ui->moveNextDuration = 0.f;
+    rig.step->progress = 0.9f;
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(rig.appear->IsEnabled());
+    EXPECT_TRUE(rig.ui->IsNextMoved());
+    rig.step->progress = 0.f;
+    rig.ui->ClearClicked();
+    EXPECT_NEAR(glm::length(rig.nextRect->GetAnchoredPosition() - Vec2(-60, 160)), 0.f, 1e-3f);
 }

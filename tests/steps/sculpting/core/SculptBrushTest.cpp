@@ -382,3 +382,34 @@ TEST(SculptMoldingTest, WithoutOneStepMoldingFinishingTheZonesBringsTheSecondToo
     EXPECT_NEAR(glm::length(cam->GetTransform()->GetPosition() - Vec3(0, 0, -2)), 0.f, 1e-3f);
     Game::MoldingStep::OneStepMolding = saved;
 }
+
+// The only shipped level starts with molding: no camera blend leads into it.
+TEST(SculptMoldingTest, AsTheFirstStepTheSecondFramingStartsFromTheCameraAsItStood) {
+    World world;
+    Rig rig;
+    GameObject* tip2 = GameObject::Create("Tip2", rig.stepGo->GetTransform());
+    SculptableBrush::Tool second;
+    second.tip = tip2;
+    rig.brush->tools.push_back(second);
+    rig.step->tool2Camera.position = Vec3(0, 1, -2);
+    rig.step->tool2CameraDelay = 0.f;
+    rig.step->tool2CameraBlendDuration = 1.f;
+    rig.step->tool2CameraEase = Ease::Linear;
+    const bool saved = Game::MoldingStep::OneStepMolding;
+    Game::MoldingStep::OneStepMolding = false;
+    Camera* cam = Camera::Main();
+    cam->SetFieldOfView(50.f);
+    rig.Enter();  // and no CameraBlendDone
+    for (auto& z : rig.brush->zones)
+        z.progress = 1.f;
+    rig.brush->ActivateZone(nullptr);
+    world.RunFor(0.5f);
+    const Vec3 p = cam->GetTransform()->GetPosition();
+    EXPECT_NEAR(p.z, -2.f, 1e-3f);  // not pulled towards an empty record's origin
+    EXPECT_GT(p.y, 0.3f);
+    EXPECT_LT(p.y, 0.7f);
+    EXPECT_NEAR(cam->GetFieldOfView(), 50.f, 1e-3f);
+    rig.step->Reset();
+    EXPECT_NEAR(glm::length(cam->GetTransform()->GetPosition() - Vec3(0, 0, -2)), 0.f, 1e-3f);
+    Game::MoldingStep::OneStepMolding = saved;
+}
