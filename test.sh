@@ -5,5 +5,6 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 bash scripts/install-deps.sh
 build="${BUILD_DIR:-build-test}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_WERROR=ON ${CMAKE_EXTRA:-}
-cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+# JOBS bounds the parallel compile and test jobs (all cores by default).
+cmake --build "$build" ${JOBS:+-j "$JOBS"}
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300

@@ -8,12 +8,6 @@
 
 namespace Game {
 
-void Instructions::SetInstructions(const std::string& key) {
-    Brae::Txt::TextManager* tm = Brae::Txt::TextManager::Instance();
-    instructions =
-        (tm && tm->HasText(key, "global")) ? Brae::Txt::TextManager::T(key, "global") : std::string();
-}
-
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
@@ -60,9 +54,6 @@ void Desk::Fresh() {
 
 }  // namespace Game
 
-ENGINE_TYPE(Game::Instructions, "Game.Instructions", engine::Component) {
-    t.Field("instructions", &Game::Instructions::instructions);
-}
 ENGINE_TYPE(Game::Desk, "Desk", engine::Component) {
     t.Field("m_stand", &Game::Desk::m_stand);
     t.Field("desk_stand", &Game::Desk::desk_stand);
@@ -72,4 +63,3 @@ ENGINE_TYPE(Game::Desk, "Desk", engine::Component) {
     t.Field("ShopVisuals", &Game::Desk::ShopVisuals);
     t.Field("CustomersHideRoot", &Game::Desk::CustomersHideRoot);
 }
-ENGINE_TYPE(Game::DeskEnvironmentLoaded, "DeskEnvironmentLoaded", engine::Component) {}

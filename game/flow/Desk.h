@@ -1,18 +1,11 @@
 #pragma once
-// The studio's desk, to-do board and the marker of a loaded environment.
+// The studio's desk: stands and hide roots refreshed for each level.
 
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace Game {
-
-class Instructions : public engine::Component {
-public:
-    std::string instructions;
-    // The localised text of the key in the table "global", or nothing when the key is unknown.
-    void SetInstructions(const std::string& text);
-};
 
 class Desk : public engine::Component {
 public:
@@ -27,7 +20,5 @@ public:
     void Start() override { Fresh(); }
     void Fresh();
 };
-
-class DeskEnvironmentLoaded : public engine::Component {};
 
 }  // namespace Game

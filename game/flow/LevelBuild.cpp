@@ -14,6 +14,7 @@
 #include "foundation/text/GLDManager.h"
 #include "game/flow/Desk.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Instructions.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"

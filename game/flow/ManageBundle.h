@@ -40,10 +40,4 @@ private:
     static std::vector<ManagedBundle>& Table();
 };
 
-class BundlesShadersPatcher {
-public:
-    static void PatchShaders(engine::GameObject* root);
-    static void PatchShader(engine::Material* material);
-};
-
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
+#include "game/stage/CameraBlender.h"
 #include "game/stage/CameraSettings.h"
 #include "game/stage/Pause.h"
 #include "services/startup/switches/ABTests.h"

@@ -68,26 +68,9 @@ void DragInterceptor::Update() {
     }
 }
 
-void FollowMouse::Update() {
-    engine::ui::RectTransform* f = mouseFollower.Get();
-    if (!f || (!Pointer::Held() && !followWhenNotPressing)) return;
-    const Vec2 p = Pointer::Position();
-    engine::ui::RectTransform* c = center.Get();
-    const Vec2 cp = c ? Vec2(c->GetTransform()->GetPosition()) : p;
-    const float d = c ? glm::length(p - cp) : 0.f;
-    const Vec2 target = d > maxDistance ? cp + (p - cp) / d * maxDistance : p;
-    f->GetTransform()->SetPosition(Vec3(target, 0.f));
-}
-
 ENGINE_TYPE(DragInterceptor, "DragInterceptor", engine::Component) {
     t.Field("horizontal", &DragInterceptor::horizontal);
     t.Field("dragDelta", &DragInterceptor::dragDelta);
     t.Field("dragTime", &DragInterceptor::dragTime);
     t.Field("maxOtherDirectionDelta", &DragInterceptor::maxOtherDirectionDelta);
-}
-ENGINE_TYPE(FollowMouse, "FollowMouse", engine::Component) {
-    t.Field("mouseFollower", &FollowMouse::mouseFollower);
-    t.Field("center", &FollowMouse::center);
-    t.Field("maxDistance", &FollowMouse::maxDistance);
-    t.Field("followWhenNotPressing", &FollowMouse::followWhenNotPressing);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// A short swipe in one direction inside a UI rectangle (tells an item pulled out of a strip from a scroll),
-// and a UI element that follows the pointer within a reach.
+// A short swipe in one direction inside a UI rectangle (tells an item pulled out of a strip from a scroll).
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -26,13 +25,4 @@ private:
     engine::Vec3 startDragPosition{0, 0, 0};
     float startDragTime = 0.f;
     bool validDrag = false;
-};
-
-class FollowMouse : public engine::Component {
-public:
-    engine::Ref<engine::ui::RectTransform> mouseFollower;
-    engine::Ref<engine::ui::RectTransform> center;
-    float maxDistance = 100.f;
-    bool followWhenNotPressing = false;
-    void Update() override;
 };

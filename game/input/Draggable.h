@@ -1,5 +1,5 @@
 #pragma once
-// Objects the player drags across a plane, and two small pointer-driven helpers.
+// An object the player drags across a plane, within constraints.
 
 #include <functional>
 #include <optional>
@@ -8,31 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
+#include "game/input/Manipulable.h"
 
 namespace engine {
 class Camera;
 }
-
-class Manipulable : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> toEnableWhenDragging;
-    engine::Event<> OnDragStart;
-    engine::Event<bool> OnDragged;
-    engine::Event<> OnDragEnd;
-    static inline engine::Event<> OnGlobalDragStart;
-    static inline engine::Event<bool> OnGlobalDragged;
-    static inline engine::Event<> OnGlobalDragEnd;
-
-    bool isDragging() const { return dragging && validDrag; }
-    void OnEnable() override { validDrag = true; }
-    void OnDisable() override;
-    void Update() override;
-    void LateUpdate() override;
-
-protected:
-    bool dragging = false;
-    bool validDrag = false;
-};
 
 class Draggable : public Manipulable {
 public:
@@ -62,44 +42,4 @@ private:
     engine::Vec3 startPosition{0, 0, 0};
     engine::Vec3 startDragScreenOffset{0, 0, 0};
     bool pressedOnMe = false;
-};
-
-class PlaneDraggable : public engine::Component {
-public:
-    engine::Ref<engine::Camera> cam;
-    engine::Ref<engine::Transform> endPosition;
-    engine::Vec3 startPosition{0, 0, 0};
-    float goBackPositionLerp = 0.35f;
-    float snapDistance = 0.1f;
-    engine::Vec3 offset{0, 0.1f, 0};
-    bool teleportUnderFinger = true;
-    engine::Vec2 teleportOffset{0, 0};
-    std::function<std::optional<engine::Vec3>(engine::Vec3)> OnEvaluateSnap;
-    engine::Event<> OnStartDragging;
-    engine::Event<> OnDragged;
-    engine::Event<> OnSnapped;
-    engine::Event<> OnEndDragging;
-
-    void Awake() override { Init(); }
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
-    void Init();
-    void StartDrag();
-    bool isDragging() const { return dragging; }
-    bool isSnapped() const { return snapped; }
-
-private:
-    engine::Camera* Cam();
-    engine::Vec3 planePoint{0, 0, 0}, planeNormal{0, 0, 0};
-    bool dragging = false, snapped = false, canDrag = true;
-    engine::Vec3 startDragScreenOffset{0, 0, 0};
-    engine::EventToken startToken = 0, endToken = 0;
-};
-
-class MouseEnable : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> enableWhenClick;
-    engine::Ref<engine::GameObject> enbaleWhenNoClick;
-    void Update() override;
 };

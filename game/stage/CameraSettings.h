@@ -1,5 +1,5 @@
 #pragma once
-// A camera pose in one small record, and the helpers that capture, apply, blend and tween it.
+// A camera pose in one small record.
 
 #include <memory>
 
@@ -19,21 +19,4 @@ struct CameraSettings {
     float fov = 0.f;
     float zNear = 0.f;
     float zFar = 0.f;
-};
-
-class CameraBlender {
-public:
-    static inline CameraSettings temp;
-
-    static CameraSettings CaptureSettings(engine::Camera* cam);
-    static void CaptureSettings(engine::Camera* cam, CameraSettings* results);
-    static void ApplySettings(const CameraSettings& s, engine::Camera* cam, bool local);
-    static engine::Vec3 LerpAngles(const engine::Vec3& a, const engine::Vec3& b, float t);
-    static void LerpSettings(const CameraSettings& a, const CameraSettings& b, CameraSettings& results,
-                             float lerp);
-    static void LerpSettings(const CameraSettings& a, const CameraSettings& b, engine::Camera* cam,
-                             float lerp);
-    static engine::Tween TweenSettings(engine::Camera* cam, const CameraSettings& a, const CameraSettings& b,
-                                       float duration, float delay, engine::Ease ease,
-                                       const engine::Object* target);
 };

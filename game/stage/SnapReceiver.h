@@ -47,21 +47,3 @@ private:
     engine::Quat startTakenByRotation{1, 0, 0, 0};
     engine::Vec3 startTakenByScale{1, 1, 1};
 };
-
-// Keeps sockets and attached objects glued to a mesh that is being deformed.
-class SnapsMeshMover {
-public:
-    struct Capture {
-        engine::Ref<engine::Transform> transform;
-        int vertexIndex = 0;
-        engine::Vec3 localOffset{0, 0, 0};
-    };
-    static std::vector<Capture> CaptureAll(engine::GameObject* snapReceiverRoot, engine::GameObject* allRoot,
-                                           const engine::Mesh* mesh, engine::Transform* meshTransform);
-    static int GetClosestVertex(const engine::Vec3& worldPosition,
-                                const std::vector<engine::Vec3>& verticesWorld);
-    static void RestoreAll(const std::vector<Capture>& captures, const engine::Mesh* mesh,
-                           engine::Transform* meshTransform);
-    static void RestoreAll(const std::vector<Capture>& captures, const std::vector<engine::Vec3>& vertices,
-                           engine::Transform* meshTransform);
-};

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
+#include "game/stage/CameraBlender.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/SnapReceiver.h"
 #include "services/startup/gate/SculptRemoteTuning.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/flow/Desk.h"
+#include "game/flow/Instructions.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "game/stage/Shop.h"

@@ -6,6 +6,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Material.h"
+#include "game/flow/BundlesShadersPatcher.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/items/ModelItem.h"

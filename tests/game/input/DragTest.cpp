@@ -13,11 +13,15 @@
 #include "engine/ui/Factory.h"
 #include "game/input/DragInterceptor.h"
 #include "game/input/DragOnScreen.h"
+#include "game/input/DragRotate.h"
 #include "game/input/Draggable.h"
 #include "game/input/GameUIUtils.h"
+#include "game/input/MouseEnable.h"
+#include "game/input/PlaneDraggable.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/input/SphericalDrag.h"
 #include "game/input/SwipeRotate.h"
+#include "game/input/TranslationToRotation.h"
 
 using namespace engine;
 

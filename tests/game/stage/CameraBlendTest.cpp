@@ -11,7 +11,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/stage/CameraSettings.h"
-#include "game/stage/CameraSettingsComponents.h"
+
+#include "game/stage/AutoZoomCamera.h"
+#include "game/stage/CameraBlender.h"
+#include "game/stage/CanvasMainCamera.h"
+#include "game/stage/CopyFov.h"
+#include "game/stage/FollowMainCamera.h"
 
 using namespace engine;
 

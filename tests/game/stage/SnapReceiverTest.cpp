@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "game/stage/SnapReceiver.h"
+#include "game/stage/SnapsMeshMover.h"
 
 using namespace engine;
 

@@ -1,8 +1,7 @@
-#include "game/stage/CameraSettingsComponents.h"
+#include "game/stage/AutoZoomCamera.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -71,62 +70,4 @@ float AutoZoomCamera::GetFov(engine::Camera* cam, engine::GameObject* root, bool
     const float s = std::max({size.x, size.y, size.z});
     const float fov = 2.f * std::atan(s / 2.f / depth) * engine::Mathf::Rad2Deg;
     return std::clamp(fov, minFov, maxFov);
-}
-
-void CopyFov::LateUpdate() {
-    if (source.Get() && destination.Get()) destination->SetFieldOfView(source->GetFieldOfView());
-    time += engine::Time::DeltaTime();
-    if (time > cameraUpdate) return;
-    engine::Transform* from =
-        Game::GameManager::PriceOfferBoardMode ? clientOfferTrans.Get() : originTrans.Get();
-    if (ABTest2_9_0::displayShelfEnable()) from = originTransDisplayShelf.Get();
-    if (!from) return;
-    GetTransform()->SetLocalPosition(from->GetLocalPosition());
-    GetTransform()->SetLocalRotation(from->GetLocalRotation());
-}
-
-void FollowMainCamera::Awake() {
-    cam = GetComponent<engine::Camera>();
-}
-
-void FollowMainCamera::LateUpdate() {
-    if (!mainCam.Get() || !mainCam->IsActiveAndEnabled()) mainCam = engine::Camera::Main();
-    engine::Camera* m = mainCam.Get();
-    engine::Camera* c = cam.Get();
-    if (!m || !c || m == c) return;
-    c->GetTransform()->SetPosition(m->GetTransform()->GetPosition());
-    c->GetTransform()->SetRotation(m->GetTransform()->GetRotation());
-    c->SetFieldOfView(m->GetFieldOfView());
-}
-
-void CanvasMainCamera::Awake() {
-    canvas = GetComponent<engine::ui::Canvas>();
-}
-
-void CanvasMainCamera::LateUpdate() {
-    engine::ui::Canvas* c = canvas.Get();
-    if (!c) return;
-    engine::Camera* wc = c->GetWorldCamera();
-    if (wc && wc->IsActiveAndEnabled()) return;
-    engine::Camera* main = engine::Camera::Main();
-    if (!main) {
-        c->SetRenderMode(engine::ui::RenderMode::ScreenSpaceOverlay);
-        return;
-    }
-    c->SetWorldCamera(main);
-    if (GetGameObject()->GetName() == "CongratsUI") return;
-    c->SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
-    c->SetPlaneDistance(planeDistance <= -1.f ? main->GetNearClipPlane() + 0.01f : planeDistance);
-}
-
-ENGINE_TYPE(CopyFov, "CopyFov", engine::Component) {
-    t.Field("source", &CopyFov::source);
-    t.Field("destination", &CopyFov::destination);
-    t.Field("originTrans", &CopyFov::originTrans);
-    t.Field("originTransDisplayShelf", &CopyFov::originTransDisplayShelf);
-    t.Field("clientOfferTrans", &CopyFov::clientOfferTrans);
-}
-ENGINE_TYPE(FollowMainCamera, "FollowMainCamera", engine::Component) {}
-ENGINE_TYPE(CanvasMainCamera, "CanvasMainCamera", engine::Component) {
-    t.Field("planeDistance", &CanvasMainCamera::planeDistance);
 }

@@ -1,0 +1,9 @@
+#include "game/flow/DeskEnvironmentLoaded.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "foundation/text/TextManager.h"
+#include "game/flow/GameManager.h"
+#include "services/startup/switches/ABTests.h"
+
+ENGINE_TYPE(Game::DeskEnvironmentLoaded, "DeskEnvironmentLoaded", engine::Component) {}

@@ -1,0 +1,21 @@
+#include "game/flow/Instructions.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "foundation/text/TextManager.h"
+#include "game/flow/GameManager.h"
+#include "services/startup/switches/ABTests.h"
+
+namespace Game {
+
+void Instructions::SetInstructions(const std::string& key) {
+    Brae::Txt::TextManager* tm = Brae::Txt::TextManager::Instance();
+    instructions =
+        (tm && tm->HasText(key, "global")) ? Brae::Txt::TextManager::T(key, "global") : std::string();
+}
+
+}  // namespace Game
+
+ENGINE_TYPE(Game::Instructions, "Game.Instructions", engine::Component) {
+    t.Field("instructions", &Game::Instructions::instructions);
+}
