@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
+#include "game/flow/BundlesShadersPatcher.h"
 #include "game/flow/ManageBundle.h"
 
 namespace {

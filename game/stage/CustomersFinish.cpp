@@ -16,6 +16,7 @@
 #include "foundation/helpers/Helpers.h"
 #include "game/behaviours/SimpleUIAnimator.h"
 #include "game/flow/GameManager.h"
+#include "game/stage/CameraBlender.h"
 #include "game/stage/CharacterEmotion.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Customers.h"

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/stage/CameraBlender.h"
 
 engine::Camera* Shop::Cam() const {
     return cam ? cam.Get() : engine::Camera::Main();
