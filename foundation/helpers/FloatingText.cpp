@@ -219,9 +219,14 @@ ENGINE_STRUCT(ScriptableText, "ScriptableText") {
     t.Field("xAxis", &ScriptableText::xAxis);
     t.Field("yAxis", &ScriptableText::yAxis);
     t.Field("animationDirection", &ScriptableText::animationDirection);
+    t.Field("animCurveX", &ScriptableText::animCurveX);
+    t.Field("animCurveY", &ScriptableText::animCurveY);
+    t.Field("font", &ScriptableText::font);
     t.Field("fontSize", &ScriptableText::fontSize);
     t.Field("increaseAmount", &ScriptableText::increaseAmount);
+    t.Field("fontSizeAnimation", &ScriptableText::fontSizeAnimation);
     t.Field("fontAnimLength", &ScriptableText::fontAnimLength);
+    t.Field("colorGradient", &ScriptableText::colorGradient);
     t.Field("useOutline", &ScriptableText::useOutline);
     t.Field("outlineColor", &ScriptableText::outlineColor);
     t.Field("outlineEffectDistance", &ScriptableText::outlineEffectDistance);

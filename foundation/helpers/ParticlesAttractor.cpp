@@ -146,6 +146,7 @@ ENGINE_TYPE(Brae::Effects::ParticlesAttractor, "Brae.Effects.ParticlesAttractor"
     t.Field("emitter", &A::emitter);
     t.Field("attractorPosition", &A::attractorPosition);
     t.Field("minDist", &A::minDist);
+    t.Field("attractionCurve", &A::attractionCurve);
     t.Field("initialDelay", &A::initialDelay);
     t.Field("orderLifetimeFactor", &A::orderLifetimeFactor);
     t.Field("killIfCrossAttractor", &A::killIfCrossAttractor);

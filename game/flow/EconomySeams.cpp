@@ -1,11 +1,15 @@
 #include "game/flow/EconomySeams.h"
 
+#include <algorithm>
+
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
 #include "game/stage/Pause.h"
 #include "services/ads/AdManager.h"
 #include "services/hooks/GameHooks.h"
+#include "services/rewards/Rewarder.h"
+#include "services/unlocks/UnlockManager.h"
 
 namespace Game {
 
@@ -26,6 +30,15 @@ const char* StateName(GameManager::State s) {
             return "Revenge";
     }
     return "Menu";
+}
+// The level's pay, queued when its steps are over: the offer of the level times the remote multiplier.
+void QueueLevelReward(GameManager* gm) {
+    Rewarder* r = Rewarder::Instance();
+    if (!r || !gm) return;
+    const long long pay = static_cast<long long>(r->GetClientOfferReward(gm->GetLoadedLevel())) *
+                          std::max(1, UnlockManager::RewardMultiplier);
+    const Reward reward(Currency::Coin, static_cast<int>(std::min<long long>(pay, 1000000000)));
+    r->Give(&reward);
 }
 }  // namespace
 
@@ -60,7 +73,9 @@ void InstallEconomySeams(GameManager* gm) {
         if (Step* step = steps->steps[static_cast<size_t>(index)].Get())
             AdManager::StepDeactivated(step->GetLocation());
     });
-    GameManager::OnStateChanged.Add(gm, [](GameManager::State now, GameManager::State) {
+    GameManager::OnStateChanged.Add(gm, [gm](GameManager::State now, GameManager::State before) {
+        if (now == GameManager::State::EndOfGame && before == GameManager::State::Playing && !gm->isDryRun())
+            QueueLevelReward(gm);
         AdManager::StateChanged(StateName(now), now == GameManager::State::Playing);
     });
 }

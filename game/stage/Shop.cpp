@@ -22,9 +22,18 @@ void Shop::SetActive(const std::vector<engine::Ref<engine::GameObject>>& objects
         if (engine::GameObject* g = o.Get()) g->SetActive(active);
 }
 
+void Shop::Awake() {
+    // The view is switched off outside the studio screen; the room still shows a decoration bought
+    // meanwhile, only without the camera move.
+    upgradedToken_ = Skills::OnGlobalUpgraded.Add(this, &Shop::OnGlobalUpgraded);
+}
+
+void Shop::OnDestroy() {
+    Skills::OnGlobalUpgraded.Remove(upgradedToken_);
+}
+
 void Shop::OnEnable() {
     if (engine::Camera* c = Cam()) CameraBlender::ApplySettings(shopSettings, c, false);
-    upgradedToken_ = Skills::OnGlobalUpgraded.Add(this, &Shop::OnGlobalUpgraded);
     if (skills) Init();
 }
 
@@ -32,7 +41,6 @@ void Shop::OnDisable() {
     if (upgrading && OnUpgrading.HasSubscribers()) OnUpgrading.Invoke(false);
     upgrading = false;
     StopAllCoroutines();
-    Skills::OnGlobalUpgraded.Remove(upgradedToken_);
     for (const auto& s : spawnedCanonUpgrades)
         if (engine::GameObject* g = s.Get()) engine::DestroyImmediate(g);
     spawnedCanonUpgrades.clear();
@@ -72,6 +80,10 @@ void Shop::ShowCanonUpgrade(int level) {
 
 void Shop::OnGlobalUpgraded(Skills::SavedSkill* saved) {
     if (!saved || !saved->skill) return;
+    if (!IsActiveAndEnabled()) {
+        if (saved->skill->skillType == SkillType::Shop) ShowVisualUpgradeImmediate(saved->level);
+        return;
+    }
     switch (saved->skill->skillType) {
         case SkillType::Canon:
             ShowCanonUpgrade(saved->level);

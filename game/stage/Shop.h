@@ -55,6 +55,8 @@ public:
     static inline engine::Event<bool> OnUpgrading;
     static inline engine::Event<bool> OnUpgradedEffect;
 
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 

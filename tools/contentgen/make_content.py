@@ -10,6 +10,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_economy  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -321,7 +324,7 @@ def write_documents():
 
     # Start-up and main scenes.
     save("scenes/start.json", {"format": "scene", "objects": [
-        {"name": "Main", "components": [{"type": "Main"}, {"type": "GameInit"}]},
+        {"name": "Main", "components": [{"type": "Main"}, {"type": "GameInit"}] + make_economy.start_components()},
         {"name": "RemoteConfig", "components": [{"type": "RemoteConfigHelper", "fields": {"RemoteTimeOut": 8}}]},
         {"name": "Gate", "components": [{"type": "WaitForRemoteConfigReady", "fields": {"mainScene": "main"}}]}]})
     save("scenes/main.json", {"format": "scene", "objects": [
@@ -329,9 +332,10 @@ def write_documents():
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
         {"name": "UI", "components": [{"type": "UIManager"}]},
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
-        {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+        {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
-            "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared"}}]}]})
+            "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared"},
+            **make_economy.main_manager_fields())}]}] + make_economy.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
     save("scenes/studio.json", {"format": "scene", "objects": [
@@ -345,7 +349,6 @@ def write_documents():
         mesh_obj("Floor", "Plane", {"size": 12}, "materials/floor", pos=(0, -0.9, 0)),
         mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0)),
         {"name": "Customers", "components": [{"type": "Customers"}]},
-        {"name": "Shop", "components": [{"type": "Shop"}]},
         {"name": "Desk", "components": [{"type": "Desk", "fields": {
             "m_stand": {"ref": "Desk/Stand"}, "desk_stand": {"ref": "Desk/DeskStand"},
             "Cube": {"ref": "Desk/Cube"}, "DynamicCube": {"ref": "Desk/DynamicCube"}}}],
@@ -357,7 +360,7 @@ def write_documents():
              {"name": "DeskStand"}, {"name": "Cube"}, {"name": "DynamicCube"}]},
         {"name": "NotepadPortrait", "components": [{"type": "Portrait", "fields": {"notepad": True}}]},
         {"name": "WallPortrait", "components": [{"type": "Portrait", "fields": {"notepad": False}}]},
-        {"name": "TodoBoard", "components": [{"type": "Game.Instructions"}]}]})
+        {"name": "TodoBoard", "components": [{"type": "Game.Instructions"}]}] + make_economy.studio_shop(mesh_obj, mat)})
 
     # The molding step scene: the piece on its turntable, the sequencer, the step with its camera, brush,
     # tool and Clear/Next controls.
@@ -439,6 +442,7 @@ def main():
     os.makedirs(os.path.dirname(out), exist_ok=True)
     write_gltf(out, base, target, nb, nt, uvs, tris)
     write_documents()
+    make_economy.write_resources(CONTENT, save)
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

@@ -1,0 +1,175 @@
+// The economy played headless on the shipped content: a level's reward paid through the reward queue with
+// its floating text and coins flying into the counter, an item bought with coins, studio upgrades bought
+// through the HUD (free, with coins, with a rewarded video that pays and one that fails), and what is
+// saved on disk at each stage.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/helpers/FloatingText.h"
+#include "foundation/helpers/ParticlesAttractor.h"
+#include "foundation/text/TextManager.h"
+#include "game/stage/Shop.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "services/ads/AdManager.h"
+#include "services/skills/Skills.h"
+#include "tests/e2e/economy/EconomyFixture.h"
+
+using economy_test::SavedInt;
+using economy_test::SavedString;
+using Game::GameManager;
+
+namespace {
+
+// The texts the floating-text pool shows right now.
+std::vector<std::string> ShownTexts() {
+    std::vector<std::string> out;
+    FloatingText* ft = FloatingText::instance.Get();
+    if (!ft) return out;
+    for (const auto& pool : ft->objectPool)
+        for (const auto& c : pool.component)
+            if (FloatingTextComponent* f = c.Get(); f && f->GetGameObject()->IsActiveInHierarchy() && f->text)
+                out.push_back(f->text->GetText());
+    return out;
+}
+bool Showing(const std::string& text) {
+    const auto shown = ShownTexts();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+}
+int SkillLevel(SkillType t) {
+    Skills* s = GameManager::inst->skills.Get();
+    return s && s->GetSavedSkill(t) ? s->GetSavedSkill(t)->level : -1;
+}
+
+class EconomyScenario : public ::testing::Test {
+protected:
+    EconomyScenario() : dir_(economy_test::FreshDir("economy_e2e")), game_(dir_) {}
+    ~EconomyScenario() override { std::filesystem::remove_all(dir_); }
+
+    // Ends the level as its last step does and follows the payment until the queue is idle.
+    struct Payment {
+        std::vector<int> shown;  // the counter's figure, frame by frame
+        bool textSeen = false;
+        bool particlesSeen = false;
+    };
+    Payment EndLevelAndWatchPayment(const std::string& expectedText) {
+        Payment p;
+        CurrencyCounter* counter = CurrencyCounter::FindCounter(Currency::Coin);
+        GameManager::inst->SetState(GameManager::State::EndOfGame, false, true);
+        for (int i = 0; i < 60 * 10 && (i < 2 || Rewarder::Instance()->isBusy()); ++i) {
+            game_.Frame();
+            p.shown.push_back(counter->GetValue(false));
+            p.textSeen = p.textSeen || Showing(expectedText);
+            if (auto* a = counter->particlesAttractor.Get();
+                a && a->IsEnabled() && a->emitter && a->emitter->GetParticleCount() > 0)
+                p.particlesSeen = true;
+        }
+        return p;
+    }
+
+    std::filesystem::path dir_;
+    economy_test::Game game_;
+};
+
+TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachStage) {
+    ASSERT_TRUE(game_.Boot());
+    // The start scene's text manager resolves the game's keys.
+    EXPECT_EQ(Brae::Txt::TextManager::T("rewardformatting", "global"), "+{0}");
+    CurrencyCounter* counter = CurrencyCounter::FindCounter(Currency::Coin);
+    EXPECT_EQ(counter->GetValue(false), 0);
+    EXPECT_EQ(counter->value->GetText(), "0");
+
+    // The level's reward: queued and journaled at once, then paid coin by coin into the counter.
+    const Payment pay = EndLevelAndWatchPayment("+100");
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    // The end of the level was an interstitial opportunity too.
+    ASSERT_TRUE(game_.RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    EXPECT_TRUE(pay.textSeen) << "no floating text with the amount";
+    EXPECT_TRUE(pay.particlesSeen) << "no coins flew";
+    EXPECT_TRUE(std::is_sorted(pay.shown.begin(), pay.shown.end())) << "the counter went down while paid";
+    EXPECT_TRUE(std::any_of(pay.shown.begin(), pay.shown.end(), [](int v) { return v > 0 && v < 100; }))
+        << "the coins did not land one by one";
+    EXPECT_EQ(counter->GetValue(false), 100);
+    EXPECT_EQ(counter->value->GetText(), "100");
+    EXPECT_EQ(SavedInt("Coin"), 100);
+    EXPECT_EQ(SavedString(Rewarder::kPendingKey), "");
+    EXPECT_EQ(SavedInt(CurrencyCounter::InFlightKey(Currency::Coin), 0), 0);
+
+    // An item of the strips bought with coins.
+    std::vector<std::string> purchased;
+    auto token = AdManager::OnPurchased.Add([&](std::string id) { purchased.push_back(id); });
+    bool bought = false;
+    AdManager::BuyIntent("brush_gold", [&] { bought = true; }, {});
+    EXPECT_TRUE(bought);
+    EXPECT_EQ(counter->GetValue(false), 70);
+    EXPECT_EQ(SavedInt("Coin"), 70);
+    EXPECT_EQ(SavedInt("brush_gold"), UnlockManager::itemPurchasedSaveValue);
+
+    // The studio's decoration: the first level is free, the second costs 60 coins; the studio shows them.
+    game_.Tap("HUD/Upgrades/Shop");
+    EXPECT_EQ(SkillLevel(SkillType::Shop), 1);
+    EXPECT_EQ(SavedInt("s_Shop"), 1);
+    EXPECT_EQ(counter->GetValue(false), 70);
+    ASSERT_TRUE(game_.RunUntil([] { return !GameManager::inst->GetShop()->isUpgrading(); }, 60 * 8));
+    Shop* studio = GameManager::inst->GetShop();
+    ASSERT_GE(studio->visualUpgrades.size(), 3u);
+    engine::GameObject* plant = studio->visualUpgrades[1].toActivate.at(0).Get();
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(plant->GetName(), "Plant");
+    EXPECT_TRUE(plant->IsActiveSelf());
+    game_.Tap("HUD/Upgrades/Shop");
+    EXPECT_EQ(SkillLevel(SkillType::Shop), 2);
+    EXPECT_EQ(counter->GetValue(false), 10);
+    EXPECT_EQ(SavedInt("Coin"), 10);
+    EXPECT_EQ(SavedInt("shop_3"), UnlockManager::itemPurchasedSaveValue);
+    EXPECT_EQ(SavedInt("s_Shop"), 2);
+    ASSERT_TRUE(game_.RunUntil([] { return !GameManager::inst->GetShop()->isUpgrading(); }, 60 * 8));
+    EXPECT_TRUE(plant->IsActiveSelf());
+    EXPECT_TRUE(studio->visualUpgrades[2].toActivate.at(0)->IsActiveSelf());
+    EXPECT_FALSE(studio->visualUpgrades[3].toActivate.at(0)->IsActiveSelf());
+
+    // The launcher's second level is sold for a rewarded video; the stand-in pays it.
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    game_.Tap("HUD/Upgrades/Canon");
+    EXPECT_EQ(SkillLevel(SkillType::Canon), 1);
+    game_.Tap("HUD/Upgrades/Canon");
+    EXPECT_TRUE(sdk.IsAdvertShowing());
+    EXPECT_EQ(SkillLevel(SkillType::Canon), 1) << "upgraded before the video ended";
+    ASSERT_TRUE(game_.RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    game_.Frame();
+    EXPECT_EQ(SkillLevel(SkillType::Canon), 2);
+    EXPECT_EQ(SavedInt("s_Canon"), 2);
+    EXPECT_EQ(SavedInt("canon_3"), UnlockManager::itemPurchasedSaveValue);
+    EXPECT_EQ(counter->GetValue(false), 10);
+
+    // Earnings' second level is a video too; this one fails: nothing is bought, the player is told.
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Failed;
+    game_.Tap("HUD/Upgrades/OfflineGains");
+    EXPECT_EQ(SkillLevel(SkillType::OfflineGains), 1);
+    game_.Tap("HUD/Upgrades/OfflineGains");
+    bool told = false;
+    ASSERT_TRUE(game_.RunUntil(
+        [&] {
+            told = told || Showing("No video available right now");
+            return told && !sdk.IsAdvertShowing();
+        },
+        60 * 10));
+    EXPECT_EQ(SkillLevel(SkillType::OfflineGains), 1);
+    EXPECT_EQ(SavedInt("s_OfflineGains"), 1);
+    EXPECT_NE(SavedInt("offlinegains_3", 0), UnlockManager::itemPurchasedSaveValue);
+
+    // The next decoration costs 150: refused with the lack-of-coins text, nothing spent.
+    game_.Tap("HUD/Upgrades/Shop");
+    EXPECT_TRUE(Showing("Not enough coins!"));
+    EXPECT_EQ(SkillLevel(SkillType::Shop), 2);
+    EXPECT_EQ(SavedInt("Coin"), 10);
+    EXPECT_EQ(purchased, (std::vector<std::string>{"brush_gold", "shop_3", "canon_3"}));
+    AdManager::OnPurchased.Remove(token);
+}
+
+}  // namespace
