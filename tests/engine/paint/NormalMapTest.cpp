@@ -129,8 +129,11 @@ TEST_F(NormalMapTest, EdgeTexelsReadTheirOwnHeightBeyondTheBorder) {
 
 // One raised texel: the normals round it lean away from it, including those outside the written texel.
 TEST_F(NormalMapTest, ARaisedTexelTiltsItsNeighboursAway) {
+    const uint64_t before = bump->GetTexture()->GetVersion();
     bump->WriteTexel(4 * kSize + 4, Grey(255));
     bump->PublishChanges({4, 4, 1, 1});
+    // The upload covers the neighbours whose normals moved, not only the written texel.
+    EXPECT_EQ(bump->GetTexture()->GetAppliedRectSince(before), (PixelRect{3, 3, 3, 3}));
     EXPECT_EQ(Normal(4, 4), Color32(128, 128, 255, 255));  // the peak itself is level
     EXPECT_LT(Normal(3, 4).r, 128);
     EXPECT_GT(Normal(5, 4).r, 128);

@@ -260,3 +260,74 @@ TEST(PaintDab, RotatedStretchedAndShearedPlacementsMatchTheFullPass) {
         EXPECT_EQ(a, b);
     }
 }
+
+namespace {
+
+using DabFn = DabResult (*)(const TexelSurfaceMap&, std::span<const Vec3>, const Mat4&, Vec3,
+                            const PaintBrush&, std::span<Color32>, std::span<PaintCounter* const>);
+
+struct DabPass {
+    const char* name;
+    DabFn fn;
+};
+const DabPass kPasses[] = {{"near texels", &PaintDab}, {"full pass", &PaintDabFullPass}};
+
+// Bounds of the texels that differ between two buffers of a w-wide texture.
+PixelRect DiffBounds(const std::vector<Color32>& a, const std::vector<Color32>& b, int w) {
+    int minX = w, minY = 1 << 30, maxX = -1, maxY = -1;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    if (maxX < 0) return {};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+}  // namespace
+
+// The dirty rectangle is exactly the changed texels' bounds: uploads send no more and miss nothing.
+TEST(PaintDab, DirtyRectIsTheBoundsOfTheChangedTexels) {
+    auto q = Quad(4.f);
+    TexelSurfaceMap map;
+    ASSERT_TRUE(map.Build(q.positions, q.uvs, q.indices, 32, 32));
+    PaintBrush brush;
+    brush.radius = 0.3f;
+    for (const DabPass& pass : kPasses) {
+        // Away from texel 0 on both axes, at a corner, and a dab of a single texel column.
+        for (Vec3 c : {Vec3(2.5f, 3.f, 0.f), Vec3(0.f, 0.f, 0.f), Vec3(4.f, 1.f, 0.f)}) {
+            std::vector<Color32> before(32 * 32, Color32(0, 0, 0, 0)), after = before;
+            DabResult r = pass.fn(map, q.positions, Mat4(1.f), c, brush, after, {});
+            ASSERT_GT(r.changed, 0) << pass.name;
+            EXPECT_EQ(r.dirty, DiffBounds(before, after, 32)) << pass.name << " at " << c.x << "," << c.y;
+        }
+        std::vector<Color32> px(32 * 32, Color32(255, 255, 255, 255));  // white on white changes nothing
+        DabResult none = pass.fn(map, q.positions, Mat4(1.f), Vec3(2.f, 2.f, 0.f), brush, px, {});
+        EXPECT_EQ(none.changed, 0) << pass.name;
+        EXPECT_TRUE(none.dirty.IsEmpty()) << pass.name;
+    }
+}
+
+// A buffer that is not the map's size, an unbuilt map or no radius: nothing is written.
+TEST(PaintDab, MismatchedTargetsAreLeftAlone) {
+    auto q = Quad();
+    TexelSurfaceMap map, unbuilt;
+    ASSERT_TRUE(map.Build(q.positions, q.uvs, q.indices, 16, 16));
+    PaintBrush brush;
+    brush.radius = 0.5f;
+    PaintBrush noRadius = brush;
+    noRadius.radius = 0.f;
+    for (const DabPass& pass : kPasses) {
+        std::vector<Color32> bigger(16 * 16 + 16, Color32(0, 0, 0, 0));
+        std::vector<Color32> right(16 * 16, Color32(0, 0, 0, 0));
+        const Vec3 c(0.5f, 0.5f, 0.f);
+        EXPECT_EQ(pass.fn(map, q.positions, Mat4(1.f), c, brush, bigger, {}).changed, 0) << pass.name;
+        EXPECT_EQ(pass.fn(unbuilt, q.positions, Mat4(1.f), c, brush, right, {}).changed, 0) << pass.name;
+        EXPECT_EQ(pass.fn(map, q.positions, Mat4(1.f), c, noRadius, right, {}).changed, 0) << pass.name;
+        EXPECT_EQ(bigger, std::vector<Color32>(16 * 16 + 16, Color32(0, 0, 0, 0))) << pass.name;
+        EXPECT_EQ(right, std::vector<Color32>(16 * 16, Color32(0, 0, 0, 0))) << pass.name;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 
 using namespace engine;
@@ -218,4 +219,31 @@ TEST(Mesh, BlendShapeFramesByName) {
     EXPECT_EQ(dv[3], Vec3(0, 0, 2));
     EXPECT_EQ(dn, std::vector<Vec3>(4, Vec3(0)));  // none given reads as zeros
     EXPECT_FALSE(m->GetBlendShapeFrameVertices(3, 0, &dv, nullptr, nullptr));
+}
+
+// Two UV channels, 0 and 1: every call names one, and any other index touches neither and is reported.
+TEST(Mesh, UvChannelIndexIsBoundedToTheTwoChannels) {
+    const std::vector<Vec2> uv0{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const std::vector<Vec2> uv1{{0.5f, 0}, {0.5f, 1}, {1, 1}, {1, 0}};
+    for (int channel : {-1, 0, 1, 2, 7}) {
+        const bool valid = channel == 0 || channel == 1;
+        auto m = MakeQuad();
+        m->SetUV1(uv1);
+        const uint64_t vertexVersion = m->GetVertexVersion(), layoutVersion = m->GetLayoutVersion();
+        const std::vector<Vec2> wrote(4, Vec2(0.25f, 0.75f));
+        Log::Capture cap;
+        m->SetUV(channel, wrote);
+        EXPECT_EQ(cap.Contains(Log::Level::Error, "UV channel"), !valid) << channel;
+        EXPECT_EQ(m->GetUV0(), channel == 0 ? wrote : uv0) << channel;
+        EXPECT_EQ(m->GetUV1(), channel == 1 ? wrote : uv1) << channel;
+        EXPECT_EQ(m->GetUV(channel), valid ? wrote : std::vector<Vec2>{}) << channel;
+        EXPECT_EQ(m->GetVertexVersion() != vertexVersion, valid) << channel;
+        EXPECT_EQ(m->GetLayoutVersion(), layoutVersion) << channel;  // same channels filled as before
+        std::span<Vec2> edit = m->EditUV(channel, 1, 2);
+        EXPECT_EQ(edit.size(), valid ? 2u : 0u) << channel;
+        if (valid) {
+            edit[0] = Vec2(9.f);
+            EXPECT_EQ(m->GetUV(channel)[1], Vec2(9.f)) << channel;
+        }
+    }
 }
