@@ -20,6 +20,37 @@ bool Inside(Vec3 p, Vec3 mn, Vec3 mx) {
 
 constexpr float kBig = std::numeric_limits<float>::max();
 
+// Merges node i's box again from its children, down to the subtree roots (refitted or unchanged).
+void MergeAboveSubtrees(QuantizedNodeArray& nodes, const std::vector<int>& roots, int i) {
+    if (nodes[i].isLeafNode() || std::binary_search(roots.begin(), roots.end(), i)) return;
+    const int left = i + 1;
+    const int right = nodes[left].isLeafNode() ? left + 1 : left + nodes[left].getEscapeIndex();
+    MergeAboveSubtrees(nodes, roots, left);
+    MergeAboveSubtrees(nodes, roots, right);
+    for (int k = 0; k < 3; ++k) {
+        nodes[i].m_quantizedAabbMin[k] =
+            std::min(nodes[left].m_quantizedAabbMin[k], nodes[right].m_quantizedAabbMin[k]);
+        nodes[i].m_quantizedAabbMax[k] =
+            std::max(nodes[left].m_quantizedAabbMax[k], nodes[right].m_quantizedAabbMax[k]);
+    }
+}
+
+// Bullet's partial refit stops at the roots of its subtrees: the nodes above them keep their old boxes, so a
+// ray that misses where the surface was would miss where it is now. Those nodes are about as few as the
+// subtrees.
+void RefitBox(btBvhTriangleMeshShape& shape, Vec3 mn, Vec3 mx) {
+    shape.partialRefitTree(ToBt(mn), ToBt(mx));
+    btOptimizedBvh* bvh = shape.getOptimizedBvh();
+    if (!bvh || !bvh->isQuantized() || bvh->getQuantizedNodeArray().size() == 0) return;
+    BvhSubtreeInfoArray& subtrees = bvh->getSubtreeInfoArray();
+    std::vector<int> roots;
+    roots.reserve(static_cast<size_t>(subtrees.size()));
+    for (int i = 0; i < subtrees.size(); ++i)
+        roots.push_back(subtrees[i].m_rootNodeIndex);
+    std::sort(roots.begin(), roots.end());
+    MergeAboveSubtrees(bvh->getQuantizedNodeArray(), roots, 0);
+}
+
 }  // namespace
 
 MeshShape::Tree::Tree() = default;
@@ -129,7 +160,7 @@ bool MeshShape::Poll(bool wait) {
         Rebuild();
         return true;
     }
-    if (edited) t.shape->partialRefitTree(ToBt(pendingMin_), ToBt(pendingMax_));
+    if (edited) RefitBox(*t.shape, pendingMin_, pendingMax_);
     Adopt(std::move(t));
     return true;
 }
@@ -172,7 +203,7 @@ MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions,
         Rebuild();
         return Update::Rebuild;
     }
-    tree_.shape->partialRefitTree(ToBt(mn), ToBt(mx));
+    RefitBox(*tree_.shape, mn, mx);
     ++refits_;
     if (pending_.valid()) {
         editedSincePending_ = true;

@@ -51,16 +51,20 @@ struct TriangleCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
-Hit CastDown(MeshShape& shape, float x, float z) {
+Hit Cast(MeshShape& shape, Vec3 a, Vec3 b) {
     btCollisionObject obj;
     obj.setCollisionShape(shape.GetShape());
     btTransform id;
     id.setIdentity();
-    btTransform from(btQuaternion::getIdentity(), btVector3(x, 10, z));
-    btTransform to(btQuaternion::getIdentity(), btVector3(x, -10, z));
+    btTransform from(btQuaternion::getIdentity(), btVector3(a.x, a.y, a.z));
+    btTransform to(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z));
     TriangleCallback cb;
     btCollisionWorld::rayTestSingle(from, to, &obj, shape.GetShape(), id, cb);
     return cb.result;
+}
+
+Hit CastDown(MeshShape& shape, float x, float z) {
+    return Cast(shape, Vec3(x, 10, z), Vec3(x, -10, z));
 }
 
 // Raises the vertices within radius of (cx, cz) into a bump of the given height.
@@ -163,6 +167,99 @@ TEST(MeshShape, RejectsBadMeshes) {
     EXPECT_FALSE(shape.Build(p, {}));
     EXPECT_FALSE(shape.IsValid());
     EXPECT_EQ(shape.SetPositions(p), MeshShape::Update::None);
+}
+
+// The quantized box is closed: a vertex on any of its faces is still inside it and refits; past a face the
+// tree is rebuilt, and the shape is hit where the vertex now is either way.
+TEST(MeshShape, AVertexOnAFaceOfThePaddedBoxRefitsAndOnePastItRebuilds) {
+    const Grid base = MakeGrid(4);
+    MeshShape probe;
+    ASSERT_TRUE(probe.Build(base.positions, base.indices));
+    const Vec3 lo = probe.QuantizationMin(), hi = probe.QuantizationMax();
+    const size_t centre = 12;  // (2, 0, 2)
+    struct Face {
+        int axis;
+        bool max;
+    };
+    const Face faces[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, false}, {2, true}};
+    for (const Face& f : faces) {
+        for (bool beyond : {false, true}) {
+            Grid g = base;
+            MeshShape shape;
+            ASSERT_TRUE(shape.Build(g.positions, g.indices));
+            float edge = f.max ? hi[f.axis] : lo[f.axis];
+            float step = f.max ? 1e-3f : -1e-3f;
+            g.positions[centre][f.axis] = beyond ? edge + step : edge;
+            EXPECT_EQ(shape.SetPositions(g.positions),
+                      beyond ? MeshShape::Update::Rebuild : MeshShape::Update::Refit)
+                << "axis " << f.axis << (f.max ? " max" : " min") << (beyond ? " beyond" : " on the face");
+        }
+    }
+    // Raised to the top face: the peak is hit there.
+    Grid g = base;
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    g.positions[centre].y = hi.y;
+    ASSERT_EQ(shape.SetPositions(g.positions), MeshShape::Update::Refit);
+    Hit peak = CastDown(shape, 2.01f, 2.01f);
+    ASSERT_TRUE(peak.hit);
+    EXPECT_NEAR(10.f - 20.f * peak.fraction, hi.y, 0.05f);
+}
+
+// A ray that never crosses where the surface was only finds the moved triangles through a refitted tree.
+TEST(MeshShape, RefitMovesTheTreeWithTheSurface) {
+    Grid g = MakeGrid(16);
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    Bump(g.positions, 8, 8, 3, 3.f);
+    ASSERT_EQ(shape.SetPositions(g.positions), MeshShape::Update::Refit);
+    MeshShape fresh;
+    ASSERT_TRUE(fresh.Build(g.positions, g.indices));
+    ASSERT_TRUE(Cast(fresh, Vec3(-5, 1.5f, 8.1f), Vec3(20, 1.5f, 8.1f)).hit) << "fresh";
+    // Level with the bump's flank, well above the old flat surface.
+    Hit side = Cast(shape, Vec3(-5, 1.5f, 8.1f), Vec3(20, 1.5f, 8.1f));
+    ASSERT_TRUE(side.hit);
+    EXPECT_NEAR(-5.f + 25.f * side.fraction, 8.f - 1.5f, 0.25f);
+}
+
+// The room to grow is a quarter of the mesh's own size, wherever the mesh stands.
+TEST(MeshShape, PaddingFollowsTheMeshSizeNotItsPlace) {
+    for (Vec3 offset : {Vec3(0.f), Vec3(1000.f, -400.f, 250.f)}) {
+        Grid g = MakeGrid(4);  // 4 wide: a quarter is 1
+        for (Vec3& p : g.positions)
+            p += offset;
+        for (float rise : {0.5f, 2.f}) {
+            Grid moved = g;
+            MeshShape shape;
+            ASSERT_TRUE(shape.Build(moved.positions, moved.indices));
+            moved.positions[12].y += rise;
+            EXPECT_EQ(shape.SetPositions(moved.positions),
+                      rise < 1.f ? MeshShape::Update::Refit : MeshShape::Update::Rebuild)
+                << "offset " << offset.x << ", rise " << rise;
+        }
+    }
+}
+
+TEST(MeshShape, HintRangeEdges) {
+    Grid g = MakeGrid(4);
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    g.positions[0].y += 0.5f;
+    EXPECT_EQ(shape.SetPositions(g.positions, 3, 0), MeshShape::Update::None);  // an empty hint sees nothing
+    EXPECT_EQ(shape.SetPositions(g.positions, 0, 1),
+              MeshShape::Update::Refit);  // the first vertex is in range
+}
+
+TEST(MeshShape, OneTriangleBuildsAndAFailedBuildLeavesNothingBehind) {
+    MeshShape shape;
+    std::vector<Vec3> p = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    ASSERT_TRUE(shape.Build(p, std::vector<uint32_t>{0, 2, 1}));
+    EXPECT_EQ(shape.TriangleCount(), 1);
+    EXPECT_TRUE(CastDown(shape, 0.2f, 0.2f).hit);
+    EXPECT_FALSE(shape.Build(p, std::vector<uint32_t>{0, 2, 5}));
+    EXPECT_FALSE(shape.IsValid());
+    EXPECT_EQ(shape.TriangleCount(), 0);
+    EXPECT_TRUE(shape.Positions().empty());
 }
 
 TEST(LayerMask, NamesAndMasks) {
