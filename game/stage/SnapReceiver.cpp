@@ -31,6 +31,7 @@ void SnapReceiver::Snap(engine::GameObject* go, bool parent) {
     if (parent) go->GetTransform()->SetParent(GetTransform(), true);
     AnimateTowardsSnap();
     OnSnapped.Invoke();
+    if (ResetModelPosition) ResetModelPosition(this);
 }
 
 void SnapReceiver::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 // A socket on the piece that accepts objects of one tag and blends them into place.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,8 +23,11 @@ public:
     std::string snapTag;
     float snapDuration = 0.2f;
     static inline engine::Event<> OnSnapped;
-    // The placing step's eye tutorial; the placing step installs it.
+    // The placing step's eye tutorial; the placing step listens.
     static inline engine::Event<> OnShowEyeTutorial;
+    // The repair visit puts a stored part back to its stored pose after each snap; the repeat-customer
+    // store installs it.
+    static inline std::function<void(SnapReceiver*)> ResetModelPosition;
     engine::Event<SnapReceiver*> OnEndBlending;
 
     void LateUpdate() override;

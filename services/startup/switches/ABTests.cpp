@@ -1,5 +1,6 @@
 #include "services/startup/switches/ABTests.h"
 
+#include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/text/GLDManager.h"
 #include "foundation/text/LevelConfig.h"
@@ -43,23 +44,27 @@ void ABTest_3_2_0::SetGroup(ABTest320Group g) {
     }
 }
 
+bool ABTest_3_2_0::isIOS() {
+    return engine::Application::Platform() == engine::RuntimePlatform::IPhone;
+}
+
 const std::string& ABTest_3_2_0::gldPath() {
     if (_GldPathSet) return _gldPath;
     switch (GroupOfSwitches()) {
         case ABTest320Group::B:
-            _gldPath = isIOS ? LevelConfigIOS_B().localFilePath() : LevelConfigGP_B().localFilePath();
+            _gldPath = isIOS() ? LevelConfigIOS_B().localFilePath() : LevelConfigGP_B().localFilePath();
             break;
         case ABTest320Group::C:
-            _gldPath = isIOS ? LevelConfigIOS_C().localFilePath() : LevelConfigGP_C().localFilePath();
+            _gldPath = isIOS() ? LevelConfigIOS_C().localFilePath() : LevelConfigGP_C().localFilePath();
             break;
         case ABTest320Group::D:
-            _gldPath = isIOS ? LevelConfigIOS_D().localFilePath() : LevelConfigGP_D().localFilePath();
+            _gldPath = isIOS() ? LevelConfigIOS_D().localFilePath() : LevelConfigGP_D().localFilePath();
             break;
         case ABTest320Group::E:
-            _gldPath = isIOS ? LevelConfigIOS_E().localFilePath() : LevelConfigGP_E().localFilePath();
+            _gldPath = isIOS() ? LevelConfigIOS_E().localFilePath() : LevelConfigGP_E().localFilePath();
             break;
         case ABTest320Group::Base:
-            _gldPath = isIOS ? LevelConfigIOS_Base().localFilePath() : LevelConfigGP_Base().localFilePath();
+            _gldPath = isIOS() ? LevelConfigIOS_Base().localFilePath() : LevelConfigGP_Base().localFilePath();
             break;
     }
     _GldPathSet = true;

@@ -171,7 +171,8 @@ public:
     static inline bool AddProcessMark = false;
     static inline int LevelRVCoins = 50;
     static inline ABTest320Group group = ABTest320Group::Base;
-    static inline bool isIOS = false;
+    // Asked of the device: the iPhone build reads its own level tables.
+    static bool isIOS();
 
     static bool NewLevels() { return NewSculptingGems; }
     static bool NewList() { return NewLevelIsList; }

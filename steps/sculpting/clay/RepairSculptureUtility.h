@@ -2,6 +2,11 @@
 // The repeat-customer store: the stored piece of a returning customer.
 
 #include <string>
+#include <vector>
+
+#include "engine/math/Types.h"
+
+class SnapReceiver;
 
 class RepairSculptureUtility {
 public:
@@ -13,5 +18,15 @@ public:
     static inline int storedLevelIndex = 0;
     static inline std::string storedLevelResource;
 
-    static bool RepeatCustomerReady() { return repeatCustomerReady; }
+    // A part of the stored piece: where its receiver and the part under it sat on the finished piece.
+    struct StoredPart {
+        std::string snapReceiverName;
+        engine::Vec3 receiverLocalPosition{0.f}, receiverLocalEulerAngles{0.f}, receiverLocalScale{1.f};
+        engine::Vec3 partLocalPosition{0.f}, partLocalEulerAngles{0.f}, partLocalScale{1.f};
+    };
+    static inline std::vector<StoredPart> partsToPutBack;
+
+    static bool RepeatCustomerReady();
+    // On a repair visit, a part snapped to its receiver lands exactly where it was on the finished piece.
+    static void ResetModelPosition(SnapReceiver* receiver);
 };

@@ -11,6 +11,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
@@ -76,7 +77,7 @@ inline void ResetStatics() {
     ABTest2_8_0::step_complete_word_anim = 0;
     ABTest_3_2_0::NewLevelIsList = ABTest_3_2_0::NewSculptingGems = false;
     ABTest_3_2_0::ResortingFirstFiveLevels = ABTest_3_2_0::AddProcessMark = false;
-    ABTest_3_2_0::isIOS = false;
+    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
     ABTest_3_2_0::ResetCachedPath();
     RepairSculptureUtility::repeatCustomerReady = false;
     RepairSculptureUtility::DebugRepeatCustomer = false;

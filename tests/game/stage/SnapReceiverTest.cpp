@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "game/stage/SnapReceiver.h"
@@ -18,7 +19,7 @@ SnapReceiver* Receiver(const std::string& tag, Vec3 pos = Vec3(0)) {
     r->snapTag = tag;
     return r;
 }
-GameObject* Item(const std::string& tag) {
+GameObject* MakeItem(const std::string& tag) {
     GameObject* go = GameObject::Create("Item");
     if (!tag.empty()) go->SetTag(tag);
     return go;
@@ -29,18 +30,18 @@ TEST(SnapReceiverTest, AcceptsByTagAndOnlyWhenFree) {
     World world;
     SnapReceiver* any = Receiver("");
     SnapReceiver* ear = Receiver("Ear");
-    GameObject* a = Item("Ear");
-    GameObject* b = Item("Eye");
+    GameObject* a = MakeItem("Ear");
+    GameObject* b = MakeItem("Eye");
     EXPECT_TRUE(any->canAccept(b, false));
     EXPECT_TRUE(ear->canAccept(a, false));
     EXPECT_FALSE(ear->canAccept(b, false));
     EXPECT_FALSE(ear->canAccept(nullptr, true));
     ear->Snap(a, false);
     EXPECT_TRUE(ear->isTaken());
-    EXPECT_FALSE(ear->canAccept(Item("Ear"), false));
-    EXPECT_TRUE(ear->canAccept(Item("Ear"), true));
+    EXPECT_FALSE(ear->canAccept(MakeItem("Ear"), false));
+    EXPECT_TRUE(ear->canAccept(MakeItem("Ear"), true));
     // A second snap is ignored, also with another object.
-    GameObject* c = Item("Ear");
+    GameObject* c = MakeItem("Ear");
     ear->Snap(c, false);
     EXPECT_EQ(ear->GetTakenBy(), a);
     ear->Release();
@@ -54,7 +55,7 @@ TEST(SnapReceiverTest, ZeroDurationPlacesInTheFirstFrameAndRaisesEndOnce) {
     r->positionOffset = Vec3(0, 1, 0);
     int ends = 0;
     r->OnEndBlending.Add([&](SnapReceiver*) { ++ends; });
-    GameObject* item = Item("");
+    GameObject* item = MakeItem("");
     r->Snap(item, true);
     EXPECT_EQ(item->GetTransform()->GetParent(), r->GetTransform());
     world.Step(1.f / 60.f);
@@ -69,7 +70,7 @@ TEST(SnapReceiverTest, ScaleOffsetBlendsOnlyWhenApplied) {
         SnapReceiver* r = Receiver("");
         r->scaleOffset = Vec3(2.f);
         r->applyScaleOffset = apply;
-        GameObject* item = Item("");
+        GameObject* item = MakeItem("");
         r->Snap(item, false);
         world.RunFor(0.1f);
         const float mid = item->GetTransform()->GetLocalScale().x;
@@ -123,4 +124,128 @@ TEST(SnapReceiverTest, MeshMoverCaptureThenRestoreKeepsEveryTransformAndFollowsA
     EXPECT_NEAR(glm::length(socket->GetTransform()->GetPosition() - (Vec3(1, 1.1f, 0) + moved)), 0.f, 1e-4f);
     EXPECT_TRUE(SnapsMeshMover::CaptureAll(piece, all, nullptr, piece->GetTransform()).empty());
     EXPECT_EQ(SnapsMeshMover::GetClosestVertex(Vec3(0), {}), 0);
+}
+
+TEST(SnapReceiverTest, TargetRotationPutsTheOffsetOnTheLeftAndTheBlendEasesOut) {
+    World world;
+    SnapReceiver* r = Receiver("", Vec3(0));
+    r->GetTransform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    r->rotationOffset = Vec3(90, 0, 0);
+    const Quat expected = Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0);
+    ASSERT_GT(Quaternion::Angle(expected, Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)), 10.f);
+    EXPECT_LT(Quaternion::Angle(r->GetTargetRotation(), expected), 1e-3f);
+
+    // Ease-out quadratic: at half the duration the object has come three quarters of the way.
+    r->snapDuration = 1.f;
+    r->positionOffset = Vec3(4, 0, 0);
+    r->applyScaleOffset = false;
+    GameObject* item = MakeItem("");
+    struct Sample {
+        float at, x;
+    };
+    r->Snap(item, false);
+    float now = 0.f;
+    for (Sample s : {Sample{0.25f, 4.f * (1.f - 0.75f * 0.75f)}, Sample{0.5f, 3.f}, Sample{1.f, 4.f}}) {
+        world.RunFor(s.at - now, 0.125f);
+        now = s.at;
+        EXPECT_NEAR(item->GetTransform()->GetPosition().x, s.x, 1e-3f) << s.at;
+    }
+    EXPECT_LT(Quaternion::Angle(item->GetTransform()->GetRotation(), expected), 1e-2f);
+}
+
+TEST(SnapReceiverTest, EverySnapCallsTheRepairHookOnceHeld) {
+    World world;
+    SnapReceiver* r = Receiver("Ear");
+    std::vector<bool> heldWhenCalled;
+    auto saved = SnapReceiver::ResetModelPosition;
+    SnapReceiver::ResetModelPosition = [&](SnapReceiver* got) {
+        EXPECT_EQ(got, r);
+        heldWhenCalled.push_back(got->isTaken());
+    };
+    r->Snap(MakeItem("Eye"), false);  // refused: no call
+    r->Snap(MakeItem("Ear"), true);
+    r->Snap(MakeItem("Ear"), true);  // taken: no call
+    SnapReceiver::ResetModelPosition = saved;
+    EXPECT_EQ(heldWhenCalled, (std::vector<bool>{true}));
+}
+
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "services/startup/switches/ABTests.h"
+#include "steps/decorating/PlacingStep.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
+
+namespace {
+class ScenePlacingStep : public PlacingStep {
+public:
+    float GetProgression() override { return 0.f; }
+    int GetScore() override { return 0; }
+};
+}  // namespace
+
+TEST(SnapReceiverTest, FirstEyesOnTheEyeLevelShowThePlacingStepsTutorial) {
+    World world;
+    GameObject* stepGo = GameObject::Create("Placing");
+    auto* placing = stepGo->AddComponent<ScenePlacingStep>();
+    GameObject* tutorial = GameObject::Create("EyeTutorial", stepGo->GetTransform());
+    tutorial->SetActive(false);
+    placing->eyeTutorial = tutorial;
+    auto* gm = GameObject::Create("GameManager")->AddComponent<Game::GameManager>();
+    ASSERT_EQ(Game::GameManager::inst, gm);
+    gm->SetCountersForTests(0, 0, 0);
+    const int saved1 = StoreButtonDataManager::eyes_lvl_1;
+    struct Case {
+        int eyesLevel1;
+        const char* tag;
+        bool shown;
+    };
+    for (Case c : {Case{0, "Eye", false}, Case{1, "Ear", false}, Case{1, "Eye", true}}) {
+        StoreButtonDataManager::eyes_lvl_1 = c.eyesLevel1;
+        tutorial->SetActive(false);
+        SnapReceiver* r = Receiver(c.tag);
+        r->Snap(MakeItem(c.tag), false);
+        EXPECT_EQ(tutorial->IsActiveSelf(), c.shown) << c.eyesLevel1 << " " << c.tag;
+    }
+    StoreButtonDataManager::eyes_lvl_1 = saved1;
+}
+
+TEST(SnapReceiverTest, OnARepairVisitASnappedPartReturnsToItsStoredPose) {
+    World world;
+    ASSERT_FALSE(RepairSculptureUtility::RepeatCustomerReady());  // links the store, which installs the hook
+    ASSERT_TRUE(SnapReceiver::ResetModelPosition);
+    SnapReceiver* r = Receiver("Ear", Vec3(0));
+    r->GetGameObject()->SetName("EarL");
+    RepairSculptureUtility::StoredPart part;
+    part.snapReceiverName = "EarL";
+    part.receiverLocalPosition = Vec3(0, 1, 0);
+    part.partLocalPosition = Vec3(0.5f, 0, 0);
+    part.partLocalScale = Vec3(2.f);
+    RepairSculptureUtility::partsToPutBack = {part};
+    const int savedSwitch = ABTest2_8_0::repair_sculpture;
+
+    // Not a repair visit: the receiver stays.
+    GameObject* ear = MakeItem("Ear");
+    r->Snap(ear, true);
+    EXPECT_NEAR(r->GetTransform()->GetLocalPosition().y, 0.f, 1e-5f);
+    r->Release();
+
+    ABTest2_8_0::repair_sculpture = 1;
+    Game::GameManager::isRepairSculptures = true;
+    GameObject* ear2 = MakeItem("Ear");
+    r->Snap(ear2, true);
+    EXPECT_NEAR(glm::length(r->GetTransform()->GetLocalPosition() - Vec3(0, 1, 0)), 0.f, 1e-5f);
+    Transform* first = r->GetTransform()->GetChild(0);
+    EXPECT_NEAR(glm::length(first->GetLocalPosition() - Vec3(0.5f, 0, 0)), 0.f, 1e-5f);
+    EXPECT_NEAR(first->GetLocalScale().x, 2.f, 1e-5f);
+
+    // The debug switch of the store turns the repair feature on by itself.
+    ABTest2_8_0::repair_sculpture = 0;
+    RepairSculptureUtility::DebugRepeatCustomer = true;
+    EXPECT_TRUE(ABTest2_8_0::IsRepairSculpture());
+    RepairSculptureUtility::DebugRepeatCustomer = false;
+    EXPECT_FALSE(ABTest2_8_0::IsRepairSculpture());
+
+    ABTest2_8_0::repair_sculpture = savedSwitch;
+    Game::GameManager::isRepairSculptures = false;
+    RepairSculptureUtility::partsToPutBack.clear();
 }

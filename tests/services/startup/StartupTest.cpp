@@ -13,12 +13,12 @@
 #include "game/stage/PlayableDirectorSwipeControl.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/sdk/PublisherSdk.h"
-#include "services/unlocks/UnlockManager.h"
-#include "services/unlocks/Unlocks.h"
 #include "services/startup/gate/SculptRemoteTuning.h"
 #include "services/startup/gate/Startup.h"
 #include "services/startup/gate/VantorRemoteConfig.h"
 #include "services/startup/switches/ABTests.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/unlocks/Unlocks.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/PaintingStep.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -209,13 +209,15 @@ TEST_F(StartupTest, LevelTableGroupAndPath) {
         ABTest_3_2_0::ResortingFirstFiveLevels = c.resort;
         ABTest_3_2_0::NewLevelIsList = c.list;
         ABTest_3_2_0::AddProcessMark = c.mark;
-        ABTest_3_2_0::isIOS = c.ios;
+        engine::Application::SetPlatform(c.ios ? engine::RuntimePlatform::IPhone
+                                               : engine::RuntimePlatform::Desktop);
         ABTest_3_2_0::ResetCachedPath();
         EXPECT_EQ(ABTest_3_2_0::GroupOfSwitches(), c.group);
         EXPECT_EQ(ABTest_3_2_0::gldPath(), c.path);
         ABTest_3_2_0::SaveGroupData();
         EXPECT_EQ(engine::PlayerPrefs::GetInt("ABTest320Group", -1), static_cast<int>(c.group));
     }
+    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
     // Chosen once per run; the debug group switch changes the switches only.
     ABTest_3_2_0::SetGroup(ABTest320Group::B);
     EXPECT_EQ(ABTest_3_2_0::gldPath(), "json/LevelConfigGP_Base.json");
