@@ -9,6 +9,12 @@ if(GAME_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(GAME_FUZZ)
+  # Fuzz builds (clang): every library carries coverage and both sanitizers; the targets add the fuzzer.
+  target_compile_options(game_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(game_settings INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(game_settings INTERFACE GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/io/JsonRead.h"
 #include "engine/io/PlayerPrefs.h"
 
 AuctionData& GameAuctionManager::GetAuctionData() {
@@ -12,7 +13,7 @@ AuctionData& GameAuctionManager::GetAuctionData() {
         loaded_ = true;
         std::string text = engine::PlayerPrefs::GetString("AuctionData", "");
         if (!text.empty()) {
-            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+            auto json = engine::JsonRead::ParseOrderedLimited(text).value_or(nlohmann::ordered_json());
             if (json.is_object() && json.contains("index") && json["index"].is_number_integer())
                 data_.index = json["index"].get<int>();
             else

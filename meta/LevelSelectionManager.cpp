@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/io/JsonRead.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
 
@@ -22,8 +23,8 @@ void LevelSelectionManager::LoadData() {
     showLevelSelectionScreen = engine::PlayerPrefs::GetInt("showLevelSelectionScreen", 0) == 1;
     std::string text = engine::PlayerPrefs::GetString("SelectionScreenComplete", "");
     if (text.empty()) return;
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !engine::Reflection::FromJson(levelCompleteData, json))
+    auto json = engine::JsonRead::ParseOrderedLimited(text).value_or(nlohmann::ordered_json());
+    if (json.is_null() || !engine::Reflection::FromJson(levelCompleteData, json))
         engine::Log::Error("SelectionScreenComplete could not be read");
 }
 

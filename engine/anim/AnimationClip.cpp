@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/io/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,9 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 
-bool ReadKeys(const Json& keys, std::vector<Keyframe>& out, std::string* error) {
+bool ReadKeys(const JsonDoc& keys, std::vector<Keyframe>& out, std::string* error) {
     if (!keys.is_array()) {
         if (error) *error = "curve keys must be an array";
         return false;
@@ -159,7 +160,7 @@ void ApplyField(Object* target, std::string_view prop, int axis, float v, float 
 
 }  // namespace
 
-std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::string name,
+std::unique_ptr<AnimationClip> AnimationClip::FromJson(const JsonDoc& doc, std::string name,
                                                        std::string* error) {
     if (!doc.is_object()) {
         if (error) *error = "a clip document must be a JSON object";
@@ -185,11 +186,11 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
                 return nullptr;
             }
             CurveBinding b;
-            b.path = c.value("path", std::string());
-            b.type = c.value("type", std::string("Transform"));
+            b.path = JsonRead::Get(c, "path", std::string());
+            b.type = JsonRead::Get(c, "type", std::string("Transform"));
             b.property = c["property"].get<std::string>();
             std::vector<Keyframe> keys;
-            if (!ReadKeys(c.value("keys", Json::array()), keys, error)) return nullptr;
+            if (!ReadKeys(JsonRead::Get(c, "keys", JsonDoc::array()), keys, error)) return nullptr;
             b.curve.SetKeys(std::move(keys));
             clip->curves.push_back(std::move(b));
         }
@@ -205,10 +206,10 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
                 return nullptr;
             }
             AnimationEvent ev;
-            ev.time = e.value("time", 0.f);
+            ev.time = JsonRead::Get(e, "time", 0.f);
             ev.functionName = e["function"].get<std::string>();
             if (e.contains("int") && e["int"].is_number_integer())
-                ev.arg = MethodArg(e["int"].get<int>());
+                ev.arg = MethodArg(JsonRead::As<int>(e["int"], 0));
             else if (e.contains("float") && e["float"].is_number())
                 ev.arg = MethodArg(e["float"].get<float>());
             else if (e.contains("string") && e["string"].is_string())
@@ -297,8 +298,9 @@ void FireClipEvents(const AnimationClip& clip, GameObject* target, float from, f
 namespace {
 const bool g_clipLoader = [] {
     Resources::RegisterLoader(".anim", [](const AssetSource& src) -> std::unique_ptr<Object> {
-        Json doc = Json::parse(src.data, nullptr, false);
-        std::string error = doc.is_discarded() ? "not valid JSON" : "";
+        std::string error;
+        auto parsed = JsonRead::ParseLimited(src.data, &error);
+        const JsonDoc doc = parsed ? std::move(*parsed) : JsonDoc();
         std::unique_ptr<AnimationClip> clip =
             error.empty() ? AnimationClip::FromJson(doc, src.name, &error) : nullptr;
         if (!clip) Log::Error("AnimationClip: cannot read '{}': {}", src.file.string(), error);

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/io/JsonRead.h"
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 
 bool Fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
@@ -28,13 +29,13 @@ bool ParseMode(const std::string& s, ConditionMode& out) {
     return false;
 }
 
-bool ReadState(const Json& j, const std::string& controllerName, AnimatorState& st, std::string* error) {
+bool ReadState(const JsonDoc& j, const std::string& controllerName, AnimatorState& st, std::string* error) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
         return Fail(error, "a state needs a name");
     st.name = j["name"].get<std::string>();
-    st.speed = j.value("speed", 1.f);
-    st.speedParameter = j.value("speedParameter", std::string());
-    st.cycleOffset = j.value("cycleOffset", 0.f);
+    st.speed = JsonRead::Get(j, "speed", 1.f);
+    st.speedParameter = JsonRead::Get(j, "speedParameter", std::string());
+    st.cycleOffset = JsonRead::Get(j, "cycleOffset", 0.f);
     if (auto it = j.find("clip"); it != j.end()) {
         if (it->is_string()) {
             st.clip = Resources::Load<AnimationClip>(it->get<std::string>());
@@ -52,25 +53,25 @@ bool ReadState(const Json& j, const std::string& controllerName, AnimatorState& 
     return true;
 }
 
-bool ReadTransition(const Json& j, AnimatorTransition& t, std::string* error) {
+bool ReadTransition(const JsonDoc& j, AnimatorTransition& t, std::string* error) {
     if (!j.is_object() || !j.contains("to") || !j["to"].is_string())
         return Fail(error, "a transition needs \"to\"");
-    t.from = j.value("from", std::string());
+    t.from = JsonRead::Get(j, "from", std::string());
     t.to = j["to"].get<std::string>();
-    t.hasExitTime = j.value("hasExitTime", false);
-    t.exitTime = j.value("exitTime", 1.f);
-    t.duration = std::max(0.f, j.value("duration", 0.25f));
-    t.fixedDuration = j.value("fixedDuration", true);
-    t.offset = j.value("offset", 0.f);
-    t.canTransitionToSelf = j.value("canTransitionToSelf", false);
-    for (const auto& c : j.value("conditions", Json::array())) {
+    t.hasExitTime = JsonRead::Get(j, "hasExitTime", false);
+    t.exitTime = JsonRead::Get(j, "exitTime", 1.f);
+    t.duration = std::max(0.f, JsonRead::Get(j, "duration", 0.25f));
+    t.fixedDuration = JsonRead::Get(j, "fixedDuration", true);
+    t.offset = JsonRead::Get(j, "offset", 0.f);
+    t.canTransitionToSelf = JsonRead::Get(j, "canTransitionToSelf", false);
+    for (const auto& c : JsonRead::Get(j, "conditions", JsonDoc::array())) {
         AnimatorCondition cond;
         if (!c.is_object() || !c.contains("parameter") || !c["parameter"].is_string())
             return Fail(error, "a condition needs a parameter");
         cond.parameter = c["parameter"].get<std::string>();
-        if (!ParseMode(c.value("mode", std::string("If")), cond.mode))
+        if (!ParseMode(JsonRead::Get(c, "mode", std::string("If")), cond.mode))
             return Fail(error, "unknown condition mode");
-        cond.threshold = c.value("threshold", 0.f);
+        cond.threshold = JsonRead::Get(c, "threshold", 0.f);
         t.conditions.push_back(std::move(cond));
     }
     return true;
@@ -90,7 +91,7 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view name
     return nullptr;
 }
 
-std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc, std::string name,
+std::unique_ptr<AnimatorController> AnimatorController::FromJson(const JsonDoc& doc, std::string name,
                                                                  std::string* error) {
     if (!doc.is_object()) {
         Fail(error, "a controller document must be a JSON object");
@@ -99,19 +100,19 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
     auto c = std::make_unique<AnimatorController>();
     c->SetName(name);
     try {
-        for (const auto& p : doc.value("parameters", Json::array())) {
+        for (const auto& p : JsonRead::Get(doc, "parameters", JsonDoc::array())) {
             AnimatorParameter param;
             param.name = p.at("name").get<std::string>();
-            const std::string type = p.value("type", std::string("Float"));
+            const std::string type = JsonRead::Get(p, "type", std::string("Float"));
             if (type == "Float") {
                 param.type = AnimatorParameterType::Float;
-                param.defaultFloat = p.value("default", 0.f);
+                param.defaultFloat = JsonRead::Get(p, "default", 0.f);
             } else if (type == "Int") {
                 param.type = AnimatorParameterType::Int;
-                param.defaultInt = p.value("default", 0);
+                param.defaultInt = JsonRead::Get(p, "default", 0);
             } else if (type == "Bool") {
                 param.type = AnimatorParameterType::Bool;
-                param.defaultBool = p.value("default", false);
+                param.defaultBool = JsonRead::Get(p, "default", false);
             } else if (type == "Trigger") {
                 param.type = AnimatorParameterType::Trigger;
             } else {
@@ -120,25 +121,25 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
             }
             c->parameters.push_back(std::move(param));
         }
-        for (const auto& l : doc.value("layers", Json::array())) {
+        for (const auto& l : JsonRead::Get(doc, "layers", JsonDoc::array())) {
             AnimatorLayer layer;
-            layer.name = l.value("name", std::string("Base Layer"));
-            layer.weight = l.value("weight", 1.f);
-            for (const auto& s : l.value("states", Json::array())) {
+            layer.name = JsonRead::Get(l, "name", std::string("Base Layer"));
+            layer.weight = JsonRead::Get(l, "weight", 1.f);
+            for (const auto& s : JsonRead::Get(l, "states", JsonDoc::array())) {
                 AnimatorState st;
                 if (!ReadState(s, name, st, error)) return nullptr;
                 layer.states.push_back(std::move(st));
             }
-            for (const auto& t : l.value("transitions", Json::array())) {
+            for (const auto& t : JsonRead::Get(l, "transitions", JsonDoc::array())) {
                 AnimatorTransition tr;
                 if (!ReadTransition(t, tr, error)) return nullptr;
                 layer.transitions.push_back(std::move(tr));
             }
             layer.defaultState =
-                l.value("defaultState", layer.states.empty() ? std::string() : layer.states[0].name);
+                JsonRead::Get(l, "defaultState", layer.states.empty() ? std::string() : layer.states[0].name);
             c->layers.push_back(std::move(layer));
         }
-    } catch (const Json::exception& e) {
+    } catch (const JsonDoc::exception& e) {
         Fail(error, e.what());
         return nullptr;
     }
@@ -149,8 +150,9 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 namespace {
 const bool g_controllerLoader = [] {
     Resources::RegisterLoader(".controller", [](const AssetSource& src) -> std::unique_ptr<Object> {
-        Json doc = Json::parse(src.data, nullptr, false);
-        std::string error = doc.is_discarded() ? "not valid JSON" : "";
+        std::string error;
+        auto parsed = JsonRead::ParseLimited(src.data, &error);
+        const JsonDoc doc = parsed ? std::move(*parsed) : JsonDoc();
         std::unique_ptr<AnimatorController> c =
             error.empty() ? AnimatorController::FromJson(doc, src.name, &error) : nullptr;
         if (!c) Log::Error("AnimatorController: cannot read '{}': {}", src.file.string(), error);

@@ -1,4 +1,5 @@
 #include "engine/anim/Timeline.h"
+#include "engine/io/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@
 namespace engine {
 
 namespace {
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 
 bool ParseKind(const std::string& s, TimelineTrackKind& k) {
     if (s == "Activation")
@@ -27,7 +28,7 @@ bool ParseKind(const std::string& s, TimelineTrackKind& k) {
 }
 }  // namespace
 
-std::unique_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& doc, std::string name,
+std::unique_ptr<TimelineAsset> TimelineAsset::FromJson(const JsonDoc& doc, std::string name,
                                                        std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<TimelineAsset> {
         if (error) *error = std::move(why);
@@ -37,21 +38,21 @@ std::unique_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& doc, std::str
     auto asset = std::make_unique<TimelineAsset>();
     asset->SetName(std::move(name));
     try {
-        asset->duration = doc.value("duration", -1.0);
-        for (const auto& t : doc.value("tracks", Json::array())) {
+        asset->duration = JsonRead::Get(doc, "duration", -1.0);
+        for (const auto& t : JsonRead::Get(doc, "tracks", JsonDoc::array())) {
             TimelineTrack track;
-            track.name = t.value("name", std::string());
-            if (!ParseKind(t.value("kind", std::string("Activation")), track.kind))
+            track.name = JsonRead::Get(t, "name", std::string());
+            if (!ParseKind(JsonRead::Get(t, "kind", std::string("Activation")), track.kind))
                 return fail("track '" + track.name + "' has an unknown kind");
-            track.bindingPath = t.value("binding", std::string());
-            track.postPlaybackActive = t.value("postPlaybackActive", false);
-            for (const auto& c : t.value("clips", Json::array())) {
+            track.bindingPath = JsonRead::Get(t, "binding", std::string());
+            track.postPlaybackActive = JsonRead::Get(t, "postPlaybackActive", false);
+            for (const auto& c : JsonRead::Get(t, "clips", JsonDoc::array())) {
                 TimelineClip clip;
                 clip.start = c.at("start").get<double>();
                 clip.end = c.at("end").get<double>();
                 if (clip.end < clip.start) return fail("a clip ends before it starts");
-                clip.clipIn = c.value("clipIn", 0.0);
-                clip.speed = c.value("speed", 1.0);
+                clip.clipIn = JsonRead::Get(c, "clipIn", 0.0);
+                clip.speed = JsonRead::Get(c, "speed", 1.0);
                 if (auto it = c.find("clip"); it != c.end()) {
                     if (it->is_string()) {
                         clip.clip = Resources::Load<AnimationClip>(it->get<std::string>());
@@ -65,13 +66,13 @@ std::unique_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& doc, std::str
                 }
                 track.clips.push_back(std::move(clip));
             }
-            for (const auto& s : t.value("signals", Json::array())) {
+            for (const auto& s : JsonRead::Get(t, "signals", JsonDoc::array())) {
                 TimelineSignal sig;
                 sig.time = s.at("time").get<double>();
                 sig.method = s.at("method").get<std::string>();
-                sig.retroactive = s.value("retroactive", false);
+                sig.retroactive = JsonRead::Get(s, "retroactive", false);
                 if (s.contains("int"))
-                    sig.arg = MethodArg(s["int"].get<int>());
+                    sig.arg = MethodArg(JsonRead::As<int>(s["int"], 0));
                 else if (s.contains("float"))
                     sig.arg = MethodArg(s["float"].get<float>());
                 else if (s.contains("string"))
@@ -82,7 +83,7 @@ std::unique_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& doc, std::str
                       [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
             asset->tracks.push_back(std::move(track));
         }
-    } catch (const Json::exception& e) {
+    } catch (const JsonDoc::exception& e) {
         return fail(e.what());
     }
     return asset;
@@ -253,8 +254,9 @@ void PlayableDirector::OnDisable() {
 namespace {
 const bool g_timelineLoader = [] {
     Resources::RegisterLoader(".timeline", [](const AssetSource& src) -> std::unique_ptr<Object> {
-        Json doc = Json::parse(src.data, nullptr, false);
-        std::string error = doc.is_discarded() ? "not valid JSON" : "";
+        std::string error;
+        auto parsed = JsonRead::ParseLimited(src.data, &error);
+        const JsonDoc doc = parsed ? std::move(*parsed) : JsonDoc();
         std::unique_ptr<TimelineAsset> t =
             error.empty() ? TimelineAsset::FromJson(doc, src.name, &error) : nullptr;
         if (!t) Log::Error("Timeline: cannot read '{}': {}", src.file.string(), error);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "engine/time/Time.h"
 
@@ -10,6 +12,7 @@ namespace engine {
 
 namespace {
 CoroutineRunner* g_runner = nullptr;
+void (*g_errorSink)(std::string_view) = nullptr;
 
 // Sums of frame deltas drift in the last bits; a wait of 1 s after 60 frames of 1/60 s must end.
 constexpr double kTimeEpsilon = 1e-6;
@@ -32,7 +35,22 @@ bool CoroutineHandle::await_ready() const noexcept {
 }
 
 void Coroutine::promise_type::unhandled_exception() noexcept {
-    std::fputs("Error: a timed sequence ended with an exception\n", stderr);
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::string line = "a timed sequence ended with an exception: " + what;
+    if (g_errorSink)
+        g_errorSink(line);
+    else
+        std::fprintf(stderr, "Error: %s\n", line.c_str());
+}
+
+void Coroutine::SetErrorSink(void (*sink)(std::string_view message)) {
+    g_errorSink = sink;
 }
 
 bool Coroutine::NestedAwaiter::await_suspend(Handle parent) {

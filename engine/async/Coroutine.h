@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -68,6 +69,10 @@ public:
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : h_(h) {}
+
+    // Where the message of an exception that ends a sequence goes (the engine log; stderr when unset).
+    // The sequence ends there; its awaiting caller goes on.
+    static void SetErrorSink(void (*sink)(std::string_view message));
     Coroutine(Coroutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Coroutine& operator=(Coroutine&& o) noexcept {
         if (this != &o) {

@@ -1,4 +1,5 @@
 #include "engine/content/BuildList.h"
+#include "engine/io/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,8 +35,8 @@ void Load(State& s) {
         diag.Add(display, "", "build list not found or unreadable");
         return;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    auto doc = JsonRead::ParseLimited(*text).value_or(nlohmann::json());
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         diag.Add(display, "/scenes", "expected an object with an array of scene names");
         return;
     }

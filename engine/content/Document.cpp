@@ -2,6 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/ContentLog.h"
+#include "engine/io/JsonRead.h"
 
 namespace engine {
 
@@ -24,42 +25,15 @@ bool ContentDiagnostics::Contains(std::string_view text) const {
 }
 
 std::string PointerJoin(const std::string& base, std::string_view token) {
-    std::string out = base + "/";
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    return JsonRead::PointerJoin(base, token);
 }
 
 std::string PointerJoin(const std::string& base, size_t index) {
-    return base + "/" + std::to_string(index);
+    return JsonRead::PointerJoin(base, index);
 }
 
 std::string JsonTypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "bool";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "int";
-        case json::value_t::number_float:
-            return "float";
-        case json::value_t::string:
-            return "string";
-        case json::value_t::array:
-            return "array";
-        case json::value_t::object:
-            return "object";
-        default:
-            return "value";
-    }
+    return JsonRead::TypeName(v);
 }
 
 const char* DocumentKindName(DocumentKind kind) {
@@ -282,8 +256,9 @@ private:
 }  // namespace
 
 std::optional<DocumentKind> PeekDocumentKind(std::string_view text) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto parsed = JsonRead::ParseLimited(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const json& doc = *parsed;
     auto it = doc.find("format");
     if (it == doc.end() || !it->is_string()) return std::nullopt;
     return KindFromName(it->get<std::string>());
@@ -292,13 +267,13 @@ std::optional<DocumentKind> PeekDocumentKind(std::string_view text) {
 std::optional<Document> ParseDocument(std::string_view text, const std::string& file,
                                       std::optional<DocumentKind> expected, ContentDiagnostics& diag) {
     Parser p(file, diag);
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        p.Error("", std::string("malformed JSON: ") + e.what());
+    std::string why;
+    auto parsed = JsonRead::ParseLimited(text, &why);
+    if (!parsed) {
+        p.Error("", "malformed JSON: " + why);
         return std::nullopt;
     }
+    json doc = std::move(*parsed);
     if (!doc.is_object()) {
         p.Error("", "expected a document object, got " + JsonTypeName(doc));
         return std::nullopt;

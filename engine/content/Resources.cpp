@@ -195,6 +195,19 @@ Object* Resources::LoadFile(const fs::path& file, const std::string& name, Asset
 
 Object* Resources::LoadData(const fs::path& file, std::string data, const std::string& name, AssetWant want,
                             AssetBundle* bundle) {
+    // No exception leaves a loader: one message naming the file, and the game goes on without it.
+    try {
+        return LoadDataUnguarded(file, std::move(data), name, want, bundle);
+    } catch (const std::exception& e) {
+        detail::ContentLogError("content error: " + Content::Display(file) + "#: " + e.what());
+    } catch (...) {
+        detail::ContentLogError("content error: " + Content::Display(file) + "#: unreadable");
+    }
+    return nullptr;
+}
+
+Object* Resources::LoadDataUnguarded(const fs::path& file, std::string data, const std::string& name,
+                                     AssetWant want, AssetBundle* bundle) {
     // A template or data asset that refers to itself, directly or through others, would load for ever.
     static std::vector<std::string> building;
     std::string key = file.lexically_normal().generic_string();
@@ -288,7 +301,12 @@ Object* Resources::Generate(const std::string& name, const nlohmann::json& param
     AssetSource src;
     src.name = name;
     src.params = params;
-    auto made = (*loader)(src);
+    std::unique_ptr<Object> made;
+    try {
+        made = (*loader)(src);
+    } catch (const std::exception& e) {
+        detail::ContentLogError("content error: generator \"" + name + "\": " + e.what());
+    }
     if (!made) return nullptr;
     if (made->GetName().empty()) made->SetName(name);
     Object* asset = Adopt(std::move(made));

@@ -118,6 +118,8 @@ public:
     static std::vector<std::string> KnownExtensions();
 
 private:
+    static Object* LoadDataUnguarded(const std::filesystem::path& file, std::string data,
+                                     const std::string& name, AssetWant want, AssetBundle* bundle);
 };
 
 }  // namespace engine

@@ -82,7 +82,12 @@ Scene* Build(World& w, const std::string& name, const Document* doc, ContentDiag
     int index = BuildList::IndexOf(rel);
     if (index < 0) index = BuildList::IndexOf(stem);
     Scene* scene = w.CreateScene(stem, "scenes/" + rel + ".json", index, false);
-    if (doc) BuildObjects(*doc, scene, diag, nullptr);
+    if (!doc) return scene;
+    try {
+        BuildObjects(*doc, scene, diag, nullptr);
+    } catch (const std::exception& e) {
+        diag.Add(doc->file, "", std::string("scene left incomplete: ") + e.what());
+    }
     return scene;
 }
 

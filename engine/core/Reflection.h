@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -434,11 +435,23 @@ std::string FromJsonValue(T& v, const Json& j, const FieldContext* ctx) {
         else
             return "expected a boolean";
     } else if constexpr (k == FieldKind::Int) {
-        if (j.is_number_integer() || j.is_number_unsigned())
-            v = static_cast<T>(j.get<int64_t>());
-        else if (j.is_number_float())
-            v = static_cast<T>(j.get<double>());
-        else if (j.is_boolean())
+        // Out of the field's range is refused, not wrapped (nor undefined, for floats).
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(L::max())) return "number out of range";
+            v = static_cast<T>(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            const int64_t i = j.get<int64_t>();
+            if (i < static_cast<int64_t>(L::min()) ||
+                (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max())))
+                return "number out of range";
+            v = static_cast<T>(i);
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!(d >= static_cast<double>(L::min()) && d < static_cast<double>(L::max()) + 1.0))
+                return "number out of range";
+            v = static_cast<T>(d);
+        } else if (j.is_boolean())
             v = static_cast<T>(j.get<bool>());
         else
             return "expected an integer";

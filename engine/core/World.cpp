@@ -36,6 +36,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     TimeState::SetCurrent(&time_);
     InputState::SetCurrent(&input_);
     CoroutineRunner::SetCurrent(&coroutines_);
+    Coroutine::SetErrorSink([](std::string_view m) { Log::Error(m); });
 
     auto persistent = std::unique_ptr<Scene>(
         new Scene(this, "DontDestroyOnLoad", "", -1, nextSceneHandle_++, Scene::Kind::Persistent));

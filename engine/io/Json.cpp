@@ -9,32 +9,9 @@
 namespace engine::Json {
 namespace {
 
-// Depth of brackets outside strings; the parser itself would accept any depth.
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 template <class J>
 std::optional<J> ParseAs(std::string_view text, std::string* error) {
-    if (TooDeep(text)) {
+    if (JsonRead::TooDeep(text)) {
         if (error) *error = "document nested too deeply";
         return std::nullopt;
     }

@@ -1,8 +1,10 @@
 // Loaders that let content refer to textures, materials and procedural meshes by path or by name.
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonRead.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
@@ -11,7 +13,7 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 using namespace Primitives;
 
 std::unique_ptr<Object> LoadTexture(const AssetSource& src) {
@@ -25,43 +27,46 @@ std::unique_ptr<Object> LoadTexture(const AssetSource& src) {
     return tex;
 }
 
-bool ReadColor(const Json& j, Color& out) {
+bool ReadColor(const JsonDoc& j, Color& out) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
-    for (const auto& n : j)
-        if (!n.is_number()) return false;
-    out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                j.size() == 4 ? j[3].get<float>() : 1.f);
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = JsonRead::As<float>(j[i], 0.f);
+    }
+    out = Color(c[0], c[1], c[2], c[3]);
     return true;
 }
 
 // {"shader": "Sculpt/Lit", "floats": {"_Glossiness": 0.5}, "colors": {"_Color": [1, 0.8, 0.7, 1]},
 //  "vectors": {...}, "textures": {"_MainTex": "textures/clay"}, "keywords": ["GLOW"], "renderQueue": 2000}
 std::unique_ptr<Object> LoadMaterial(const AssetSource& src) {
-    Json doc = Json::parse(src.data, nullptr, false);
-    const std::string where = src.file.string();
-    if (!doc.is_object()) {
-        Log::Error("Material: '{}' is not a JSON object", where);
-        return nullptr;
-    }
-    auto mat = std::make_unique<Material>(doc.value("shader", std::string("Standard")));
+    JsonRead::Reader r(Content::Display(src.file));
+    auto parsed = r.ParseObject(src.data);
+    if (!parsed) return nullptr;
+    const JsonDoc& doc = *parsed;
+    auto mat = std::make_unique<Material>(r.Get(doc, "shader", "Standard"));
     mat->SetName(src.name);
-    if (auto it = doc.find("floats"); it != doc.end() && it->is_object())
-        for (const auto& [k, v] : it->items()) {
-            if (v.is_number())
-                mat->SetFloat(k, v.get<float>());
-            else
-                Log::Error("Material '{}': float '{}' is not a number", where, k);
-        }
-    if (auto it = doc.find("ints"); it != doc.end() && it->is_object())
-        for (const auto& [k, v] : it->items())
-            if (v.is_number_integer()) mat->SetInt(k, v.get<int>());
-    for (const char* key : {"colors", "vectors"}) {
+    auto section = [&](const char* key) -> const JsonDoc* {
         auto it = doc.find(key);
-        if (it == doc.end() || !it->is_object()) continue;
-        for (const auto& [k, v] : it->items()) {
+        if (it == doc.end()) return nullptr;
+        if (it->is_object()) return &*it;
+        r.Error(JsonRead::PointerJoin("", key), "expected an object, got " + JsonRead::TypeName(*it));
+        return nullptr;
+    };
+    if (const JsonDoc* floats = section("floats"))
+        for (const auto& [k, v] : floats->items())
+            if (auto f = r.As<float>(v, JsonRead::PointerJoin("/floats", k))) mat->SetFloat(k, *f);
+    if (const JsonDoc* ints = section("ints"))
+        for (const auto& [k, v] : ints->items())
+            if (auto i = r.As<int>(v, JsonRead::PointerJoin("/ints", k))) mat->SetInt(k, *i);
+    for (const char* key : {"colors", "vectors"}) {
+        const JsonDoc* part = section(key);
+        if (!part) continue;
+        for (const auto& [k, v] : part->items()) {
             Color c;
             if (!ReadColor(v, c)) {
-                Log::Error("Material '{}': '{}' needs 3 or 4 numbers", where, k);
+                r.Error(JsonRead::PointerJoin(std::string("/") + key, k), "expected 3 or 4 numbers");
                 continue;
             }
             if (key[0] == 'c')
@@ -70,18 +75,20 @@ std::unique_ptr<Object> LoadMaterial(const AssetSource& src) {
                 mat->SetVector(k, Vec4(c.r, c.g, c.b, c.a));
         }
     }
-    if (auto it = doc.find("textures"); it != doc.end() && it->is_object())
-        for (const auto& [k, v] : it->items()) {
-            if (!v.is_string()) continue;
-            Texture2D* tex = Resources::Load<Texture2D>(v.get<std::string>());
-            if (!tex) Log::Error("Material '{}': no texture '{}' for '{}'", where, v.get<std::string>(), k);
+    if (const JsonDoc* textures = section("textures"))
+        for (const auto& [k, v] : textures->items()) {
+            auto path = r.As<std::string>(v, JsonRead::PointerJoin("/textures", k));
+            if (!path) continue;
+            Texture2D* tex = Resources::Load<Texture2D>(*path);
+            if (!tex) r.Error(JsonRead::PointerJoin("/textures", k), "no texture \"" + *path + "\"");
             mat->SetTexture(k, tex);
         }
     if (auto it = doc.find("keywords"); it != doc.end() && it->is_array())
-        for (const auto& k : *it)
-            if (k.is_string()) mat->EnableKeyword(k.get<std::string>());
-    if (auto it = doc.find("renderQueue"); it != doc.end() && it->is_number_integer())
-        mat->SetRenderQueue(it->get<int>());
+        for (size_t i = 0; i < it->size(); ++i)
+            if (auto k = r.As<std::string>((*it)[i], JsonRead::PointerJoin("/keywords", i)))
+                mat->EnableKeyword(*k);
+    if (auto it = doc.find("renderQueue"); it != doc.end())
+        if (auto q = r.As<int>(*it, "/renderQueue")) mat->SetRenderQueue(*q);
     return mat;
 }
 

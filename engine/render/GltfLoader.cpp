@@ -22,7 +22,10 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/io/Checked.h"
 #include "engine/io/File.h"
+#include "engine/io/JsonRead.h"
+#include "engine/io/Paths.h"
 
 namespace engine {
 
@@ -31,6 +34,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxFileBytes = 512u * 1024u * 1024u;
+
+// More elements than this in one accessor is a broken or hostile file, not a phone mesh.
+constexpr size_t kMaxElements = size_t{1} << 26;
+
+// Whether count elements of elem bytes, stride apart, lie inside the view and the view inside its
+// buffer; no sum may wrap round.
+bool ViewInside(const tinygltf::Accessor& a, const tinygltf::BufferView& bv, size_t stride, size_t elem,
+                size_t bufferSize) {
+    if (!Checked::Inside(bv.byteOffset, bv.byteLength, bufferSize)) return false;
+    auto end = Checked::StridedEnd(a.byteOffset, a.count, stride, elem);
+    return end && *end <= bv.byteLength;
+}
 
 struct Loader {
     const tinygltf::Model& m;
@@ -50,8 +65,11 @@ struct Loader {
             return Fail("accessor has " + std::to_string(have) + " components, expected " +
                         std::to_string(comps));
         if (a.sparse.isSparse) return Fail("sparse accessors are not supported");
-        out.assign(a.count * static_cast<size_t>(comps), 0.f);
-        if (a.bufferView < 0) return true;  // all zeros
+        if (a.count > kMaxElements) return Fail("accessor has too many elements");
+        if (a.bufferView < 0) {
+            out.assign(a.count * static_cast<size_t>(comps), 0.f);
+            return true;  // all zeros
+        }
         if (a.bufferView >= static_cast<int>(m.bufferViews.size())) return Fail("buffer view out of range");
         const tinygltf::BufferView& bv = m.bufferViews[static_cast<size_t>(a.bufferView)];
         if (bv.buffer < 0 || bv.buffer >= static_cast<int>(m.buffers.size()))
@@ -61,12 +79,9 @@ struct Loader {
         if (csize <= 0) return Fail("bad component type");
         const size_t elem = static_cast<size_t>(csize) * static_cast<size_t>(comps);
         const size_t stride = bv.byteStride ? bv.byteStride : elem;
-        // Everything read must lie inside both the view and the buffer.
-        if (a.count > 0) {
-            const size_t last = a.byteOffset + (a.count - 1) * stride + elem;
-            if (stride < elem || last > bv.byteLength || bv.byteOffset + bv.byteLength > data.size())
-                return Fail("accessor reads past its buffer");
-        }
+        if (stride < elem || !ViewInside(a, bv, stride, elem, data.size()))
+            return Fail("accessor reads past its buffer");
+        out.assign(a.count * static_cast<size_t>(comps), 0.f);
         const uint8_t* base = data.data() + bv.byteOffset + a.byteOffset;
         for (size_t i = 0; i < a.count; ++i) {
             const uint8_t* p = base + i * stride;
@@ -126,11 +141,8 @@ struct Loader {
         const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         if (csize != 1 && csize != 2 && csize != 4) return Fail("bad index type");
         const size_t stride = bv.byteStride ? bv.byteStride : static_cast<size_t>(csize);
-        if (a.count > 0) {
-            const size_t last = a.byteOffset + (a.count - 1) * stride + static_cast<size_t>(csize);
-            if (last > bv.byteLength || bv.byteOffset + bv.byteLength > data.size())
-                return Fail("indices read past their buffer");
-        }
+        if (a.count > kMaxElements || !ViewInside(a, bv, stride, static_cast<size_t>(csize), data.size()))
+            return Fail("indices read past their buffer");
         const uint8_t* base = data.data() + bv.byteOffset + a.byteOffset;
         out.resize(a.count);
         for (size_t i = 0; i < a.count; ++i) {
@@ -219,6 +231,10 @@ struct Loader {
             }
             col.resize(base, Vec4(1));
             if (int a = attr("COLOR_0"); a >= 0) {
+                if (a >= static_cast<int>(m.accessors.size())) {
+                    Fail("accessor out of range");
+                    return nullptr;
+                }
                 const int comps = tinygltf::GetNumComponentsInType(
                     static_cast<uint32_t>(m.accessors[static_cast<size_t>(a)].type));
                 if (comps != 3 && comps != 4) {
@@ -255,6 +271,11 @@ struct Loader {
                 std::vector<float> j, w;
                 if (!ReadFloats(aJ, 4, j) || !ReadFloats(aW, 4, w) || j.size() / 4 != n || w.size() / 4 != n)
                     return nullptr;
+                for (float jf : j)
+                    if (!(jf >= 0.f && jf <= 65535.f)) {
+                        Fail("joint index out of range");
+                        return nullptr;
+                    }
                 for (size_t i = 0; i < n; ++i) {
                     BoneWeight b;
                     b.boneIndex0 = static_cast<int>(j[i * 4]);
@@ -377,14 +398,15 @@ struct FsGuard {
     fs::path base;
 };
 
-bool GuardedExists(const std::string& abs, void* user) {
-    auto* g = static_cast<FsGuard*>(user);
+bool Allowed(const std::string& abs, const FsGuard& g) {
+    return !g.base.empty() && Paths::IsInside(g.base.string(), abs);
+}
+
+// Files outside the folder "exist" here so that the read below refuses them by name, rather than the
+// parser reporting them as not found.
+bool GuardedExists(const std::string& abs, void*) {
     std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::path(abs), ec);
-    if (ec || g->base.empty()) return false;
-    const auto rel = p.lexically_relative(g->base);
-    if (rel.empty() || *rel.begin() == "..") return false;
-    return fs::is_regular_file(p, ec);
+    return fs::is_regular_file(fs::path(abs), ec);
 }
 
 std::string GuardedExpand(const std::string& p, void*) {
@@ -392,8 +414,9 @@ std::string GuardedExpand(const std::string& p, void*) {
 }
 
 bool GuardedRead(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-    if (!GuardedExists(path, user)) {
-        if (err) *err += "buffer file '" + path + "' is missing or outside the model's folder\n";
+    if (!Allowed(path, *static_cast<FsGuard*>(user))) {
+        Log::Error("Refused path outside its folder: {}", path);
+        if (err) *err += "buffer file '" + path + "' lies outside the model's folder\n";
         return false;
     }
     auto bytes = File::ReadAllBytes(path);
@@ -485,11 +508,22 @@ std::optional<GltfModel> Convert(const tinygltf::Model& model, std::string* erro
     return out;
 }
 
+// The JSON text of a .gltf, or the first (JSON) chunk of a .glb.
+std::string_view JsonPart(std::span<const uint8_t> bytes) {
+    const auto* chars = reinterpret_cast<const char*>(bytes.data());
+    if (bytes.size() < 20 || std::memcmp(chars, "glTF", 4) != 0) return {chars, bytes.size()};
+    uint32_t length = 0;
+    std::memcpy(&length, chars + 12, 4);
+    return {chars + 20, std::min<size_t>(length, bytes.size() - 20)};
+}
+
 std::optional<GltfModel> Parse(std::span<const uint8_t> bytes, const std::string& baseDir,
                                std::string* error) {
     std::string err, warn;
     if (bytes.empty() || bytes.size() > kMaxFileBytes) {
         err = "empty or oversized file";
+    } else if (JsonRead::TooDeep(JsonPart(bytes))) {
+        err = "document nested too deeply";  // the glTF parser walks extras recursively
     } else {
         tinygltf::TinyGLTF ctx;
         FsGuard guard;

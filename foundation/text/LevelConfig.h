@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/JsonRead.h"
+
 enum class LockType { None = 0, Unlocked = 1, Coin = 2, Rv = 3 };
 std::string_view LockTypeName(LockType type);
 
@@ -67,8 +69,8 @@ void LogConfigError(const std::string& message);
 template <class Row>
 std::vector<Row> ParseConfigRows(std::string_view text, const std::string& table) {
     std::vector<Row> rows;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    nlohmann::json doc = engine::JsonRead::ParseLimited(text).value_or(nlohmann::json());
+    if (!doc.is_array()) {
         LogConfigError("DESIGN> Table " + table + " is not a JSON array of rows");
         return rows;
     }

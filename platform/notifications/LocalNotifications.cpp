@@ -1,4 +1,5 @@
 #include "platform/notifications/LocalNotifications.h"
+#include "engine/io/JsonRead.h"
 
 #include <algorithm>
 #include <chrono>
@@ -353,7 +354,7 @@ void LocalNotifications::Save() const {
 void LocalNotifications::Load() {
     if (!File::Exists(path_)) return;
     const auto text = File::ReadAllText(path_);
-    Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+    Json doc = text ? engine::JsonRead::ParseOrderedLimited(*text).value_or(Json()) : Json();
     if (!doc.is_object()) {
         platform_detail::LogError("Notifications: " + path_ + " is not a valid schedule; starting empty");
         return;

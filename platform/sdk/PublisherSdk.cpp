@@ -1,4 +1,5 @@
 #include "platform/sdk/PublisherSdk.h"
+#include "engine/io/JsonRead.h"
 
 #include <imgui.h>
 
@@ -93,7 +94,7 @@ void SdkSettings::Apply(const std::string& jsonText, std::vector<std::string>* p
     auto report = [&](std::string p) {
         if (problems) problems->push_back(std::move(p));
     };
-    const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    const nlohmann::json doc = engine::JsonRead::ParseLimited(jsonText).value_or(nlohmann::json());
     if (!doc.is_object()) {
         report("not a JSON object");
         return;
@@ -302,7 +303,8 @@ void PublisherSdk::CompleteFetch() {
             platform_detail::LogInfo("Sdk: no " + path + "; remote fetch completed with no values");
         } else {
             const auto text = File::ReadAllText(path);
-            const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            const nlohmann::json doc =
+                text ? engine::JsonRead::ParseLimited(*text).value_or(nlohmann::json()) : nlohmann::json();
             if (!doc.is_object()) {
                 ok = false;
                 platform_detail::LogError("Sdk: " + path +
