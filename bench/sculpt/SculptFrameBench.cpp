@@ -1,20 +1,33 @@
-// One sculpting frame on the game's head (about 10,600 vertices): the brush stroke with its per-vertex
-// weights and colours, the partial mesh upload and the mesh collider catching up, against the naive form
-// that rebuilds the collider's whole tree after every stroke.
+// A recorded run of 500 sculpting strokes on the head at 10k, 20k, 50k and 100k vertices: the finger
+// drags 300 strokes, lifts (a worn collider tree is rebuilt off the frame), and drags 200 more while the
+// head turns. Each stroke is what the game does in a drag frame: a ray onto the collider, the brush stroke
+// on the weights, the upload of what changed and the collider catching up. Reported per run: the median,
+// 99th percentile and worst stroke, and the touched and uploaded vertex counts.
+// The naive form walks every vertex, uploads the whole mesh and rebuilds the whole collider tree on each
+// stroke; its full rebuild costs a tenth of a second at 100k vertices, so it runs the first 100 strokes of
+// the same recording.
+// The GL forms draw the sculpted mesh on the off-screen GL device after each stroke and time the draw and
+// its finish, which is where the changed vertices travel to the GPU.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "bench/sculpt/HeadMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GltfLoader.h"
+#include "engine/render/Display.h"
+#include "engine/render/GlDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "steps/sculpting/core/SculptableMesh.h"
@@ -23,74 +36,198 @@ using namespace engine;
 
 namespace {
 
+constexpr int kStrokes = 500;
+constexpr int kNaiveStrokes = 100;
+constexpr int kLiftAt = 300;
+// Each stroke counts its best time over the replays, so another process on the machine does not pass for
+// a spike; spikes of the game's own come back in every replay.
+constexpr int kReplays = 3;
+constexpr float kBrushSize = 0.14f;
+constexpr float kStrength = 0.002f;  // small, so weights keep changing across the run
+constexpr Vec3 kCamera(0, 0, -2.5f);
+
+struct Stroke {
+    Vec3 target;
+    float turn;  // head rotation about y, degrees
+};
+
+// A finger wandering over the face while the head turns a little.
+std::vector<Stroke> Recording() {
+    std::vector<Stroke> r;
+    for (int i = 0; i < kStrokes; ++i) {
+        const float t = static_cast<float>(i) * 0.05f;
+        r.push_back({Vec3(0.25f * std::sin(t), 0.3f * std::sin(t * 0.7f), -0.5f), 25.f * std::sin(t * 0.3f)});
+    }
+    return r;
+}
+
 struct Scene {
     World world;
+    GameObject* head = nullptr;
     SculptableMesh* sculpt = nullptr;
     MeshCollider* collider = nullptr;
     std::shared_ptr<Mesh> source;
-    int frame = 0;
 
-    Scene() {
+    Scene(int rings, int segments) {
         Screen::SetSize(1125, 2436);
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
-        cam->GetTransform()->SetPosition(Vec3(0, 0, -2.5f));
+        cam->GetTransform()->SetPosition(kCamera);
         cam->AddComponent<Camera>()->SetFieldOfView(40.f);
-        source = LoadGltfMesh(GAME_SOURCE_DIR "/content/resources/models/head.gltf");
-        GameObject* head = GameObject::Create("Head");
+        source = MakeHeadMesh(rings, segments);
+        head = GameObject::Create("Head");
         head->AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(source);
         collider = head->AddComponent<MeshCollider>();
         sculpt = head->AddComponent<SculptableMesh>();
         sculpt->Prepare();
         Physics::SyncTransforms();
     }
-    // A point on the face that wanders a little every frame, like a finger.
-    Vec3 BrushPoint() {
-        ++frame;
-        const float t = static_cast<float>(frame) * 0.05f;
-        return Vec3(0.25f * std::sin(t), 0.3f * std::sin(t * 0.7f), -0.5f);
+    void Reset() {
+        sculpt->Init();
+        head->GetTransform()->SetRotation(Quat(1, 0, 0, 0));
+        collider->RebuildTree();
+        Physics::SyncTransforms();
+    }
+    float Stroke(const ::Stroke& s) {
+        head->GetTransform()->SetRotation(Quaternion::Euler(0.f, s.turn, 0.f));
+        RaycastHit hit;
+        if (!collider->Raycast(Ray(kCamera, glm::normalize(s.target - kCamera)), hit)) return 0.f;
+        return sculpt->ModifyMesh(hit.point, kBrushSize, kStrength, true);
+    }
+    void NaiveExtras() {
+        const int n = sculpt->GetMesh()->GetVertexCount();
+        sculpt->GetMesh()->MarkVerticesChanged(0, n, kAttrPosition | kAttrNormal | kAttrTangent | kAttrColor);
+        collider->RebuildTree();
+        Physics::SyncTransforms();
     }
 };
 
-Scene& Shared() {
-    static Scene s;
-    return s;
+struct Sizes {
+    int rings, segments;
+};
+constexpr Sizes kSizes[] = {{70, 140}, {100, 200}, {158, 316}, {223, 446}};
+
+double Micros(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void Stroke(benchmark::State& state, bool naive) {
-    Scene& s = Shared();
-    if (!s.source) {
-        state.SkipWithError("head mesh missing");
+void Report(benchmark::State& state, std::vector<double> us, double touched, double uploaded, int strokes) {
+    std::sort(us.begin(), us.end());
+    const size_t n = us.size();
+    state.counters["median_us"] = us[n / 2];
+    state.counters["p99_us"] = us[std::min(n - 1, (n * 99) / 100)];
+    state.counters["worst_us"] = us.back();
+    state.counters["worst_per_median"] = us.back() / us[n / 2];
+    state.counters["touched"] = touched / strokes;
+    state.counters["uploaded"] = uploaded / strokes;
+    state.counters["strokes"] = strokes;
+}
+
+// range(0): size index; range(1): 1 = naive.
+void BM_SculptRun(benchmark::State& state) {
+    const Sizes sz = kSizes[state.range(0)];
+    const bool naive = state.range(1) != 0;
+    Scene s(sz.rings, sz.segments);
+    s.sculpt->SetCulling(!naive);
+    const std::vector<Stroke> rec = Recording();
+    const int strokes = naive ? kNaiveStrokes : kStrokes;
+    const int n = s.sculpt->GetMesh()->GetVertexCount();
+    std::vector<double> best(strokes, 1e30);
+    double touched = 0, uploaded = 0, lift = 1e30;
+    for (auto _ : state) {
+        double total = 0;
+        for (int replay = 0; replay < kReplays; ++replay) {
+            s.Reset();
+            touched = uploaded = 0;
+            for (int i = 0; i < strokes; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                const float change = s.Stroke(rec[i]);
+                if (naive) s.NaiveExtras();
+                const double t = Micros(std::chrono::steady_clock::now() - t0);
+                benchmark::DoNotOptimize(change);
+                best[i] = std::min(best[i], t);
+                total += t;
+                if (change > 0.f) {
+                    touched += s.sculpt->LastTouchedCount();
+                    uploaded += naive ? n : s.sculpt->LastUploadedCount();
+                }
+                if (i == kLiftAt && !naive) {
+                    // The finger lifts: that frame has no stroke, only the start of the worn tree's rebuild.
+                    const auto l0 = std::chrono::steady_clock::now();
+                    s.collider->RebuildWornTree();
+                    lift = std::min(lift, Micros(std::chrono::steady_clock::now() - l0));
+                }
+            }
+        }
+        state.SetIterationTime(total * 1e-6 / kReplays);
+    }
+    state.counters["vertices"] = n;
+    if (!naive) state.counters["lift_us"] = lift;
+    if (getenv("SLOW"))
+        for (int i = 0; i < strokes; ++i)
+            fprintf(stderr, "%d %.0f\n", i, best[i]);
+    Report(state, best, touched, uploaded, strokes);
+}
+
+// range(0): size index; range(1): 1 = naive (the whole mesh sent after every stroke).
+void BM_SculptUploadGl(benchmark::State& state) {
+    const Sizes sz = kSizes[state.range(0)];
+    const bool naive = state.range(1) != 0;
+    auto display = Display::CreateHeadless(64, 64);
+    if (!display || display->IsNull()) {
+        state.SkipWithError("no off-screen GL");
         return;
     }
-    s.sculpt->Init();
-    int strokes = 0;
+    Scene s(sz.rings, sz.segments);
+    RenderDevice& dev = display->GetDevice();
+    auto* gl = dynamic_cast<GlDevice*>(&dev);
+    Material material("Standard");
+    FrameParams frame;
+    const std::vector<Stroke> rec = Recording();
+    auto draw = [&] {
+        dev.BeginPass(nullptr, {0, 0, 64, 64});
+        dev.SetFrame(frame);
+        dev.Draw({s.sculpt->GetMesh(), 0, &material, Mat4(1)});
+        dev.EndPass();
+        if (gl) gl->Finish();
+    };
+    std::vector<double> us;
+    size_t bytes = 0;
     for (auto _ : state) {
-        // Small strength so weights keep changing across the run.
-        const float change = s.sculpt->ModifyMesh(s.BrushPoint(), 0.14f, 0.002f, !naive);
-        if (naive) {
-            s.collider->RebuildTree();
-            s.collider->RefreshMesh();
+        s.Reset();
+        draw();
+        us.clear();
+        dev.GetStats().Reset();
+        double total = 0;
+        for (const Stroke& st : rec) {
+            s.Stroke(st);
+            if (naive) {
+                const int n = s.sculpt->GetMesh()->GetVertexCount();
+                s.sculpt->GetMesh()->MarkVerticesChanged(
+                    0, n, kAttrPosition | kAttrNormal | kAttrTangent | kAttrColor);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            draw();
+            const double t = Micros(std::chrono::steady_clock::now() - t0);
+            us.push_back(t);
+            total += t;
         }
-        benchmark::DoNotOptimize(change);
-        if (++strokes % 400 == 0) {
-            state.PauseTiming();
-            s.sculpt->Init();
-            Physics::SyncTransforms();
-            state.ResumeTiming();
-        }
+        bytes = dev.GetStats().meshBytesUploaded;
+        state.SetIterationTime(total * 1e-6);
     }
-    state.counters["vertices"] = static_cast<double>(s.sculpt->GetMesh()->GetVertexCount());
+    state.counters["vertices"] = s.sculpt->GetMesh()->GetVertexCount();
+    state.counters["bytes_per_stroke"] = static_cast<double>(bytes) / kStrokes;
+    Report(state, us, 0, 0, kStrokes);
 }
 
-void BM_SculptFrame(benchmark::State& state) {
-    Stroke(state, false);
-}
-void BM_SculptFrameNaiveRebuild(benchmark::State& state) {
-    Stroke(state, true);
+void Args(benchmark::internal::Benchmark* b) {
+    for (int size = 0; size < 4; ++size)
+        for (int naive = 0; naive < 2; ++naive)
+            b->Args({size, naive});
+    b->ArgNames({"size", "naive"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SculptFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SculptFrameNaiveRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SculptRun)->Apply(Args);
+BENCHMARK(BM_SculptUploadGl)->Apply(Args);

@@ -51,6 +51,16 @@ void RefitBox(btBvhTriangleMeshShape& shape, Vec3 mn, Vec3 mx) {
     MergeAboveSubtrees(bvh->getQuantizedNodeArray(), roots, 0);
 }
 
+// Bullet keeps the shape's own box protected; refits done here must still grow it.
+class RefitBvhShape : public btBvhTriangleMeshShape {
+public:
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    void Grow(const btVector3& mn, const btVector3& mx) {
+        m_localAabbMin.setMin(mn);
+        m_localAabbMax.setMax(mx);
+    }
+};
+
 }  // namespace
 
 MeshShape::Tree::Tree() = default;
@@ -67,11 +77,17 @@ MeshShape::~MeshShape() {
 void MeshShape::DropPending() {
     if (pending_.valid()) pending_.wait();
     pending_ = {};
-    editedSincePending_ = false;
+    pendingChanged_.clear();
 }
 
 // Runs on the worker thread too: it touches nothing but its own arrays.
-MeshShape::Tree MeshShape::MakeTree(std::vector<Vec3> positions, std::vector<int32_t> indices) {
+const std::vector<int32_t>& MeshShape::Indices() const {
+    static const std::vector<int32_t> none;
+    return tree_.indices ? *tree_.indices : none;
+}
+
+MeshShape::Tree MeshShape::MakeTree(std::vector<Vec3> positions,
+                                    std::shared_ptr<const std::vector<int32_t>> indices) {
     Tree t;
     t.positions = std::move(positions);
     t.indices = std::move(indices);
@@ -88,8 +104,8 @@ MeshShape::Tree MeshShape::MakeTree(std::vector<Vec3> positions, std::vector<int
     t.quantMax = mx + pad;
 
     btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(t.indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.indices.data());
+    part.m_numTriangles = static_cast<int>(t.indices->size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.indices->data());
     part.m_triangleIndexStride = 3 * sizeof(int32_t);
     part.m_numVertices = static_cast<int>(t.positions.size());
     part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.positions.data());
@@ -98,9 +114,115 @@ MeshShape::Tree MeshShape::MakeTree(std::vector<Vec3> positions, std::vector<int
     part.m_vertexType = PHY_FLOAT;
     t.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
     t.meshInterface->addIndexedMesh(part, PHY_INTEGER);
-    t.shape = std::make_unique<btBvhTriangleMeshShape>(t.meshInterface.get(), true, ToBt(t.quantMin),
-                                                       ToBt(t.quantMax), true);
+    t.shape = std::make_unique<RefitBvhShape>(t.meshInterface.get(), true, ToBt(t.quantMin), ToBt(t.quantMax),
+                                              true);
+    MapTree(t);
     return t;
+}
+
+void MeshShape::MapTree(Tree& t) {
+    const int vertexCount = static_cast<int>(t.positions.size());
+    const std::vector<int32_t>& indices = *t.indices;
+    const int triangles = static_cast<int>(indices.size() / 3);
+    t.vertexTriStart.assign(vertexCount + 1, 0);
+    for (int32_t v : indices)
+        ++t.vertexTriStart[v + 1];
+    for (int v = 0; v < vertexCount; ++v)
+        t.vertexTriStart[v + 1] += t.vertexTriStart[v];
+    t.vertexTris.resize(indices.size());
+    std::vector<int> fill(t.vertexTriStart.begin(), t.vertexTriStart.end() - 1);
+    for (size_t k = 0; k < indices.size(); ++k)
+        t.vertexTris[fill[indices[k]]++] = static_cast<int>(k / 3);
+
+    btOptimizedBvh* bvh = t.shape->getOptimizedBvh();
+    const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    const int count = 2 * triangles - 1;  // a leaf per triangle, in depth-first order
+    t.leafOf.assign(triangles, -1);
+    t.links.assign(count, {});
+    if (!bvh->isQuantized() || nodes.size() < count) {
+        t.leafOf.clear();  // unknown layout: refits fall back to Bullet's own
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const btQuantizedBvhNode& n = nodes[i];
+        if (n.isLeafNode()) {
+            if (n.getTriangleIndex() < triangles) t.leafOf[n.getTriangleIndex()] = i;
+            continue;
+        }
+        const int left = i + 1;
+        const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+        const uint32_t d = t.links[i].depth + 1;
+        t.links[left].parent = i;
+        t.links[left].depth = d;
+        if (right < count) {
+            t.links[right].parent = i;
+            t.links[right].depth = d;
+        }
+    }
+    const BvhSubtreeInfoArray& headers = bvh->getSubtreeInfoArray();
+    for (int h = 0; h < headers.size(); ++h)
+        if (headers[h].m_rootNodeIndex >= 0 && headers[h].m_rootNodeIndex < count)
+            t.links[headers[h].m_rootNodeIndex].header = h;
+    if (std::find(t.leafOf.begin(), t.leafOf.end(), -1) != t.leafOf.end()) t.leafOf.clear();
+}
+
+void MeshShape::RefitAround(std::span<const int> changedVertices, Vec3 mn, Vec3 mx) {
+    Tree& t = tree_;
+    auto* shape = static_cast<RefitBvhShape*>(t.shape.get());
+    if (t.leafOf.empty()) {
+        RefitBox(*shape, mn, mx);
+        return;
+    }
+    if (++t.stamp == 0) {
+        for (Tree::NodeLinks& l : t.links)
+            l.seen = 0;
+        t.stamp = 1;
+    }
+    btOptimizedBvh* bvh = shape->getOptimizedBvh();
+    QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    for (auto& level : dirtyByDepth_)
+        level.clear();
+    auto dirty = [this, &t](int node) {
+        const size_t d = t.links[node].depth;
+        if (dirtyByDepth_.size() <= d) dirtyByDepth_.resize(d + 1);
+        dirtyByDepth_[d].push_back(node);
+    };
+    for (int v : changedVertices)
+        for (int k = t.vertexTriStart[v]; k < t.vertexTriStart[v + 1]; ++k) {
+            const int tri = t.vertexTris[k];
+            const int leaf = t.leafOf[tri];
+            if (t.links[leaf].seen == t.stamp) continue;
+            t.links[leaf].seen = t.stamp;
+            Vec3 lo(kBig), hi(-kBig);
+            for (int c = 0; c < 3; ++c) {
+                const Vec3& p = t.positions[(*t.indices)[3 * tri + c]];
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            bvh->quantizeWithClamp(nodes[leaf].m_quantizedAabbMin, ToBt(lo), 0);
+            bvh->quantizeWithClamp(nodes[leaf].m_quantizedAabbMax, ToBt(hi), 1);
+            dirty(leaf);
+            for (int p = t.links[leaf].parent; p >= 0 && t.links[p].seen != t.stamp; p = t.links[p].parent) {
+                t.links[p].seen = t.stamp;
+                dirty(p);
+            }
+        }
+    // Deepest first, so each parent takes the union of children already refitted.
+    BvhSubtreeInfoArray& headers = bvh->getSubtreeInfoArray();
+    for (auto level = dirtyByDepth_.rbegin(); level != dirtyByDepth_.rend(); ++level)
+        for (int i : *level) {
+            btQuantizedBvhNode& n = nodes[i];
+            if (!n.isLeafNode()) {
+                const btQuantizedBvhNode& l = nodes[i + 1];
+                const btQuantizedBvhNode& r = nodes[i + 1 + (l.isLeafNode() ? 1 : l.getEscapeIndex())];
+                for (int a = 0; a < 3; ++a) {
+                    n.m_quantizedAabbMin[a] = std::min(l.m_quantizedAabbMin[a], r.m_quantizedAabbMin[a]);
+                    n.m_quantizedAabbMax[a] = std::max(l.m_quantizedAabbMax[a], r.m_quantizedAabbMax[a]);
+                }
+            }
+            if (t.links[i].header >= 0) headers[t.links[i].header].setAabbFromQuantizeNode(n);
+        }
+    shape->Grow(ToBt(mn), ToBt(mx));
 }
 
 void MeshShape::Adopt(Tree t) {
@@ -120,7 +242,7 @@ bool MeshShape::Build(std::span<const Vec3> positions, std::span<const uint32_t>
         if (i >= positions.size()) return false;
     }
     Adopt(MakeTree(std::vector<Vec3>(positions.begin(), positions.end()),
-                   std::vector<int32_t>(indices.begin(), indices.end())));
+                   std::make_shared<const std::vector<int32_t>>(indices.begin(), indices.end())));
     return true;
 }
 
@@ -136,7 +258,7 @@ bool MeshShape::NeedsRebuild() const {
 
 void MeshShape::StartRebuild() {
     if (!IsValid() || pending_.valid()) return;
-    editedSincePending_ = false;
+    pendingChanged_.clear();
     pendingMin_ = Vec3(kBig);
     pendingMax_ = Vec3(-kBig);
     pending_ = std::async(std::launch::async, &MeshShape::MakeTree, tree_.positions, tree_.indices);
@@ -146,22 +268,20 @@ bool MeshShape::Poll(bool wait) {
     if (!pending_.valid()) return false;
     if (!wait && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     Tree t = pending_.get();
-    const bool edited = editedSincePending_;
-    editedSincePending_ = false;
+    std::vector<int> edited;
+    edited.swap(pendingChanged_);
     if (t.positions.size() != tree_.positions.size()) return false;
-    bool fits = true;
-    if (edited) {
-        // Edits made while it was built: same buffer, new positions, then one refit over their box.
-        std::copy(tree_.positions.begin(), tree_.positions.end(), t.positions.begin());
-        for (const Vec3& p : t.positions)
-            if (!Inside(p, t.quantMin, t.quantMax)) fits = false;
+    // Edits made while it was built: the new tree takes the current positions and refits around them.
+    for (int v : edited) {
+        t.positions[v] = tree_.positions[v];
+        if (!Inside(t.positions[v], t.quantMin, t.quantMax)) {
+            Rebuild();
+            return true;
+        }
     }
-    if (!fits) {
-        Rebuild();
-        return true;
-    }
-    if (edited) RefitBox(*t.shape, pendingMin_, pendingMax_);
+    const Vec3 mn = pendingMin_, mx = pendingMax_;
     Adopt(std::move(t));
+    if (!edited.empty()) RefitAround(edited, mn, mx);
     return true;
 }
 
@@ -183,6 +303,7 @@ MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions,
         return Update::None;
     }
     const int n = static_cast<int>(positions.size());
+    changed_.clear();
     Vec3 mn(kBig), mx(-kBig);
     bool changed = false, outside = false;
     for (const VertexRange& r : ranges) {
@@ -196,6 +317,7 @@ MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions,
             mx = glm::max(mx, glm::max(now, was[i]));
             if (!Inside(now, tree_.quantMin, tree_.quantMax)) outside = true;
             was[i] = now;
+            changed_.push_back(i);
         }
     }
     if (!changed) return Update::None;
@@ -203,10 +325,10 @@ MeshShape::Update MeshShape::SetPositions(std::span<const Vec3> positions,
         Rebuild();
         return Update::Rebuild;
     }
-    RefitBox(*tree_.shape, mn, mx);
+    RefitAround(changed_, mn, mx);
     ++refits_;
     if (pending_.valid()) {
-        editedSincePending_ = true;
+        pendingChanged_.insert(pendingChanged_.end(), changed_.begin(), changed_.end());
         pendingMin_ = glm::min(pendingMin_, mn);
         pendingMax_ = glm::max(pendingMax_, mx);
     }

@@ -56,8 +56,8 @@ public:
     bool IsValid() const { return tree_.shape != nullptr; }
     btBvhTriangleMeshShape* GetShape() const { return tree_.shape.get(); }
     const std::vector<Vec3>& Positions() const { return tree_.positions; }
-    const std::vector<int32_t>& Indices() const { return tree_.indices; }
-    int TriangleCount() const { return static_cast<int>(tree_.indices.size() / 3); }
+    const std::vector<int32_t>& Indices() const;
+    int TriangleCount() const { return static_cast<int>(Indices().size() / 3); }
     int RefitsSinceBuild() const { return refits_; }
     int BuildCount() const { return builds_; }
     Vec3 QuantizationMin() const { return tree_.quantMin; }
@@ -70,27 +70,43 @@ private:
     // The arrays a tree was built over and the Bullet objects that point into them.
     struct Tree {
         std::vector<Vec3> positions;
-        std::vector<int32_t> indices;
+        std::shared_ptr<const std::vector<int32_t>> indices;  // shared by a tree and its rebuilds
         Vec3 quantMin{0.f}, quantMax{0.f};
         std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
+        // For refits that touch only the changed triangles' leaves and their ancestors.
+        std::vector<int> vertexTriStart, vertexTris;  // triangles around each vertex
+        std::vector<int> leafOf;                      // tree leaf of each triangle
+        struct NodeLinks {
+            int parent = -1;     // -1 at the root
+            int header = -1;     // subtree header rooted here, or -1
+            uint32_t seen = 0;   // stamp of the last refit that reached it
+            uint32_t depth = 0;  // 0 at the root
+        };
+        std::vector<NodeLinks> links;  // one per tree node, side by side for the refit's walks
+        uint32_t stamp = 0;
         Tree();
         ~Tree();
         Tree(Tree&&) noexcept;
         Tree& operator=(Tree&&) noexcept;
     };
-    static Tree MakeTree(std::vector<Vec3> positions, std::vector<int32_t> indices);
+    static Tree MakeTree(std::vector<Vec3> positions, std::shared_ptr<const std::vector<int32_t>> indices);
+    static void MapTree(Tree& t);
+    // Refits the leaves of the triangles around the changed vertices, then their ancestors.
+    void RefitAround(std::span<const int> changedVertices, Vec3 mn, Vec3 mx);
     void Adopt(Tree t);
     void DropPending();
 
     Tree tree_;
     Tree retired_;  // the tree before the last swap, kept while wrappers may still point at it
     std::future<Tree> pending_;
-    bool editedSincePending_ = false;
+    std::vector<int> pendingChanged_;         // vertices edited while a tree is on its way
     Vec3 pendingMin_{0.f}, pendingMax_{0.f};  // box of the edits made while a tree is on its way
     int refits_ = 0;
     int builds_ = 0;
     int maxRefits_ = -1;
+    std::vector<int> changed_;
+    std::vector<std::vector<int>> dirtyByDepth_;
 };
 
 }  // namespace engine
