@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -32,6 +33,7 @@ const char* UsageText() {
            "  --screenshot FILE save the last frame as PNG when the run ends\n"
            "  --scene NAME      start with this scene instead of the first of the build list\n"
            "  --log             print the game's info log lines\n"
+           "  --memory-every N  print the process's resident size every N frames\n"
            "  --help            show this text\n";
 }
 
@@ -49,6 +51,15 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        // A whole number of at least `min` for the current flag.
+        auto whole = [&](int min, int& out) {
+            if (!value(v)) return false;
+            if (!ParseIntArg(v, out) || out < min) {
+                r.error = a + " needs a whole number >= " + std::to_string(min) + ", got \"" + v + "\"";
+                return false;
+            }
+            return true;
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--log") {
@@ -64,13 +75,11 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--frames") {
-            if (!value(v)) return r;
             int n = 0;
-            if (!ParseIntArg(v, n) || n < 0) {
-                r.error = "--frames needs a whole number >= 0, got \"" + v + "\"";
-                return r;
-            }
+            if (!whole(0, n)) return r;
             o.frames = n;
+        } else if (a == "--memory-every") {
+            if (!whole(1, o.memoryEvery)) return r;
         } else if (a == "--seconds") {
             if (!value(v)) return r;
             double s = 0;

@@ -13,6 +13,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> seconds;
+    int memoryEvery = 0;  // frames between resident-size reports; 0: none
     std::string screenshot;
     std::string scene;
     bool log = false;

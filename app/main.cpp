@@ -20,6 +20,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
 #include "platform/common/ImGuiLayer.h"
+#include "platform/common/ProcessMemory.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ double Now() {
 // The window opens at the size it had when the game last closed (fitted to this screen).
 constexpr const char* kWindowWidthKey = "app.windowWidth";
 constexpr const char* kWindowHeightKey = "app.windowHeight";
+
+// One line per report, for long-run memory checks.
+void ReportMemory(int frame) {
+    const auto bytes = engine::ResidentBytes();
+    if (!bytes) return;
+    std::printf("[memory] frame %d resident %zu KiB\n", frame, *bytes / 1024);
+    std::fflush(stdout);
+}
 
 std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
     if (!o.headless) {
@@ -109,6 +118,7 @@ int Run(const app::AppOptions& o) {
         world.Step(dt);
         gameSeconds += dt;
         ++frames;
+        if (o.memoryEvery > 0 && frames % o.memoryEvery == 0) ReportMemory(frames);
         if (display) display->Present();
         if (windowed) {
             nextFrameAt += 1.0 / kTargetFps;

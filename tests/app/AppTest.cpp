@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,31 @@ TEST_F(App, BadFlagsPrintUsageAndFail) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("usage: sculpt_studio"), std::string::npos);
     }
+}
+
+// The shipped game left running headless: what it holds after ten minutes of frames is what it held after
+// one (nothing kept per frame, so no growth and no stall while a container grows).
+TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
+    RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
+                       "--headless", "--frames", "36000", "--memory-every", "3600"},
+                      false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::map<int, double> residentKiB;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        int frame = 0;
+        double kib = 0;
+        if (std::sscanf(line.c_str(), "[memory] frame %d resident %lf KiB", &frame, &kib) == 2)
+            residentKiB[frame] = kib;
+    }
+    ASSERT_EQ(residentKiB.size(), 10u) << r.output;
+    ASSERT_TRUE(residentKiB.count(3600) && residentKiB.count(36000)) << r.output;
+    EXPECT_GT(residentKiB[3600], 0.);
+    EXPECT_LE(residentKiB[36000], 1.10 * residentKiB[3600]) << r.output;
+    // A report period must be a whole number of frames.
+    RunResult bad = Run({"--memory-every", "0"}, false);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--memory-every needs a whole number"), std::string::npos) << bad.output;
 }
 
 TEST_F(App, HelpPrintsUsage) {
