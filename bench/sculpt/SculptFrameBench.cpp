@@ -6,8 +6,8 @@
 // The naive form walks every vertex, uploads the whole mesh and rebuilds the whole collider tree on each
 // stroke; its full rebuild costs a tenth of a second at 100k vertices, so it runs the first 100 strokes of
 // the same recording.
-// The GL forms draw the sculpted mesh on the off-screen GL device after each stroke and time the draw and
-// its finish, which is where the changed vertices travel to the GPU.
+// The GL forms send the sculpted mesh to the off-screen GL device after each stroke, as its next draw
+// would, and time that transfer up to the GPU's finish.
 
 #include <benchmark/benchmark.h>
 
@@ -179,6 +179,10 @@ void BM_SculptUploadGl(benchmark::State& state) {
     Scene s(sz.rings, sz.segments);
     RenderDevice& dev = display->GetDevice();
     auto* gl = dynamic_cast<GlDevice*>(&dev);
+    if (!gl) {
+        state.SkipWithError("no GL device");
+        return;
+    }
     Material material("Standard");
     FrameParams frame;
     const std::vector<Stroke> rec = Recording();
@@ -187,7 +191,7 @@ void BM_SculptUploadGl(benchmark::State& state) {
         dev.SetFrame(frame);
         dev.Draw({s.sculpt->GetMesh(), 0, &material, Mat4(1)});
         dev.EndPass();
-        if (gl) gl->Finish();
+        gl->Finish();
     };
     std::vector<double> us;
     size_t bytes = 0;
@@ -205,7 +209,8 @@ void BM_SculptUploadGl(benchmark::State& state) {
                     0, n, kAttrPosition | kAttrNormal | kAttrTangent | kAttrColor);
             }
             const auto t0 = std::chrono::steady_clock::now();
-            draw();
+            gl->UploadMesh(*s.sculpt->GetMesh());
+            gl->Finish();
             const double t = Micros(std::chrono::steady_clock::now() - t0);
             us.push_back(t);
             total += t;

@@ -715,4 +715,10 @@ void GlDevice::Finish() {
     glFinish();
 }
 
+void GlDevice::UploadMesh(const Mesh& mesh) {
+    if (mesh.GetVertexCount() == 0) return;
+    impl_->MeshFor(mesh, stats_);
+    glBindVertexArray(0);
+}
+
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
 
     // Waits until the GPU finished (benchmarks).
     void Finish();
+    // Sends what changed of the mesh now, as its next draw would (warming meshes up, timing transfers).
+    void UploadMesh(const Mesh& mesh);
 
 private:
     struct Impl;
