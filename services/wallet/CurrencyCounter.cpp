@@ -438,6 +438,11 @@ void CurrencyCounter::SettleParticles() {
         Land(owed);
         if (halvesOwed == 0) PlayerPrefs::Save();
     }
+    // Everything landed: the show is over, so the next reward need not wait for the emitter's duration.
+    if (particlesOwed == 0 && halvesOwed == 0 && (!e || e->GetParticleCount() == 0)) {
+        if (e) e->Stop(true);
+        a->SetEnabled(false);
+    }
 }
 
 void CurrencyCounter::PinAttractor() {
