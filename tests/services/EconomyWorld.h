@@ -45,7 +45,7 @@ protected:
         engine::WorldOptions o;
         o.utcClock = [this] { return utcNow_; };
         world_ = std::make_unique<engine::World>(o);
-        engine::PublisherSdk::ResetInstance({});
+        engine::PublisherSdk::ResetInstance({}).Initialize();
     }
     ~EconomyWorld() override {
         world_.reset();
