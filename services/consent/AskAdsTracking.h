@@ -6,6 +6,7 @@
 
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 class AskAdsTracking : public engine::Component {
 public:

@@ -2,6 +2,7 @@
 // A backdrop under the banner advert, sized to the banner's height; one for the whole run.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine::ui {
 class RectTransform;

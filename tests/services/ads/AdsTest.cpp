@@ -22,7 +22,9 @@ protected:
         Frames(1);  // Start
     }
     ~Adverts() override { Pause::ResetForTests(); }
-    int Shown(const engine::Log::Capture& log) { return static_cast<int>(log.Count(engine::Log::Level::Error)); }
+    int Shown(const engine::Log::Capture& log) {
+        return static_cast<int>(log.Count(engine::Log::Level::Error));
+    }
     // Buys an id and returns what the callbacks said.
     std::string Buy(const std::string& id) {
         std::string said = "pending";
@@ -103,13 +105,11 @@ TEST_F(Adverts, CoinPricesTimesTheMultiplierArePaidOnlyInFull) {
 }
 
 TEST_F(Adverts, VideoPurchasesUseThePlacementOfTheirId) {
-    const std::pair<const char*, const char*> cases[] = {{"clayglow_2", "glowingClay"},
-                                                         {"glow_heart", "glowingItem"},
-                                                         {"x_new3d", "exaggeratedDecorationRV"},
-                                                         {"shop_3", "buy_shop"},
-                                                         {"tool_a_2", "buy_tool_a_2"},
-                                                         {"brush", "buy_brush"}};
-    for (const auto& [id, placement] : cases) EXPECT_EQ(AdManager::RewardedPlacement(id), placement) << id;
+    const std::pair<const char*, const char*> cases[] = {
+        {"clayglow_2", "glowingClay"}, {"glow_heart", "glowingItem"}, {"x_new3d", "exaggeratedDecorationRV"},
+        {"shop_3", "buy_shop"},        {"tool_a_2", "buy_tool_a_2"},  {"brush", "buy_brush"}};
+    for (const auto& [id, placement] : cases)
+        EXPECT_EQ(AdManager::RewardedPlacement(id), placement) << id;
     GameHooks::Get().isClayLevel = [] { return true; };
     EXPECT_EQ(AdManager::RewardedPlacement("shop_3"), "clayTurningItem");
     EXPECT_EQ(AdManager::PostProcessId("shop_3"), "shop");
@@ -118,9 +118,12 @@ TEST_F(Adverts, VideoPurchasesUseThePlacementOfTheirId) {
 }
 
 TEST_F(Adverts, AWatchedVideoBuysAFailedOneTellsThePlayer) {
-    Unlocks({Entry("glow_heart", 0, Currency::RewardedVideo, 1), Entry("tool", 0, Currency::RewardedVideo, 1)});
+    Unlocks(
+        {Entry("glow_heart", 0, Currency::RewardedVideo, 1), Entry("tool", 0, Currency::RewardedVideo, 1)});
     std::vector<std::string> glow;
-    GameHooks::Get().glowSelected = [&](const std::string& what, const std::string& how) { glow.push_back(what + how); };
+    GameHooks::Get().glowSelected = [&](const std::string& what, const std::string& how) {
+        glow.push_back(what + how);
+    };
     int notAvailable = 0;
     auto token = AdManager::OnAdNotAvailable.Add([&] { ++notAvailable; });
     std::string said = Buy("glow_heart");

@@ -75,7 +75,8 @@ TEST_F(Rewards, QueuedRewardsArePaidOneAfterAnotherAndJournaledUntilPaid) {
 }
 
 TEST_F(Rewards, AJournaledRewardIsPaidByTheNextRewarder) {
-    engine::PlayerPrefs::SetString(Rewarder::kPendingKey, R"([{"c":0,"q":25,"f":"rewardformatting"},{"bad":1},7])");
+    engine::PlayerPrefs::SetString(Rewarder::kPendingKey,
+                                   R"([{"c":0,"q":25,"f":"rewardformatting"},{"bad":1},7])");
     CurrencyCounter* c = Counter();
     Rewarder* r = MakeRewarder(false);
     EXPECT_EQ(r->Queue().size(), 1u);
@@ -99,7 +100,8 @@ TEST_F(Rewards, WithoutAShowTheRewardIsCreditedAtOnceToEveryCounter) {
     const Reward a(Currency::Coin, 9);
     r->Give(&a);
     Frames(2);
-    for (CurrencyCounter* c : {first, second, last}) EXPECT_EQ(c->GetValue(false), 9);
+    for (CurrencyCounter* c : {first, second, last})
+        EXPECT_EQ(c->GetValue(false), 9);
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 9) << "credited once, shown three times";
     // With the show, the last counter gets the coins and the others the figure at once.
     particles->GetGameObject()->SetActive(true);

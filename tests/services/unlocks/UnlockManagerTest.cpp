@@ -3,8 +3,8 @@
 // date, remote indices and multipliers out of range.
 
 #include "engine/io/DateTime.h"
-#include "foundation/text/TextManager.h"
 #include "engine/ui/Text.h"
+#include "foundation/text/TextManager.h"
 #include "services/unlocks/LockWidget.h"
 #include "services/unlocks/PricingWidget.h"
 #include "tests/services/EconomyWorld.h"
@@ -50,7 +50,8 @@ TEST_F(Unlocking, LevelEntriesUnlockAtTheirLevelAndLater) {
 }
 
 TEST_F(Unlocking, StatesPricesAndPurchases) {
-    UnlockManager* m = Unlocks({Entry("paid", 0, Currency::Coin, 30), Entry("free", 0), Entry("gift", -1, Currency::Coin, 9)});
+    UnlockManager* m = Unlocks(
+        {Entry("paid", 0, Currency::Coin, 30), Entry("free", 0), Entry("gift", -1, Currency::Coin, 9)});
     // Always unlocked, not purchased until paid; unlocking it changes nothing.
     EXPECT_EQ(m->GetUnlockType("paid", UT::LockedUntilMet), UT::Unlocked);
     EXPECT_FALSE(m->isPurchased("paid"));
@@ -95,7 +96,8 @@ TEST_F(Unlocking, LockingReportsOnlyALockThatTakesEffect) {
 }
 
 TEST_F(Unlocking, MixedCaseIdsAreSavedUnderTheirLowerCaseKey) {
-    engine::PlayerPrefs::SetString("install", std::to_string(engine::DateTime(0, engine::DateTimeKind::Utc).ToBinary()));
+    engine::PlayerPrefs::SetString("install",
+                                   std::to_string(engine::DateTime(0, engine::DateTimeKind::Utc).ToBinary()));
     engine::PlayerPrefs::SetInt("day", 7);
     UnlockManager* m = Unlocks({Entry("Brush_Gold", 3), Entry("Old_Day", 1, Currency::Coin, 0, true)});
     EXPECT_EQ(engine::PlayerPrefs::GetInt("brush_gold", 0), UnlockManager::itemUnlockedSaveValue);
@@ -106,8 +108,9 @@ TEST_F(Unlocking, MixedCaseIdsAreSavedUnderTheirLowerCaseKey) {
 
 TEST_F(Unlocking, TheDayThreeTutorialMovesTimedSkillLevelsButNeverBelowAlways) {
     ABTest3_0_0::_300tutorial_day3 = 1;
-    UnlockManager* m = Unlocks({Entry("shop_2", 14, Currency::Coin, 50), Entry("canon_3", 5, Currency::Coin, 10),
-                                Entry("offlinegains_4", -1, Currency::Coin, 10), Entry("brush", 14)});
+    UnlockManager* m =
+        Unlocks({Entry("shop_2", 14, Currency::Coin, 50), Entry("canon_3", 5, Currency::Coin, 10),
+                 Entry("offlinegains_4", -1, Currency::Coin, 10), Entry("brush", 14)});
     const auto& list = m->GetUnlocks();
     EXPECT_EQ(list[0].unlockType, UT::UnlockOn3);
     EXPECT_EQ(list[0].pricing.currency, Currency::free);

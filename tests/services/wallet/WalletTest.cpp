@@ -43,10 +43,11 @@ protected:
 
 TEST(WalletText, ShortensWithKAndMWithoutEverRoundingUp) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"},          {999, "999"},        {1000, "1k"},         {1050, "1k"},
-        {1999, "1.9k"},    {999999, "999.9k"},  {1000000, "1M"},      {1050000, "1.05M"},
+        {0, "0"},          {999, "999"},         {1000, "1k"},         {1050, "1k"},
+        {1999, "1.9k"},    {999999, "999.9k"},   {1000000, "1M"},      {1050000, "1.05M"},
         {1100000, "1.1M"}, {12345678, "12.34M"}, {99999999, "99.99M"}, {INT_MAX, "2147.48M"}};
-    for (const auto& [v, text] : cases) EXPECT_EQ(CurrencyCounter::ConvertValueToString(true, v), text) << v;
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(CurrencyCounter::ConvertValueToString(true, v), text) << v;
     EXPECT_EQ(CurrencyCounter::ConvertValueToString(false, 123456), "123456");
 }
 
