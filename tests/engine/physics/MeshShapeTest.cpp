@@ -262,6 +262,59 @@ TEST(MeshShape, OneTriangleBuildsAndAFailedBuildLeavesNothingBehind) {
     EXPECT_TRUE(shape.Positions().empty());
 }
 
+TEST(MeshShape, ManyRefitsNeverRebuildInPlaceButAskForAFreshTree) {
+    const int n = 16;
+    Grid g = MakeGrid(n);
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    for (int i = 0; i < MeshShape::kWornRefits + 20; ++i) {
+        g.positions[(i * 7) % g.positions.size()].y += 0.01f;
+        ASSERT_EQ(shape.SetPositions(g.positions), MeshShape::Update::Refit) << i;
+        EXPECT_EQ(shape.NeedsRebuild(), i + 1 >= MeshShape::kWornRefits) << i;
+    }
+    EXPECT_EQ(shape.BuildCount(), 1);
+    // Built off the thread; strokes made meanwhile land in the new tree too.
+    shape.StartRebuild();
+    EXPECT_TRUE(shape.RebuildPending());
+    EXPECT_FALSE(shape.NeedsRebuild());
+    shape.StartRebuild();  // one at a time
+    Bump(g.positions, 5, 6, 3, 2.f);
+    EXPECT_EQ(shape.SetPositions(g.positions), MeshShape::Update::Refit);
+    EXPECT_TRUE(shape.Poll(true));
+    EXPECT_FALSE(shape.RebuildPending());
+    EXPECT_FALSE(shape.Poll(true));
+    EXPECT_EQ(shape.BuildCount(), 2);
+    EXPECT_EQ(shape.RefitsSinceBuild(), 0);
+    EXPECT_EQ(shape.Positions(), g.positions);
+    MeshShape fresh;
+    ASSERT_TRUE(fresh.Build(g.positions, g.indices));
+    ExpectSameHits(shape, fresh, n);
+    // And it keeps refitting exactly afterwards.
+    Bump(g.positions, 12, 3, 2, -1.f);
+    EXPECT_EQ(shape.SetPositions(g.positions), MeshShape::Update::Refit);
+    MeshShape fresh2;
+    ASSERT_TRUE(fresh2.Build(g.positions, g.indices));
+    ExpectSameHits(shape, fresh2, n);
+}
+
+TEST(MeshShape, RefitComparesOnlyTheGivenRuns) {
+    const int n = 12;
+    Grid g = MakeGrid(n);
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    Bump(g.positions, 3, 3, 1.5f, 1.f);   // around vertex rows 1..4
+    Bump(g.positions, 9, 9, 1.5f, -1.f);  // around rows 7..10
+    const int row = n + 1;
+    // Runs that miss the edits see nothing; runs over both edits refit both like a rebuild.
+    const std::vector<VertexRange> miss = {{0, 3}, {6 * row, row}};
+    EXPECT_EQ(shape.SetPositions(g.positions, miss), MeshShape::Update::None);
+    const std::vector<VertexRange> both = {{row, 4 * row}, {7 * row, 4 * row}};
+    EXPECT_EQ(shape.SetPositions(g.positions, both), MeshShape::Update::Refit);
+    MeshShape fresh;
+    ASSERT_TRUE(fresh.Build(g.positions, g.indices));
+    ExpectSameHits(shape, fresh, n);
+}
+
 TEST(LayerMask, NamesAndMasks) {
     LayerMask::ResetLayerNames();
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);

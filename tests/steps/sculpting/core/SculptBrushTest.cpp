@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/MeshShape.h"
 #include "engine/render/Sprite.h"
 #include "game/flow/Level.h"
 #include "game/stage/ClearNext.h"
@@ -412,4 +415,39 @@ TEST(SculptMoldingTest, AsTheFirstStepTheSecondFramingStartsFromTheCameraAsItSto
     rig.step->Reset();
     EXPECT_NEAR(glm::length(cam->GetTransform()->GetPosition() - Vec3(0, 0, -2)), 0.f, 1e-3f);
     Game::MoldingStep::OneStepMolding = saved;
+}
+
+TEST(SculptBrushTest, ALongDragNeverRebuildsTheColliderAndLiftingRebuildsItOffTheFrame) {
+    World world;
+    Rig rig({{"A", {0.0f, 0.0f, 0}}}, {"A"});
+    rig.Enter();
+    rig.brush->globalStrengthMultiplier = 0.01f;  // weights keep changing for the whole drag
+    MeshCollider* mc = rig.piece.sculpt->GetMeshCollider();
+    ASSERT_NE(mc, nullptr);
+    const int builds = mc->GetMeshShape().BuildCount();
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(560, 1218));
+    world.Step(1.f / 60.f);
+    for (int i = 1; i <= MeshShape::kWornRefits + 40; ++i) {
+        feed.PointerMove(Vec2(560.f + 8.f * static_cast<float>(i % 2), 1218.f));
+        world.Step(1.f / 60.f);
+    }
+    EXPECT_EQ(mc->GetMeshShape().BuildCount(), builds);
+    EXPECT_GE(mc->GetMeshShape().RefitsSinceBuild(), MeshShape::kWornRefits);
+    EXPECT_FALSE(mc->GetMeshShape().RebuildPending());
+    feed.PointerUp(Vec2(560, 1218));
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(mc->GetMeshShape().RebuildPending() || mc->GetMeshShape().BuildCount() == builds + 1);
+    for (int i = 0; i < 5000 && mc->GetMeshShape().BuildCount() == builds; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step(1.f / 60.f);
+    }
+    EXPECT_EQ(mc->GetMeshShape().BuildCount(), builds + 1);
+    EXPECT_EQ(mc->GetMeshShape().RefitsSinceBuild(), 0);
+    // The fresh tree holds the sculpted surface.
+    const std::vector<Vec3>& v = rig.piece.sculpt->GetVertices();
+    EXPECT_EQ(mc->GetMeshShape().Positions(), v);
+    RaycastHit hit;
+    ASSERT_TRUE(mc->Raycast(Ray(Vec3(0, 0, -1), Vec3(0, 0, 1)), hit));
+    EXPECT_LT(hit.point.z, 0.f);
 }
