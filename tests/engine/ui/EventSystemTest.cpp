@@ -225,3 +225,53 @@ TEST_F(PointerTest, FingersHoverOnlyWhileDown) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+// Hover follows the chain of objects under the pointer: moving between siblings leaves and enters only them.
+TEST_F(PointerTest, HoverEntersAndLeavesOnlyWhatChanges) {
+    Image* a = CreateImage(target->GetTransform(), "A", Color(1, 1, 1, 1), Vec2(50, 50));
+    a->GetRectTransform()->SetAnchoredPosition(Vec2(-50, 0));
+    Image* b = CreateImage(target->GetTransform(), "B", Color(1, 1, 1, 1), Vec2(50, 50));
+    b->GetRectTransform()->SetAnchoredPosition(Vec2(50, 0));
+    auto* ra = a->GetGameObject()->AddComponent<Recorder>();
+    auto* rb = b->GetGameObject()->AddComponent<Recorder>();
+    Move(Vec2(350, 300));
+    Move(Vec2(450, 300));
+    EXPECT_EQ(ra->log, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(rb->log, (std::vector<std::string>{"enter"}));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter"}));  // the parent was never left
+    Move(Vec2(700, 500));
+    Move(Vec2(350, 300));
+    Move(Vec2(700, 500));
+    EXPECT_EQ(ra->log, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
+    EXPECT_EQ(rb->log, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
+}
+
+TEST_F(PointerTest, PointerOverUiOnlyOverAGraphicOfTheCurrentSystem) {
+    Move(Vec2(400, 300));
+    EXPECT_TRUE(EventSystem::IsPointerOverUi());
+    Move(Vec2(700, 500));
+    EXPECT_FALSE(EventSystem::IsPointerOverUi());
+    Move(Vec2(400, 300));
+    events->SetEnabled(false);  // a switched-off system is over nothing, and no system means no UI
+    EXPECT_FALSE(events->IsPointerOverGameObject());
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    EXPECT_FALSE(EventSystem::IsPointerOverUi());
+    events->SetEnabled(true);
+}
+
+TEST_F(PointerTest, CurrentIsTheLastEnabledSystem) {
+    EXPECT_EQ(EventSystem::Current(), events);
+    auto* second = GameObject::Create("Second")->AddComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::Current(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Current(), events);
+    second->SetEnabled(true);
+    EXPECT_EQ(EventSystem::Current(), second);
+    DestroyImmediate(second->GetGameObject());
+    EXPECT_EQ(EventSystem::Current(), events);
+}
+
+}  // namespace uitest
