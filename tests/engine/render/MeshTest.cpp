@@ -247,3 +247,66 @@ TEST(Mesh, UvChannelIndexIsBoundedToTheTwoChannels) {
         }
     }
 }
+
+TEST(Mesh, ChangingVertexCountDropsBlendShapes) {
+    auto m = MakeQuad();
+    ASSERT_TRUE(m->AddBlendShapeFrame("open", 100, std::vector<Vec3>(4, Vec3(0, 0, 1))));
+    Log::Capture cap;
+    m->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    EXPECT_EQ(m->GetBlendShapeCount(), 0);
+    EXPECT_TRUE(cap.Contains(Log::Level::Warning, "blend shapes dropped"));
+    // The same count keeps them.
+    auto k = MakeQuad();
+    ASSERT_TRUE(k->AddBlendShapeFrame("open", 100, std::vector<Vec3>(4, Vec3(0, 0, 1))));
+    k->SetVertices({{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}});
+    EXPECT_EQ(k->GetBlendShapeCount(), 1);
+}
+
+TEST(Mesh, AnExplicitZeroCountEditsNothing) {
+    auto m = MakeQuad();
+    const uint64_t version = m->GetVertexVersion();
+    EXPECT_TRUE(m->EditVertices(1, 0).empty());
+    EXPECT_TRUE(m->EditUV(0, 1, 0).empty());
+    EXPECT_EQ(m->GetVertexVersion(), version);
+    EXPECT_EQ(m->EditVertices(1).size(), 3u);  // no count: to the end
+}
+
+// Tangents follow the direction in which U grows, wherever the mesh stands and however its UVs turn.
+TEST(Mesh, TangentsFollowUAwayFromTheOrigin) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> uv;
+        Vec3 tangent;
+    };
+    const Case cases[] = {{"u along x", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, Vec3(1, 0, 0)},
+                          {"u along y", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Vec3(0, 1, 0)},
+                          {"u against x", {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, Vec3(-1, 0, 0)}};
+    for (const Case& c : cases) {
+        auto m = MakeQuad();
+        m->SetVertices({{5, 3, 2}, {5, 4, 2}, {6, 4, 2}, {6, 3, 2}});
+        m->SetUV0(c.uv);
+        m->RecalculateNormals();
+        m->RecalculateTangents();
+        for (const Vec4& t : m->GetTangents()) {
+            EXPECT_NEAR(t.x, c.tangent.x, 1e-5) << c.name;
+            EXPECT_NEAR(t.y, c.tangent.y, 1e-5) << c.name;
+            EXPECT_NEAR(t.z, c.tangent.z, 1e-5) << c.name;
+        }
+    }
+}
+
+// With no U gradient to follow, a tangent is still a unit vector across the normal, whichever way it faces.
+TEST(Mesh, TangentsWithoutAUvGradientStayAcrossTheNormal) {
+    for (Vec3 facing : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1)}) {
+        auto m = std::make_shared<Mesh>("flat uv");
+        m->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+        m->SetUV0(std::vector<Vec2>(3, Vec2(0.5f)));
+        m->SetNormals(std::vector<Vec3>(3, facing));
+        m->SetTriangles(std::vector<int>{0, 1, 2});
+        m->RecalculateTangents();
+        ASSERT_EQ(m->GetTangents().size(), 3u);
+        const Vec3 t(m->GetTangents()[0]);
+        EXPECT_NEAR(glm::length(t), 1.f, 1e-5f) << facing.x << facing.y << facing.z;
+        EXPECT_NEAR(glm::dot(t, facing), 0.f, 1e-5f) << facing.x << facing.y << facing.z;
+    }
+}
