@@ -626,3 +626,92 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
     world.Step(0.02f);
     EXPECT_EQ(chipRef.Get(), nullptr);  // entered again and was broken this time
 }
+
+// A mesh collider's shape is made again when what it is made from changes behind its back: another mesh in
+// its field (as content or reflection sets it), new triangles on its mesh, or the convex flag.
+TEST_F(PhysicsTest, MeshColliderShapeIsMadeAgainWhenItsSourceChanges) {
+    auto small = GridMesh(2);  // covers x, z in 0..2
+    auto wide = GridMesh(6);   // covers x, z in 0..6; first only its rows up to z = 3
+    const std::vector<int> all = wide->GetTriangles();
+    wide->SetTriangles(
+        std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2)));
+    GameObject* go = GameObject::Create("piece");
+    auto* mc = go->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(small.get());
+    const Ray farCorner(Vec3(5.5f, 5, 5.2f), Vec3(0, -1, 0));
+    const Ray middle(Vec3(5.5f, 5, 2.2f), Vec3(0, -1, 0));
+    EXPECT_FALSE(Physics::Raycast(middle));
+
+    mc->sharedMesh = Ref<Mesh>(wide.get());
+    world.Step(0.02f);
+    EXPECT_TRUE(Physics::Raycast(middle));
+    EXPECT_FALSE(Physics::Raycast(farCorner));
+
+    // The rest of the triangles on the mesh itself: the collider grows to them.
+    wide->SetTriangles(all);
+    world.Step(0.02f);
+    EXPECT_TRUE(Physics::Raycast(farCorner));
+
+    // Two triangles apart: made convex, the hull spans the gap between them.
+    auto apart = std::make_shared<Mesh>("apart");
+    apart->SetVertices({{0, 0, 10}, {0, 0, 11}, {1, 0, 10}, {4, 0, 10}, {4, 0, 11}, {5, 0, 10}});
+    apart->SetTriangles(std::vector<int>{0, 1, 2, 3, 4, 5});
+    auto* pair = GameObject::Create("apart")->AddComponent<MeshCollider>();
+    pair->SetSharedMesh(apart.get());
+    const Ray gap(Vec3(2.5f, 5, 10.2f), Vec3(0, -1, 0));
+    EXPECT_FALSE(Physics::Raycast(gap));
+    pair->convex = true;
+    world.Step(0.02f);
+    EXPECT_TRUE(Physics::Raycast(gap));
+}
+
+// The layer matrix covers layers 0 to 31, both ends included; any other layer meets nothing.
+TEST_F(PhysicsTest, LayerMatrixEdges) {
+    struct Pair {
+        int a, b;
+    };
+    for (Pair p : {Pair{0, 0}, Pair{0, 31}, Pair{31, 31}, Pair{5, 0}}) {
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(p.a, p.b)) << p.a << "," << p.b;
+        Physics::IgnoreLayerCollision(p.a, p.b);
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(p.b, p.a)) << p.a << "," << p.b;
+        Physics::IgnoreLayerCollision(p.a, p.b, false);
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(p.a, p.b)) << p.a << "," << p.b;
+    }
+    for (Pair p : {Pair{-1, 0}, Pair{0, 32}, Pair{32, 32}, Pair{31, -5}}) {
+        Physics::IgnoreLayerCollision(p.a, p.b, false);  // ignored, and no write outside the matrix
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(p.a, p.b)) << p.a << "," << p.b;
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 31));
+}
+
+TEST_F(PhysicsTest, ABodyWhoseColliderIsRemovedIsNoLongerHit) {
+    GameObject* crate = Box("crate", Vec3(0, 0, 0));
+    crate->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Step(0.02f);
+    const Ray down(Vec3(0, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(Physics::Raycast(down));
+    DestroyImmediate(crate->GetComponent<BoxCollider>());
+    EXPECT_FALSE(Physics::Raycast(down));
+    world.Step(0.02f);
+    EXPECT_FALSE(Physics::Raycast(down));
+}
+
+// A mesh collider reached by several of its triangles reports its nearest one.
+TEST_F(PhysicsTest, SphereCastOnAMeshReportsItsNearestTriangle) {
+    // Two stacked sheets in one mesh: the top one at y = 0, the lower one at y = -1.
+    auto mesh = std::make_shared<Mesh>("sheets");
+    std::vector<Vec3> v = {{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}};
+    for (int i = 0; i < 4; ++i)
+        v.push_back(v[static_cast<size_t>(i)] - Vec3(0, 1, 0));
+    mesh->SetVertices(v);
+    mesh->SetTriangles(std::vector<int>{4, 5, 6, 4, 6, 7, 0, 1, 2, 0, 2, 3});
+    GameObject* go = GameObject::Create("sheets");
+    go->AddComponent<MeshCollider>()->SetSharedMesh(mesh.get());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.3f, 5, 0.2f), 0.5f, Vec3(0, -1, 0), hit, 20.f));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-2f);
+    EXPECT_NEAR(hit.point.y, 0.f, 1e-2f);
+    std::vector<RaycastHit> all = Physics::SphereCastAll(Vec3(0.3f, 5, 0.2f), 0.5f, Vec3(0, -1, 0), 20.f);
+    ASSERT_EQ(all.size(), 1u);  // one collider, one hit
+    EXPECT_NEAR(all[0].distance, 4.5f, 1e-2f);
+}
