@@ -92,8 +92,9 @@ def build_head():
         theta = math.pi * v  # 0 at the top
         for j in range(SEGMENTS + 1):
             u = j / SEGMENTS
-            phi = 2.0 * math.pi * u
-            # phi 0 looks at the face (-Z), growing towards +X.
+            # The UV seam runs down the back of the head, so the face paints without a seam; u = 0.5 is
+            # the middle of the face. phi 0 looks at the face (-Z), growing towards +X.
+            phi = 2.0 * math.pi * u - math.pi
             d = (math.sin(theta) * math.sin(phi), math.cos(theta), -math.sin(theta) * math.cos(phi))
             dirs.append(d)
             uvs.append((u, 1.0 - v))
@@ -312,7 +313,9 @@ def write_documents():
     save("resources/levels/Control.json", {"format": "asset", "type": "LevelListDataSO", "name": "Control",
                                            "fields": {"name": "Control", "levels": [
                                                {"name": "hulk", "levelResource": "level_hulk",
-                                                "scene": "steps_molding", "ignoreLipFiller": True}]}})
+                                                "scene": "steps_molding", "ignoreLipFiller": True},
+                                               {"name": "alien", "levelResource": "level_alien",
+                                                "scene": "steps_molding_paint", "ignoreLipFiller": True}]}})
     for n in ["Auction", "Clay", "Repair"]:
         save("resources/levels/%s.json" % n, {"format": "asset", "type": "LevelListDataSO", "name": n,
                                               "fields": {"name": n, "levels": []}})
@@ -362,8 +365,29 @@ def write_documents():
         {"name": "WallPortrait", "components": [{"type": "Portrait", "fields": {"notepad": False}}]},
         {"name": "TodoBoard", "components": [{"type": "Game.Instructions"}]}] + make_economy.studio_shop(mesh_obj, mat)})
 
-    # The molding step scene: the piece on its turntable, the sequencer, the step with its camera, brush,
-    # tool and Clear/Next controls.
+    # The molding step scene: the piece on its turntable, the sequencer and the molding step.
+    save("scenes/steps_molding.json", {"format": "scene", "objects": [
+        piece_object(),
+        steps_object("Steps_molding", ["Step_Molding"]),
+        molding_step_object()]})
+
+
+def piece_object(template="models/HeadPiece", name="HeadPiece"):
+    """The piece on its turntable: the root every step of a step scene works on."""
+    return {"name": "Piece", "transform": {"position": [0, 0, 0]},
+            "components": [{"type": "RotateOnDrag", "fields": {
+                "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+            "children": [{"template": template, "name": name}]}
+
+
+def steps_object(name, steps):
+    return {"name": name, "components": [{"type": "Game.Steps", "fields": {
+        "root": {"ref": "Piece"}, "rotateOnDrag": {"ref": "Piece"},
+        "steps": [{"ref": s} for s in steps], "camerasBlendDuration": 0.5}}]}
+
+
+def molding_step_object():
+    """The molding step with its camera, brush, tool and Clear/Next controls."""
     zones = []
     for tag, p in ZONES:
         zones.append({"tag": tag, "prefab": {"asset": "models/ZoneMarker"}, "brushSize": 0.14,
@@ -371,15 +395,7 @@ def write_documents():
                       "dragSettings": {"distance": 0.35, "anglesMovement": [35, 35], "dragSensitivity": 3,
                                        "rotationOffset": [90, 0, 0], "baseRotationAxis": [0, 0, -1]},
                       "rotateSettings": {"rotationAmount": [-35, -60], "rotationSlerp": 0.15}})
-    save("scenes/steps_molding.json", {"format": "scene", "objects": [
-        {"name": "Piece", "transform": {"position": [0, 0, 0]},
-         "components": [{"type": "RotateOnDrag", "fields": {
-             "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
-         "children": [{"template": "models/HeadPiece", "name": "HeadPiece"}]},
-        {"name": "Steps_molding", "components": [{"type": "Game.Steps", "fields": {
-            "root": {"ref": "Piece"}, "rotateOnDrag": {"ref": "Piece"},
-            "steps": [{"ref": "Step_Molding"}], "camerasBlendDuration": 0.5}}]},
-        {"name": "Step_Molding", "active": False,
+    return {"name": "Step_Molding", "active": False,
          "components": [{"type": "Game.MoldingStep", "fields": {
              "sculptableBrush": {"ref": "Step_Molding/Brush"}, "completionRatio": 0.95,
              "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4,
@@ -433,7 +449,7 @@ def write_documents():
                      "moveNextAnchorMin": [1, 0], "moveNextAnchorMax": [1, 0],
                      "moveNextAnchoredPosition": [-60, 300], "moveNextDuration": 0.4}}],
               "children": [ui_button("Clear", "CLEAR", [0, 0], [60, 160], [1, 0.55, 0.45, 1], [0, 0]),
-                           ui_button("Next", "NEXT", [1, 0], [-60, 160], [0.55, 0.6, 0.58, 1], [1, 0])]}]}]})
+                           ui_button("Next", "NEXT", [1, 0], [-60, 160], [0.55, 0.6, 0.58, 1], [1, 0])]}]}
 
 
 def main():
