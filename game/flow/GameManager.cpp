@@ -17,21 +17,21 @@
 #include "foundation/helpers/Helpers.h"
 #include "foundation/text/GLDManager.h"
 #include "game/flow/Desk.h"
+#include "game/flow/EconomySeams.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "game/items/ModelItem.h"
 #include "game/stage/Customers.h"
+#include "game/stage/Shop.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/GameAuctionManager.h"
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/RevengeManager.h"
-#include "game/flow/EconomySeams.h"
-#include "game/stage/Shop.h"
 #include "services/feedback/Feedback.h"
-#include "services/unlocks/UnlockManager.h"
 #include "services/startup/switches/ABTests.h"
+#include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "ui/UIManager.h"
 
@@ -57,6 +57,7 @@ void GameManager::Awake() {
         engine::DestroyImmediate(inst);
     }
     inst = this;
+    if (!StartLevelOverride.empty()) DEBUGStartLevel = StartLevelOverride;
     ABTest2_9_0::CurrentLevelIsVipSource = [] { return inst && inst->levelData && inst->levelData->vip; };
     InstallEconomySeams(this);
     GenerateLoopSequence();

@@ -55,6 +55,8 @@ public:
     std::string mainScene = "main";
     std::string sharedAssetBundle = "shared";
     std::string DEBUGStartLevel;
+    // A developer's start level by name (the app's --level, scenario tests); empty: none.
+    static inline std::string StartLevelOverride;
     bool surpriseLoops = false;
     std::string loopedLevelRequest;
     std::string loopedLevelTodo;
@@ -199,6 +201,7 @@ public:
     }
 
 private:
+    ENGINE_REFLECTED;
     engine::Coroutine CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun);
     void StartBuild(int levelToCreate, SequenceMode mode, bool doDryRun);
     // Stops the controller's sequences; an abandoned build gives back the busy count it holds.

@@ -268,6 +268,8 @@ ENGINE_TYPE(Game::GameManager, "GameManager", engine::Component) {
     t.Field("mainScene", &G::mainScene);
     t.Field("sharedAssetBundle", &G::sharedAssetBundle);
     t.Field("DEBUGStartLevel", &G::DEBUGStartLevel);
+    // The level being played: what it refers to (paint masks, brushes) stays loaded with it.
+    t.Field("level", &G::level);
     t.Field("surpriseLoops", &G::surpriseLoops);
     t.Field("loopedLevelRequest", &G::loopedLevelRequest);
     t.Field("loopedLevelTodo", &G::loopedLevelTodo);

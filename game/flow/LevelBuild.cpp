@@ -21,11 +21,11 @@
 #include "game/items/ModelItem.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
+#include "game/stage/Shop.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/GameAuctionManager.h"
 #include "meta/LevelSelectionManager.h"
 #include "meta/RevengeManager.h"
-#include "game/stage/Shop.h"
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
 #include "services/startup/switches/ABTests.h"
@@ -155,7 +155,10 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
     } else {
         LevelSelectionManager* sel = LevelSelectionManager::inst;
         int idx = 0;
-        if (sel) {
+        if (!DEBUGStartLevel.empty()) {
+            // A developer's start level wins over the selection.
+            idx = loadedLevelIndex;
+        } else if (sel) {
             if (sel->SelectionScreenLevel < 0 || sel->SelectionScreenLevel >= static_cast<int>(levels.size()))
                 sel->SelectionScreenLevel = 0;
             idx = sel->SelectionScreenLevel;

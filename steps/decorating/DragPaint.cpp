@@ -85,6 +85,9 @@ void DragPaint::OnDisable() {
 
 void DragPaint::OnStartDrag() {
     if (!Live()) return;
+    // A press while the brush flies home takes it at once: the way home must not pull it off the finger.
+    if (DragOnScreen* d = dragOnScreen.Get())
+        if (engine::GameObject* b = d->brush.Get()) engine::DOKill(b->GetTransform());
     ShowGauge(false);
     ForPainters([](engine::HitScreenPainter& h) {
         h.ClearInputs();

@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "steps/decorating/GlowImageLight.h"
-#include "steps/decorating/GlowNailLight.h"
 #include "services/hooks/GameHooks.h"
 #include "services/unlocks/UnlockManager.h"
+#include "steps/decorating/GlowImageLight.h"
+#include "steps/decorating/GlowNailLight.h"
 
 void GlowDataManager::GlowDataInit() {
     isOnLight = true;

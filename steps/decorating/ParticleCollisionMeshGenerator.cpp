@@ -31,9 +31,10 @@ engine::GameObject* ParticleCollisionMeshGenerator::AddPiece(const engine::Vec3&
     t->SetPosition(point + normal * normalOffset);
     engine::ParticleSystem* ps =
         particleSys.Get() ? particleSys.Get() : GetComponent<engine::ParticleSystem>();
-    const float size = ps ? (ps->main.startSize.mode == engine::MinMaxMode::Constant ? ps->main.startSize.constant
-                                                                            : ps->main.startSize.curveMultiplier)
-                          : 1.f;
+    const float size =
+        ps ? (ps->main.startSize.mode == engine::MinMaxMode::Constant ? ps->main.startSize.constant
+                                                                      : ps->main.startSize.curveMultiplier)
+           : 1.f;
     t->SetLocalScale(engine::Vec3(1.f) * size);
     t->SetLocalEulerAngles(engine::Vec3(static_cast<float>(engine::Random::Range(160, 200)),
                                         static_cast<float>(engine::Random::Range(-20, 20)),

@@ -398,7 +398,7 @@ def molding_step_object():
     return {"name": "Step_Molding", "active": False,
          "components": [{"type": "Game.MoldingStep", "fields": {
              "sculptableBrush": {"ref": "Step_Molding/Brush"}, "completionRatio": 0.95,
-             "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4,
+             "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4, "scoringType": "Ressemblance",
              "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
          "children": [
              {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9], "rotation": [0, 0, 0]},

@@ -42,8 +42,8 @@ def write_png(rel, width, height, pixel):
 
 
 # The head's UVs: u = 0.5 is the middle of the face, the seam runs down the back; v = 1 at the top.
-PAINT_U = (0.27, 0.73)  # the front half, ear to ear
-PAINT_V = (0.10, 0.90)  # below the crown, above the neck
+PAINT_U = (0.34, 0.66)  # the face, cheek to cheek
+PAINT_V = (0.20, 0.85)  # from the chin to the top of the forehead
 
 
 def paint_mask_alpha(u, v):
@@ -244,7 +244,7 @@ def write_piece():
             "paintableTags": [],
             "parts": [{"bodyPart": "Head", "placeTitle": "alien_title",
                        "brushes": [{"asset": "items/brushes/" + b} for b in head_brushes],
-                       "paintMask": {"asset": "textures/alien_paint_mask.png"},
+                       "paintMask": {"asset": "textures/alien_paint_mask"},
                        "visualMaskColor": [0.96, 0.89, 0.80, 1], "visualMaskCutoff": 0.95,
                        "sculptZones": [{"tag": t, "offset": [0, 0, -0.02]}
                                        for t in ["Nose", "Brow", "Cheek", "Chin", "Ear"]]}]}})
@@ -363,8 +363,9 @@ def strip_canvas():
             ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
                            {"type": "UI.HorizontalLayoutGroup", "fields": {
                                "spacing": 24, "padding": {"left": 30, "right": 30, "top": 55, "bottom": 55},
-                               "childAlignment": 3, "childForceExpandWidth": False,
+                               "childAlignment": 3, "childForceExpandWidth": False, "childControlWidth": False, "childControlHeight": False,
                                "childForceExpandHeight": False}},
+                           {"type": "UI.ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}},
                            {"type": "ItemsFiller", "fields": {
                                "itemPrefabs": [{"asset": "ui/BrushItemWidget"}, {"asset": "ui/ToolItemWidget"}],
                                "dragInterceptor": {"ref": P + "/UI/Strip"}, "autoSelectFirst": True,
@@ -374,7 +375,9 @@ def strip_canvas():
         ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
                        {"type": "UI.HorizontalLayoutGroup", "fields": {
                            "spacing": 24, "padding": {"left": 30, "right": 30, "top": 55, "bottom": 55},
-                           "childAlignment": 3, "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                           "childAlignment": 3, "childForceExpandWidth": False, "childControlWidth": False,
+                           "childControlHeight": False, "childForceExpandHeight": False}},
+                       {"type": "UI.ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}},
                        {"type": "ItemsFiller", "fields": {
                            "itemPrefabs": [{"asset": "ui/BrushItemWidget"}], "autoSelectFirst": True,
                            "itemFillFrameWait": 0}}])], active=False)
@@ -403,11 +406,12 @@ def painting_step_object():
                 "visualMaskReverse": {"asset": "materials/visual_mask_reverse"},
                 "visualMaskShadow": {"asset": "materials/visual_mask_shadow"},
                 "visualMaskBlitMaterial": {"asset": "materials/paint_blit"},
-                "freePaintMask": {"asset": "textures/free_paint_mask.png"},
-                "m_paintGlitter": {"asset": "textures/glitter_noise.png"},
+                "freePaintMask": {"asset": "textures/free_paint_mask"},
+                "m_paintGlitter": {"asset": "textures/glitter_noise"},
                 "removeMask": {"ref": P + "/UI/FreePaint"},
                 "removeMaskText": {"ref": P + "/UI/FreePaint/Text"},
                 "visualMaskPivotOffset": [0, 0.25, 0], "normalWidth": 512, "normalHeight": 512,
+                "scoringType": "Color", "disableEnvColliders": True,
                 "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
             "children": [
                 {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9]},

@@ -10,9 +10,9 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "services/startup/gate/Startup.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
-#include "services/startup/gate/Startup.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using Game::GameManager;

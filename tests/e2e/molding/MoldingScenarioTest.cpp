@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -29,47 +28,15 @@
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/ContentScenario.h"
 
 using Game::GameManager;
 
 namespace {
 
-class MoldingScenario : public ::testing::Test {
+class MoldingScenario : public ContentScenario {
 protected:
-    MoldingScenario() {
-        dataDir_ = std::filesystem::temp_directory_path() / ("molding_e2e_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::Paths::SetPersistentDataPath(dataDir_.string());
-        engine::PlayerPrefs::Reload();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Content::SetRoot(GAME_SOURCE_DIR "/content");
-        // Sculpting runs on the null device; the real one is made for the screenshot only.
-        display_ = engine::Display::CreateNull(540, 960);
-        world_ = std::make_unique<engine::World>();
-    }
-    ~MoldingScenario() override {
-        world_.reset();
-        display_.reset();
-        engine::Content::SetRoot("");
-        std::filesystem::remove_all(dataDir_);
-    }
-    template <class F>
-    bool RunUntil(F cond, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
-    }
-    void Frame() {
-        world_->Step(1.f / 60.f);
-        if (display_) display_->Present();
-    }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Display> display_;
-    std::unique_ptr<engine::World> world_;
+    MoldingScenario() : ContentScenario("molding") {}
 };
 
 TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {

@@ -1,0 +1,44 @@
+#pragma once
+// One colour of the brush strip: the swatch (or the eraser look), glitter badges and the group's lock.
+
+#include "engine/core/Component.h"
+#include "game/items/BrushGroups.h"
+#include "game/items/ItemWidget.h"
+
+namespace engine::ui {
+class Image;
+}
+class BrushItem;
+class LockWidget;
+
+class BrushItemWidget : public ItemWidget {
+public:
+    struct BrushSettings {
+        engine::Ref<engine::ui::Image> background;
+        engine::Ref<engine::ui::Image> brush;
+        engine::Ref<engine::ui::Image> selected;
+        engine::Ref<engine::GameObject> glitter;
+        void SetVisible(bool visible);
+        void ShowSelected(bool visible);
+    };
+
+    static constexpr float brushColorMultiplier = 1.1f;
+
+    BrushSettings brush;
+    BrushSettings eraser;
+    engine::Ref<engine::GameObject> glitter;
+    engine::Ref<engine::GameObject> brush_glitter;
+    engine::Ref<LockWidget> lockWidget;
+    BrushItem* brushItem = nullptr;
+    const BrushGroups::BrushGroup* group = nullptr;
+
+    bool CanHandle(const Item* item) const override;
+    void SetItem(Item* item) override;
+    void SetSelected(bool selected, bool force) override;
+    void SetGlitter(bool value) override { SetBrushGlitter(value); }
+    void SetBrushGlitter(bool value) { m_isBrushGlitter = value; }
+    bool IsBrushGlitter() const { return m_isBrushGlitter; }
+
+private:
+    bool m_isBrushGlitter = false;
+};

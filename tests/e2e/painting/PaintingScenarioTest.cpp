@@ -1,0 +1,291 @@
+// The alien level played headless on the real content pack: molded by scripted drags, then painted. The
+// player picks colours from the strip, sprays until the coverage completes the step, erases, presses a
+// tool into the surface (the mask flies away), and the step goes on by itself; the rating and a
+// screenshot of the painted head are checked.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/Image.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/paint/Paintable.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/items/BrushItem.h"
+#include "game/items/ItemWidget.h"
+#include "game/items/ItemsFiller.h"
+#include "game/items/ToolItem.h"
+#include "game/stage/ClearNext.h"
+#include "game/stage/RatingEvaluator.h"
+#include "steps/decorating/BrushSelector.h"
+#include "steps/decorating/DragPaint.h"
+#include "steps/decorating/HitPaintBrush.h"
+#include "steps/decorating/PaintProgression.h"
+#include "steps/decorating/PaintingStep.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
+#include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/ContentScenario.h"
+
+using engine::Vec2;
+using Game::GameManager;
+
+namespace {
+
+class PaintingScenario : public ContentScenario {
+protected:
+    PaintingScenario() : ContentScenario("painting") { GameManager::StartLevelOverride = "alien"; }
+    ~PaintingScenario() override { GameManager::StartLevelOverride.clear(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    engine::InputFeed& Feed() { return world_->GetInputFeed(); }
+    Vec2 Screen() const {
+        return Vec2(static_cast<float>(engine::Screen::Width()),
+                    static_cast<float>(engine::Screen::Height()));
+    }
+    // Press, follow a path of points (one per frame), release.
+    void Drag(const std::vector<Vec2>& path) {
+        Feed().PointerDown(path.front());
+        Frame();
+        for (const Vec2& p : path) {
+            Feed().PointerMove(p);
+            Frame();
+        }
+        Feed().PointerUp(path.back());
+        Frame();
+    }
+    void Tap(Vec2 p) {
+        Feed().PointerDown(p);
+        Frame();
+        Feed().PointerUp(p);
+        Frames(2);
+    }
+    static Vec2 CentreOf(engine::GameObject* go) {
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        const auto c = rt->GetWorldCorners();
+        return Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    }
+    void MoldUntilDone(Game::MoldingStep* step);
+    // Holds the brush still on the face until it sprays, then sweeps rows over the face between the two
+    // heights (fractions of the head from its bottom), and lifts.
+    void Spray(float from, float to) {
+        const Vec2 s = Screen(), c = s * 0.5f;
+        const float half = s.y * 0.25f;
+        std::vector<Vec2> path;
+        const Vec2 start = c + Vec2(0.f, (from + to - 1.f) * half);
+        for (int i = 0; i < 70; ++i)
+            path.push_back(start);
+        const int rows = 10;
+        for (int r = 0; r <= rows; ++r) {
+            const float y = c.y + ((from + (to - from) * static_cast<float>(r) / rows) * 2.f - 1.f) * half;
+            for (int k = 0; k <= 24; ++k) {
+                const float t = static_cast<float>(k) / 24.f;
+                const float x = c.x + ((r % 2 == 0) ? (t * 2.f - 1.f) : (1.f - t * 2.f)) * half;
+                path.push_back(Vec2(x, y));
+            }
+        }
+        Drag(path);
+        Frames(2);
+    }
+    // Swipes the strip until the widget is on screen, then taps it.
+    void Pick(ItemsFiller* strip, const std::string& shortName) {
+        for (int i = 0; i < 12; ++i) {
+            const Vec2 p = CentreOf(WidgetNamed(strip, shortName)->GetGameObject());
+            const float w = Screen().x;
+            if (p.x > 40.f && p.x < w - 40.f) break;
+            const float delta = std::clamp(p.x - w * 0.5f, -w * 0.4f, w * 0.4f);
+            std::vector<Vec2> path;
+            for (int k = 0; k <= 20; ++k)
+                path.push_back(Vec2(w * 0.5f + delta * (0.5f - static_cast<float>(k) / 20.f), p.y));
+            // Held still before the release, so the strip does not coast on.
+            for (int k = 0; k < 15; ++k)
+                path.push_back(path.back());
+            Drag(path);
+            Frames(40);
+        }
+        const Vec2 at = CentreOf(WidgetNamed(strip, shortName)->GetGameObject());
+        Tap(at);
+        ASSERT_NE(strip->GetSelected(), nullptr);
+        EXPECT_EQ(strip->GetSelected()->GetItem()->GetShortName(), shortName);
+    }
+    static ItemWidget* WidgetNamed(ItemsFiller* strip, const std::string& shortName) {
+        for (auto& w : strip->GetWidgets())
+            if (w && w->GetItem() && w->GetItem()->GetShortName() == shortName) return w.Get();
+        ADD_FAILURE() << "no widget " << shortName;
+        return strip->GetWidgets().front().Get();
+    }
+};
+
+void PaintingScenario::MoldUntilDone(Game::MoldingStep* step) {
+    SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
+    const Vec2 s = Screen(), c = s * 0.5f;
+    for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetRawProgression() < 1.f; ++drags) {
+        std::vector<Vec2> path;
+        const float phase = static_cast<float>(drags) * 0.7f;
+        for (int f = 1; f <= 120; ++f) {
+            const float t = static_cast<float>(f) / 120.f * 6.2831853f;
+            path.push_back(c + Vec2(std::sin(t * 2.f + phase) * s.x * 0.3f,
+                                    std::sin(t * 3.f + phase * 0.5f) * s.y * 0.25f));
+        }
+        Drag(path);
+    }
+}
+
+TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
+    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
+                   GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
+        },
+        60 * 20));
+    GameManager* gm = GameManager::inst;
+    ASSERT_EQ(gm->GetLevelData()->GetName(), "alien");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_molding_paint");
+    Game::Steps* steps = gm->GetSteps();
+    auto* molding = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
+    ASSERT_NE(molding, nullptr);
+
+    // Molding, then Next.
+    MoldUntilDone(molding);
+    world_->RunFor(0.8f);
+    ASSERT_FLOAT_EQ(molding->GetProgression(), 1.f);
+    auto* clearNext = molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_NE(clearNext, nullptr);
+    Tap(CentreOf(clearNext->next.Get()));
+    ASSERT_TRUE(
+        RunUntil([&] { return dynamic_cast<PaintingStep*>(steps->GetCurrentStep()) != nullptr; }, 60 * 5));
+    auto* painting = dynamic_cast<PaintingStep*>(steps->GetCurrentStep());
+    ASSERT_NE(painting, nullptr);
+    ItemsFiller* strip = painting->filler.Get();
+    ASSERT_NE(strip, nullptr);
+    std::vector<bool> maskEvents;
+    auto maskToken = PaintingStep::OnVisualMask.Add([&](bool shown) { maskEvents.push_back(shown); });
+
+    // The mask flies in and lands; the strip offers the level's colours first.
+    ASSERT_NE(painting->GetVisualMask(), nullptr);
+    EXPECT_TRUE(painting->GetVisualMask()->IsActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return !maskEvents.empty(); }, 120));
+    EXPECT_EQ(maskEvents, std::vector<bool>{true});
+    EXPECT_TRUE(painting->IsNormalSurfaceReady());
+    ASSERT_GE(strip->GetWidgets().size(), 8u);
+    EXPECT_EQ(WidgetNamed(strip, "green"), strip->GetWidgets().front().Get()) << "the level's colours first";
+    PaintProgression* measure = painting->GetPaintProgression();
+    ASSERT_NE(measure, nullptr);
+    EXPECT_GT(measure->numPaintableVertices, 1000);
+    EXPECT_LT(measure->numPaintableVertices, 10585) << "only the front is to be painted";
+
+    // Pick purple from the strip and spray the face.
+    Pick(strip, "purple");
+    ASSERT_NE(painting->brushSelector->brushItem, nullptr);
+    EXPECT_EQ(painting->brushSelector->brushItem->GetShortName(), "purple");
+    Spray(0.f, 0.6f);
+    const float afterFirst = painting->GetRawProgression();
+    printf("coverage after the first spray %.3f\n", afterFirst);
+    EXPECT_GT(afterFirst, 0.2f);
+    EXPECT_LT(painting->GetProgression(), 1.f);
+
+    // The eraser takes some of it away again.
+    Pick(strip, "eraser");
+    EXPECT_TRUE(painting->brush->IsSubtractive());
+    Spray(0.3f, 0.45f);
+    const float afterErase = painting->GetRawProgression();
+    printf("coverage after erasing %.3f\n", afterErase);
+    EXPECT_LT(afterErase, afterFirst);
+
+    // A tool from the strip: the landed mask flies away, and the tool presses relief into the surface.
+    Pick(strip, "tool_dots");
+    HitPaintBrush* tool = painting->hitPaintBrush.Get();
+    ASSERT_TRUE(tool->GetGameObject()->IsActiveSelf());
+    ASSERT_NE(tool->GetSelectedTool(), nullptr);
+    EXPECT_EQ(tool->GetSelectedTool()->name, "tool_dots");
+    EXPECT_FALSE(painting->brush->GetGameObject()->IsActiveSelf()) << "the spray is put away";
+    EXPECT_EQ(maskEvents, (std::vector<bool>{true, false}));
+    world_->RunFor(1.2f);
+    EXPECT_FALSE(painting->GetVisualMask()->IsActiveSelf()) << "the mask is gone";
+    engine::PaintableTexture* relief = engine::PaintableTexture::FindOn(painting->GetRoot(), 10);
+    ASSERT_NE(relief, nullptr);
+    const uint64_t reliefBefore = relief->GetModifiedCount();
+    int toolPainting = 0;
+    auto toolToken = HitPaintBrush::OnActivateTool.Add([&](HitPaintBrush::Tool*) { ++toolPainting; });
+    {
+        const Vec2 c = Screen() * 0.5f;
+        std::vector<Vec2> path(30, c);
+        for (int k = 0; k <= 80; ++k)
+            path.push_back(
+                c + Vec2(std::sin(static_cast<float>(k) * 0.15f) * 40.f, static_cast<float>(k) * 0.8f));
+        Drag(path);
+    }
+    HitPaintBrush::OnActivateTool.Remove(toolToken);
+    EXPECT_GE(toolPainting, 1);
+    EXPECT_GT(relief->GetModifiedCount(), reliefBefore) << "the tool changed the normal map";
+
+    // Back to a colour: spray the whole front until the step completes.
+    Pick(strip, "yellow");
+    for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i) {
+        Spray(0.f, 1.f);
+    }
+    printf("coverage at completion %.3f\n", painting->MeasureCoverage());
+    ASSERT_FLOAT_EQ(painting->GetProgression(), 1.f);
+    EXPECT_EQ(painting->GetScore(), 100);
+    EXPECT_FALSE(painting->GoesAutomaticallyToNextStep()) << "not before the wait after the release";
+
+    // The painted head on screen: the face shows the last colour sprayed.
+    if (auto* rod = steps->rotateOnDrag.Get()) rod->Reset(true);
+    display_ = engine::Display::CreateHeadless(540, 960);
+    Frames(2);
+    if (display_->IsNull()) {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    } else {
+        const std::string shot = (dataDir_ / "painted_head.png").string();
+        ASSERT_TRUE(display_->SaveScreenshot(shot));
+        auto img = engine::Image::Load(shot);
+        ASSERT_TRUE(img.has_value());
+        const auto px = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
+            return engine::Vec3(img->pixels[i], img->pixels[i + 1], img->pixels[i + 2]);
+        };
+        const engine::Vec3 face = px(img->width / 2, img->height / 2);
+        printf("face pixel %.0f %.0f %.0f\n", face.x, face.y, face.z);
+        // Yellow paint: strong red and green, little blue (the clay is green-grey).
+        EXPECT_GT(face.x, face.z + 60.f);
+        EXPECT_GT(face.y, face.z + 60.f);
+        if (const char* keep = std::getenv("PAINT_E2E_SHOT"))
+            std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Two seconds after the last release the step goes on by itself, and the level ends rated.
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 6));
+    EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
+    EXPECT_TRUE(painting->isComplete());
+    float resemblance = 0, art = 0, colour = 0;
+    const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
+    printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
+    EXPECT_FLOAT_EQ(colour, 1.f);
+    EXPECT_FLOAT_EQ(resemblance, 1.f);
+    // No step of this level scores art: two stars of three.
+    EXPECT_EQ(stars, 2);
+    PaintingStep::OnVisualMask.Remove(maskToken);
+}
+
+}  // namespace
