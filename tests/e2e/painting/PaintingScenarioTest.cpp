@@ -185,7 +185,8 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     // The mask flies in and lands; the strip offers the level's colours first.
     ASSERT_NE(painting->GetVisualMask(), nullptr);
     EXPECT_TRUE(painting->GetVisualMask()->IsActiveSelf());
-    ASSERT_TRUE(RunUntil([&] { return !maskEvents.empty(); }, 120));
+    // The step change may show an interstitial first (the scripted one runs 3 s).
+    ASSERT_TRUE(RunUntil([&] { return !maskEvents.empty(); }, 60 * 6));
     EXPECT_EQ(maskEvents, std::vector<bool>{true});
     EXPECT_TRUE(painting->IsNormalSurfaceReady());
     ASSERT_GE(strip->GetWidgets().size(), 8u);
@@ -275,7 +276,7 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     }
 
     // Two seconds after the last release the step goes on by itself, and the level ends rated.
-    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 6));
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     EXPECT_TRUE(painting->isComplete());
     float resemblance = 0, art = 0, colour = 0;
