@@ -32,6 +32,7 @@ const char* UsageText() {
            "  --seconds S       quit after S seconds of game time\n"
            "  --screenshot FILE save the last frame as PNG when the run ends\n"
            "  --scene NAME      start with this scene instead of the first of the build list\n"
+           "  --level NAME      play this level of the level list (e.g. alien) instead of the saved one\n"
            "  --log             print the game's info log lines\n"
            "  --memory-every N  print the process's resident size every N frames\n"
            "  --help            show this text\n";
@@ -74,6 +75,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return r;
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
+        } else if (a == "--level") {
+            if (!value(o.level)) return r;
         } else if (a == "--frames") {
             int n = 0;
             if (!whole(0, n)) return r;

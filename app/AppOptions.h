@@ -16,6 +16,7 @@ struct AppOptions {
     int memoryEvery = 0;  // frames between resident-size reports; 0: none
     std::string screenshot;
     std::string scene;
+    std::string level;  // a level of the list by name, played from the start
     bool log = false;
     bool help = false;
 };

@@ -19,6 +19,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
+#include "game/flow/GameManager.h"
 #include "platform/common/ImGuiLayer.h"
 #include "platform/common/ProcessMemory.h"
 
@@ -59,6 +60,7 @@ std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
 
 int Run(const app::AppOptions& o) {
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
+    Game::GameManager::StartLevelOverride = o.level;
     if (!o.dataDir.empty()) {
         if (const std::string problem = app::CheckDataDir(o.dataDir); !problem.empty()) {
             engine::Log::Error("{}", problem);
