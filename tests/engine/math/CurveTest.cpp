@@ -60,6 +60,62 @@ TEST(AnimationCurve, FactoriesAndEditing) {
     EXPECT_NEAR(loop.Evaluate(1.25f), 0.75f, 1e-5f);
 }
 
+TEST(AnimationCurve, LinearFromAnyStart) {
+    AnimationCurve lin = AnimationCurve::Linear(1, 2, 3, 6);
+    EXPECT_NEAR(lin.Evaluate(2.f), 4.f, 1e-5f);
+    EXPECT_NEAR(lin.Evaluate(1.5f), 3.f, 1e-5f);
+    AnimationCurve point = AnimationCurve::Linear(1, 2, 1, 6);  // no span: one key
+    EXPECT_EQ(point.Length(), 1);
+    EXPECT_EQ(point.Evaluate(7.f), 2.f);
+}
+
+// Wrapping repeats the curve's own span, which need not start at 0.
+TEST(AnimationCurve, WrapModesRepeatTheKeysSpan) {
+    AnimationCurve c = AnimationCurve::Linear(2, 0, 4, 2);  // value = time - 2 on 2..4
+    c.preWrapMode = WrapMode::Loop;
+    c.postWrapMode = WrapMode::Loop;
+    EXPECT_NEAR(c.Evaluate(5.f), 1.f, 1e-5f);
+    EXPECT_NEAR(c.Evaluate(1.5f), 1.5f, 1e-5f);
+    c.postWrapMode = WrapMode::PingPong;
+    EXPECT_NEAR(c.Evaluate(4.5f), 1.5f, 1e-5f);
+    c.postWrapMode = WrapMode::Clamp;
+    EXPECT_NEAR(c.Evaluate(9.f), 2.f, 1e-5f);
+    // Keys with no span between them: wrapping has nothing to repeat and holds the end.
+    AnimationCurve flat({Keyframe(1, 3), Keyframe(1, 5)});
+    flat.postWrapMode = WrapMode::Loop;
+    flat.preWrapMode = WrapMode::PingPong;
+    EXPECT_TRUE(std::isfinite(flat.Evaluate(4.f)));
+    EXPECT_TRUE(std::isfinite(flat.Evaluate(-4.f)));
+}
+
+TEST(AnimationCurve, MoveKeyOutOfRangeChangesNothing) {
+    AnimationCurve c({Keyframe(0, 0), Keyframe(1, 1)});
+    EXPECT_EQ(c.MoveKey(2, Keyframe(5, 5)), -1);
+    EXPECT_EQ(c.MoveKey(-1, Keyframe(5, 5)), -1);
+    EXPECT_EQ(c.Length(), 2);
+    EXPECT_EQ(c[1].time, 1.f);
+}
+
+// A smoothed key takes the mean of the slopes on its two sides, scaled down by the weight; end keys go flat.
+TEST(AnimationCurve, SmoothTangentsAverageTheNeighbouringSlopes) {
+    struct Case {
+        int index;
+        float weight, expected;
+    };
+    for (Case c : {Case{1, 0.f, 1.25f}, Case{1, 0.5f, 0.625f}, Case{1, 1.f, 0.f}, Case{0, 0.f, 0.f},
+                   Case{2, 0.f, 0.f}}) {
+        AnimationCurve curve({Keyframe(0, 0, 9, 9), Keyframe(1, 2, 9, 9), Keyframe(3, 3, 9, 9)});
+        curve.SmoothTangents(c.index, c.weight);
+        EXPECT_NEAR(curve[c.index].inTangent, c.expected, 1e-6f) << c.index << " " << c.weight;
+        EXPECT_NEAR(curve[c.index].outTangent, c.expected, 1e-6f) << c.index << " " << c.weight;
+    }
+    AnimationCurve curve({Keyframe(0, 0, 9, 9), Keyframe(1, 2, 9, 9)});
+    curve.SmoothTangents(2, 0.f);  // past the end: ignored
+    curve.SmoothTangents(-1, 0.f);
+    EXPECT_EQ(curve[1].inTangent, 9.f);
+    EXPECT_EQ(curve[0].outTangent, 9.f);
+}
+
 TEST(Gradient, BlendAndFixed) {
     Gradient g({{Colors::Red, 0.f}, {Colors::Blue, 1.f}}, {{1.f, 0.f}, {0.f, 0.5f}});
     Color mid = g.Evaluate(0.5f);

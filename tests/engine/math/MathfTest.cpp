@@ -110,6 +110,33 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
     EXPECT_GT(a, 300.f);
 }
 
+// One step of SmoothDamp from rest follows a critically damped spring: x(t) = 1 - (1 + wt) e^-wt toward 1,
+// with w = 2 / smoothTime, and the velocity w^2 t e^-wt.
+TEST(Mathf, SmoothDampStepFollowsACriticallyDampedSpring) {
+    for (float dt : {0.25f, 0.1f, 0.02f}) {
+        float velocity = 0.f;
+        const float smoothTime = 1.f, w = 2.f / smoothTime;
+        const float x = Mathf::SmoothDamp(0.f, 1.f, velocity, smoothTime, Mathf::Infinity, dt);
+        const float decay = std::exp(-w * dt);
+        EXPECT_NEAR(x, 1.f - (1.f + w * dt) * decay, 1e-3f) << dt;
+        EXPECT_NEAR(velocity, w * w * dt * decay, 2e-3f) << dt;
+    }
+}
+
+// The standard sRGB curves, both the straight segment near black and the power segment.
+TEST(Mathf, GammaConversionsFollowTheSrgbCurves) {
+    auto toLinear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto toGamma = [](double v) {
+        return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+    };
+    for (float v : {0.f, 0.01f, 0.03f, 0.06f, 0.2f, 0.5f, 1.f}) {
+        EXPECT_NEAR(Mathf::GammaToLinearSpace(v), toLinear(v), 1e-6) << v;
+        EXPECT_NEAR(Mathf::GammaToLinearSpace(Mathf::LinearToGammaSpace(v)), v, 1e-5f) << v;
+    }
+    for (float v : {0.f, 0.001f, 0.003f, 0.005f, 0.2f, 1.f})
+        EXPECT_NEAR(Mathf::LinearToGammaSpace(v), toGamma(v), 1e-6) << v;
+}
+
 TEST(Vector3, SmoothDampConverges) {
     Vec3 v(0), x(0), target(3, -4, 5);
     for (int i = 0; i < 300; ++i)

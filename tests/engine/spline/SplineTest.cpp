@@ -135,3 +135,28 @@ TEST(Spline, NearestPoint) {
     circle.GetNearestPoint(Vec3(0, 0, -5), &q);
     ExpectNear(q, Vec3(0, 0, -1), 1e-3f);
 }
+
+TEST(Spline, ParameterToDistanceAtTheEnds) {
+    Spline line(SplineType::Linear);
+    line.Add(Vec3(0, 0, 0));
+    line.Add(Vec3(4, 0, 0));
+    line.Add(Vec3(4, 3, 0));
+    EXPECT_NEAR(line.ParameterToDistance(0.f), 0.f, 1e-5f);
+    EXPECT_NEAR(line.ParameterToDistance(1.f), 7.f, 1e-3f);
+    EXPECT_NEAR(line.ParameterToDistance(2.f), 7.f, 1e-3f);  // clamped on an open spline
+    EXPECT_NEAR(line.ParameterToDistance(0.5f), 4.f, 1e-3f);  // one segment each half
+}
+
+// On a closed spline the nearest point's parameter stays in 0..1, also next to the seam.
+TEST(Spline, NearestPointNextToTheSeamOfAClosedSpline) {
+    Spline circle = Circle(SplineType::CatmullRom, 32, 1.f);
+    for (float seamSide : {0.f, 0.0005f, 0.9995f}) {
+        Vec3 probe = circle.EvaluatePosition(seamSide) * 2.f;
+        Vec3 q;
+        float t = circle.GetNearestPoint(probe, &q);
+        EXPECT_GE(t, 0.f) << seamSide;
+        EXPECT_LT(t, 1.f) << seamSide;
+        ExpectNear(q, circle.EvaluatePosition(seamSide), 2e-3f);
+        ExpectNear(circle.EvaluatePosition(t), q, 1e-5f);
+    }
+}

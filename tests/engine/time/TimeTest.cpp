@@ -80,6 +80,69 @@ TEST_F(TimeTest, UtcTicksAndLocalOffset) {
     EXPECT_DOUBLE_EQ(Time::LocalNowSeconds(), 5400.0);
 }
 
+TEST_F(TimeTest, UnscaledClocksIgnoreTheScaleAndTheCap) {
+    Time::SetTimeScale(0.f);
+    Time::SetMaximumDeltaTime(0.1f);
+    for (int i = 0; i < 4; ++i)
+        state.BeginFrame(0.25f);
+    EXPECT_FLOAT_EQ(Time::UnscaledTime(), 1.f);
+    EXPECT_FLOAT_EQ(Time::RealtimeSinceStartup(), 1.f);
+    EXPECT_FLOAT_EQ(Time::GetTime(), 0.f);
+    Time::SetTimeScale(1.f);
+    state.BeginFrame(0.25f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);  // capped
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.25f);
+    Time::SetMaximumDeltaTime(0.f);  // no cap
+    state.BeginFrame(0.25f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
+}
+
+TEST_F(TimeTest, StepsAtTheGuardKeepTheirRemainder) {
+    state.maxFixedStepsPerFrame = 8;
+    state.BeginFrame(8 * 0.02f + 0.01f);
+    EXPECT_EQ(state.TakeFixedSteps(), 8);
+    state.BeginFrame(0.01f);
+    EXPECT_EQ(state.TakeFixedSteps(), 1);  // 0.01 left over + 0.01
+}
+
+TEST_F(TimeTest, TimeWithoutFixedStepsIsNotBankedForLater) {
+    Time::SetFixedDeltaTime(0.f);
+    for (int i = 0; i < 10; ++i) {
+        state.BeginFrame(0.1f);
+        EXPECT_EQ(state.TakeFixedSteps(), 0);
+    }
+    Time::SetFixedDeltaTime(0.02f);
+    state.BeginFrame(0.02f);
+    EXPECT_EQ(state.TakeFixedSteps(), 1);
+}
+
+TEST_F(TimeTest, FixedUnscaledDeltaFollowsTheScale) {
+    struct Case {
+        float scale, expected;
+    };
+    for (Case c : {Case{1.f, 0.02f}, Case{0.5f, 0.04f}, Case{2.f, 0.01f}, Case{0.f, 0.02f}}) {
+        Time::SetTimeScale(c.scale);
+        EXPECT_FLOAT_EQ(Time::FixedUnscaledDeltaTime(), c.expected) << c.scale;
+    }
+}
+
+TEST_F(TimeTest, TimeSinceLevelLoadCountsFromTheLastLoad) {
+    for (int i = 0; i < 10; ++i)
+        state.BeginFrame(0.1f);
+    Time::ResetLevelLoadTime();
+    for (int i = 0; i < 5; ++i)
+        state.BeginFrame(0.1f);
+    EXPECT_NEAR(Time::TimeSinceLevelLoad(), 0.5f, 1e-5f);
+    EXPECT_NEAR(Time::GetTime(), 1.5f, 1e-5f);
+}
+
+TEST_F(TimeTest, UtcTicksFromAnInjectedClock) {
+    state.utcClock = [] { return 1735689600.0; };  // 2025-01-01T00:00:00Z
+    EXPECT_EQ(Time::UtcNowTicks(), 638712864000000000LL);
+    state.utcClock = [] { return 0.5; };
+    EXPECT_EQ(Time::UtcNowTicks(), 621355968000000000LL + 5000000LL);
+}
+
 TEST(TimeFallbackTest, WithoutWorldReadsQuietDefaults) {
     TimeState::SetCurrent(nullptr);
     EXPECT_EQ(Time::FrameCount(), 0);
