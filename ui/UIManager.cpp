@@ -4,13 +4,25 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "meta/DailyRewardUI.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/sculpting/core/ClayBar.h"
+#include "ui/EndOfGameScreen.h"
+#include "ui/StepsWidget.h"
 
 void UIManager::Awake() {
+    if (inst && inst != this) {
+        engine::Log::Error("Another UIManager was there");
+        engine::DestroyImmediate(inst->GetGameObject());
+    }
     inst = this;
+    engine::DontDestroyOnLoad(GetGameObject());
+    SubscribeScreens();
     ClayBarHooks::showWud = [](int i) {
         if (inst) inst->ShowWud(i);
     };
@@ -116,6 +128,30 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("homeButton", &UIManager::homeButton);
     t.Field("coinCounter", &UIManager::coinCounter);
     t.Field("vipBadge", &UIManager::vipBadge);
+    t.Field("inputs", &UIManager::inputs);
+    t.Field("menu", &UIManager::menu);
+    t.Field("hud", &UIManager::hud);
+    t.Field("shopUI", &UIManager::shopUI);
+    t.Field("endOfGame", &UIManager::endOfGame);
+    t.Field("endOfGameDelay", &UIManager::endOfGameDelay);
+    t.Field("tapToPlay", &UIManager::tapToPlay);
+    t.Field("levelText", &UIManager::levelText);
+    t.Field("levelTextGame", &UIManager::levelTextGame);
+    t.Field("levelTextFormatting", &UIManager::levelTextFormatting);
+    t.Field("startText", &UIManager::startText);
+    t.Field("stepsWidget", &UIManager::stepsWidget);
+    t.Field("stepsProgressionRoot", &UIManager::stepsProgressionRoot);
+    t.Field("stepProgression", &UIManager::stepProgression);
+    t.Field("progressionToFillAmount", &UIManager::progressionToFillAmount);
+    t.Field("progressionLerp", &UIManager::progressionLerp);
+    t.Field("ignoreLastStep", &UIManager::ignoreLastStep);
+    t.Field("pulseProgression", &UIManager::pulseProgression);
+    t.Field("pulseProgressionDelay", &UIManager::pulseProgressionDelay);
+    t.Field("pulseProgressionDuration", &UIManager::pulseProgressionDuration);
+    t.Field("pulseProgressionScale", &UIManager::pulseProgressionScale);
+    t.Field("pulseProgressionColorEase", &UIManager::pulseProgressionColorEase);
+    t.Method("EndOfGameInvoke", &UIManager::EndOfGameInvoke);
+    t.Method("OnTapPlay", &UIManager::OnTapPlay);
     t.Method("OpenShop", &UIManager::OpenShop);
     t.Method("LightOn", &UIManager::LightOn);
     t.Method("LightOff", &UIManager::LightOff);

@@ -1,16 +1,32 @@
 #pragma once
 // The UI root: one panel per game state, the clay bar and the HUD pieces the level flow uses.
 
+#include <string>
 #include <vector>
 
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Types.h"
+#include "engine/tween/Ease.h"
+#include "game/flow/GameManager.h"
 
 class DailyRewardUI;
+class EndOfGameScreen;
+class StepsWidget;
+namespace engine::ui {
+class Button;
+class Graphic;
+class GraphicRaycaster;
+class Image;
+class Text;
+}  // namespace engine::ui
 namespace Game {
 class Step;
-}
+class Steps;
+}  // namespace Game
 
 class UIManager : public engine::Component {
 public:
@@ -31,8 +47,45 @@ public:
     engine::Ref<engine::GameObject> coinCounter;
     engine::Ref<engine::GameObject> vipBadge;
 
+    // Panels, one per state.
+    engine::Ref<engine::ui::GraphicRaycaster> inputs;
+    engine::Ref<engine::GameObject> menu;
+    engine::Ref<engine::GameObject> hud;
+    engine::Ref<engine::GameObject> shopUI;
+    engine::Ref<EndOfGameScreen> endOfGame;
+    float endOfGameDelay = 0.f;
+    engine::Ref<engine::ui::Button> tapToPlay;
+    engine::Ref<engine::ui::Text> levelText;
+    engine::Ref<engine::ui::Text> levelTextGame;
+    std::string levelTextFormatting = "levelformatting";
+    engine::Ref<engine::ui::Text> startText;
+
+    // Step bar.
+    engine::Ref<StepsWidget> stepsWidget;
+    engine::Ref<engine::GameObject> stepsProgressionRoot;
+    engine::Ref<engine::ui::Image> stepProgression;
+    engine::AnimationCurve progressionToFillAmount = engine::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
+    float progressionLerp = 0.25f;
+    bool ignoreLastStep = true;
+    engine::Ref<engine::ui::Graphic> pulseProgression;
+    float pulseProgressionDelay = 0.f;
+    float pulseProgressionDuration = 0.5f;
+    engine::Vec3 pulseProgressionScale{2.f, 2.f, 2.f};
+    engine::Ease pulseProgressionColorEase = engine::Ease::InQuad;
+
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
+
+    // Re-applies the panels of the current state.
+    void RefreshUI();
+    void RefreshLevelUI();
+    int GetLevelDay() const;
+    // Delayed call by name: shows the end-of-level screen.
+    void EndOfGameInvoke();
+    void OnTapPlay();
+    void OnBusy(int count);
+    bool PulsedStep() const { return pulsedStep_; }
     // Hides the clay bar and resets its pieces.
     void HideClayBar();
     // Sets the clay bar up for a level, once per level, unless the feature or the level says no.
@@ -51,6 +104,17 @@ public:
     const std::vector<int>& FlyingPieces() const { return flights_; }
 
 private:
+    void OnStateChanged(Game::GameManager::State state, Game::GameManager::State old);
+    void OnInitSteps(Game::Steps* steps);
+    void OnStepActivated(Game::Steps* steps, int activeStep);
+    void OnFinishedSteps(Game::Steps* steps);
+    void PulseProgression();
+    void UpdateProgressionBar();
+    void SubscribeScreens();
+
+    engine::Color pulseProgressionDefaultColor{1.f, 1.f, 1.f, 1.f};
+    bool pulsedStep_ = false;
+    bool subscribed_ = false;
     float clayFill_ = 0.f;
     std::vector<int> flights_;
 };

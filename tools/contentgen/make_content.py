@@ -11,7 +11,8 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_economy  # noqa: E402
+import make_economy
+import make_loop  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -333,7 +334,7 @@ def write_documents():
     save("scenes/main.json", {"format": "scene", "objects": [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
-        {"name": "UI", "components": [{"type": "UIManager"}]},
+        make_loop.ui_root(),
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
@@ -459,6 +460,7 @@ def main():
     write_gltf(out, base, target, nb, nt, uvs, tris)
     write_documents()
     make_economy.write_resources(CONTENT, save)
+    make_loop.write_sprites(CONTENT)
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

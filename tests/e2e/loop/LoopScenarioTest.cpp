@@ -1,0 +1,204 @@
+// The level loop headless on the real content: a fresh player plays the first level under its step bar,
+// the end screen rates it and pays its coins once through a tap on Claim, the next level is built into
+// the menu, Play starts it, and a relaunch lands on the menu of that level.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "services/wallet/CurrencyCounter.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
+#include "steps/sculpting/core/SculptableMesh.h"
+#include "ui/EndOfGameScreen.h"
+#include "ui/Step.h"
+#include "ui/StepsWidget.h"
+#include "ui/UIManager.h"
+
+using Game::GameManager;
+
+namespace {
+
+class LoopScenario : public ::testing::Test {
+protected:
+    LoopScenario() {
+        dataDir_ = std::filesystem::temp_directory_path() / ("loop_e2e_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::Paths::SetPersistentDataPath(dataDir_.string());
+        engine::PlayerPrefs::Reload();
+        engine::PlayerPrefs::DeleteAll();
+        engine::Content::SetRoot(GAME_SOURCE_DIR "/content");
+        display_ = engine::Display::CreateNull(540, 960);
+        world_ = std::make_unique<engine::World>();
+    }
+    ~LoopScenario() override {
+        world_.reset();
+        display_.reset();
+        engine::Content::SetRoot("");
+        std::filesystem::remove_all(dataDir_);
+    }
+    template <class F>
+    bool RunUntil(F cond, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            Frame();
+        }
+        return cond();
+    }
+    void Frame() {
+        world_->Step(1.f / 60.f);
+        if (display_) display_->Present();
+    }
+    // A tap in the middle of a UI object, through the input feed and the event system.
+    void Tap(engine::Component* c) {
+        auto* rt = c->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        const auto k = rt->GetWorldCorners();
+        const engine::Vec2 p((k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f);
+        auto& feed = world_->GetInputFeed();
+        feed.PointerDown(p);
+        Frame();
+        feed.PointerUp(p);
+        Frame();
+    }
+    void StartGame() {
+        ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return GameManager::inst && UIManager::inst && !GameManager::inst->IsBuilding() &&
+                       GameManager::inst->GetSteps();
+            },
+            60 * 20));
+    }
+    void SculptUntilDone(SculptableMesh* mesh, Game::Step* step) {
+        auto& feed = world_->GetInputFeed();
+        const float w = static_cast<float>(engine::Screen::Width());
+        const float h = static_cast<float>(engine::Screen::Height());
+        const engine::Vec2 c(w * 0.5f, h * 0.5f);
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 0.99f;
+             ++drags) {
+            feed.PointerDown(c);
+            Frame();
+            const float phase = static_cast<float>(drags) * 0.7f;
+            for (int f = 1; f <= 120 && !mesh->isFinishingUp(); ++f) {
+                const float t = static_cast<float>(f) / 120.f * 6.2831853f;
+                feed.PointerMove(c + engine::Vec2(std::sin(t * 2.f + phase) * w * 0.3f,
+                                                  std::sin(t * 3.f + phase * 0.5f) * h * 0.25f));
+                Frame();
+            }
+            feed.PointerUp(c);
+            Frame();
+        }
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Display> display_;
+    std::unique_ptr<engine::World> world_;
+};
+
+TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
+    StartGame();
+    GameManager* gm = GameManager::inst;
+    UIManager* ui = UIManager::inst;
+    // A new player goes straight into the first level, under its step bar.
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing; }, 60 * 5));
+    EXPECT_EQ(gm->GetCurrentLevel(), 0);
+    ASSERT_NE(ui->hud.Get(), nullptr);
+    EXPECT_TRUE(ui->hud->IsActiveSelf());
+    EXPECT_FALSE(ui->menu->IsActiveSelf());
+    StepsWidget* bar = ui->stepsWidget.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetNumSteps(), static_cast<int>(gm->GetSteps()->steps.size()));
+    Frame();
+    EXPECT_EQ(bar->GetIcon(0)->GetState(), Step::State::Active);
+
+    auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
+    ASSERT_NE(step, nullptr);
+    SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
+    SculptUntilDone(mesh, step);
+    world_->RunFor(0.8f);
+    // The progress bar followed the step towards full.
+    EXPECT_GT(ui->stepProgression->GetFillAmount(), 0.9f);
+    EXPECT_TRUE(ui->PulsedStep());
+
+    // Next ends the level; the end screen rates it.
+    auto* clear = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_NE(clear, nullptr);
+    Tap(clear->next->GetTransform());
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
+    EndOfGameScreen* end = ui->endOfGame.Get();
+    ASSERT_NE(end, nullptr);
+    // An interstitial may hold the game for a few seconds first.
+    ASSERT_TRUE(RunUntil([&] { return end->GetGameObject()->IsActiveSelf(); }, 60 * 10));
+    EXPECT_FALSE(ui->hud->IsActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return end->claimRV->GetGameObject()->IsActiveSelf(); }, 60 * 15));
+    const int stars = end->GetNumStars();
+    EXPECT_GE(stars, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(end->stars[static_cast<size_t>(i)]->IsActiveSelf(), i < stars) << "star " << i;
+    const int due = end->GetRewardValue();
+    EXPECT_EQ(due, stars == 3 ? 100 : stars == 2 ? 75 : 50);
+
+    // The claim is a tap through the event system; a second tap pays nothing more.
+    const int before = CurrencyCounter::GetCurrency(Currency::Coin);
+    engine::ui::Button* claim = end->claim.Get();
+    ASSERT_NE(claim, nullptr);
+    Tap(claim);
+    EXPECT_TRUE(end->IsClaimed());
+    Tap(claim);
+    ASSERT_TRUE(
+        RunUntil([&] { return CurrencyCounter::GetCurrency(Currency::Coin) >= before + due; }, 60 * 10));
+    world_->RunFor(1.f);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), before + due);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("lev", -1), 1);
+
+    // The next level is built into the menu; Play starts it.
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
+    EXPECT_EQ(gm->GetCurrentLevel(), 1);
+    EXPECT_TRUE(ui->menu->IsActiveSelf());
+    EXPECT_FALSE(end->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), before + due);
+    Tap(ui->tapToPlay.Get());
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing; }, 60 * 5));
+    EXPECT_TRUE(ui->hud->IsActiveSelf());
+}
+
+TEST_F(LoopScenario, ARelaunchLandsOnTheMenuOfTheSavedLevel) {
+    engine::PlayerPrefs::SetInt("lev", 1);
+    engine::PlayerPrefs::SetInt("day", 1);
+    engine::PlayerPrefs::Save();
+    StartGame();
+    GameManager* gm = GameManager::inst;
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 5));
+    world_->RunFor(0.5f);
+    EXPECT_EQ(gm->GetState(), GameManager::State::Menu);
+    EXPECT_EQ(gm->GetCurrentLevel(), 1);
+    UIManager* ui = UIManager::inst;
+    EXPECT_TRUE(ui->menu->IsActiveSelf());
+    EXPECT_FALSE(ui->hud->IsActiveSelf());
+    ASSERT_NE(ui->levelText.Get(), nullptr);
+    EXPECT_EQ(ui->levelText->GetText(), "LEVEL 2");
+}
+
+}  // namespace

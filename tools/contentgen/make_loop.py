@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The screens that close the level loop: the menu (level caption and Play), the in-level HUD (step icons
+and the step's progress bar) and the end-of-level screen (three rating bars, stars, reward claim plain or
+x3 after a video, retry). make_content.py calls ui_root() while it writes the main scene and
+write_sprites() for the pictures; run it from the repository root: python3 tools/contentgen/make_content.py"""
+
+import math
+import os
+
+import make_economy as eco
+
+UI = eco.UI_LAYER
+ROOT = "UI/Screens"
+
+
+def star(n, filled):
+    """A five-pointed star, gold when earned, a pale outline otherwise."""
+    c = (n - 1) / 2.0
+    outer, inner = n * 0.48, n * 0.2
+
+    def inside(x, y):
+        ang = math.atan2(x - c, c - y)
+        r = math.hypot(x - c, y - c)
+        k = (ang % (2 * math.pi / 5)) / (2 * math.pi / 5)
+        k = abs(k - 0.5) * 2  # 1 at the points, 0 between them
+        edge = inner + (outer - inner) * k ** 1.6
+        return edge - r
+
+    def px(x, y):
+        d = inside(x, y)
+        a = max(0.0, min(1.0, d + 0.5))
+        if a <= 0:
+            return bytes((0, 0, 0, 0))
+        if filled:
+            col = (255, 200, 40) if d > 5 else (220, 140, 20)
+            shine = max(0.0, 1.0 - math.hypot(x - c * 0.8, y - c * 0.7) / (n * 0.45))
+            col = tuple(min(255, int(v + 40 * shine)) for v in col)
+        else:
+            col = (120, 110, 140) if d < 5 else (200, 195, 215)
+        return bytes(col + (int(255 * a),))
+    return px
+
+
+def dot(n, rgb, ring=None):
+    """A round step icon, with an optional lighter ring."""
+    c = (n - 1) / 2.0
+
+    def px(x, y):
+        d = math.hypot(x - c, y - c)
+        a = max(0.0, min(1.0, n / 2.0 - d))
+        col = rgb
+        if ring and d > n * 0.36:
+            col = ring
+        return bytes(tuple(col) + (int(255 * a),))
+    return px
+
+
+def write_sprites(content):
+    ui = os.path.join(content, "resources", "ui")
+    eco.write_png(os.path.join(ui, "star.png"), 128, 128, star(128, True))
+    eco.write_png(os.path.join(ui, "star_empty.png"), 128, 128, star(128, False))
+    eco.write_png(os.path.join(ui, "panel.png"), 600, 600, eco.rounded(600, 600, 70, (255, 250, 240), (240, 226, 210)))
+    eco.write_png(os.path.join(ui, "step_done.png"), 96, 96, dot(96, (80, 200, 110), (140, 230, 160)))
+    eco.write_png(os.path.join(ui, "step_active.png"), 96, 96, dot(96, (255, 190, 50), (255, 235, 150)))
+    eco.write_png(os.path.join(ui, "step_coming.png"), 96, 96, dot(96, (190, 185, 200), (225, 222, 232)))
+
+
+rect, fill, text, raw = eco.rect, eco.fill, eco.text, eco.raw
+
+
+def button(name, label, r, colour, active=True, size=64):
+    return {"name": name, "layer": UI, "active": active, "components": [
+        r, raw("ui/button.png", colour), {"type": "UI.Button"}],
+        "children": [text("Label", label, size, (1, 1, 1, 1), r=fill())]}
+
+
+def bar(name, caption, y):
+    path = ROOT + "/EndOfGame/Panel/" + name
+    return {"name": name, "layer": UI, "components": [
+        rect((0.5, 1), (0.5, 1), (0, y), (760, 120), (0.5, 1)),
+        {"type": "Game.RatingWidget", "fields": {
+            "filler": {"ref": path + "/Track/Fill"}, "full": {"ref": path + "/Full"},
+            "m_categoryName": {"ref": path + "/Caption"}, "fillSpeed": 1.2}}],
+        "children": [
+            text("Caption", caption, 40, (0.42, 0.3, 0.5, 1), "MiddleLeft",
+                 rect((0, 1), (1, 1), (0, 0), (0, 50), (0.5, 1))),
+            {"name": "Track", "layer": UI, "components": [
+                rect((0, 0), (1, 0), (0, 0), (0, 56), (0.5, 0)), raw("ui/pill.png", (0.85, 0.82, 0.9, 1), False)],
+             "children": [{"name": "Fill", "layer": UI, "components": [
+                 rect((0, 0), (1, 1), (0, 0), (-12, -12)),
+                 {"type": "UI.Image", "fields": {"color": [0.36, 0.8, 0.45, 1], "type": "Filled",
+                                                 "fillMethod": "Horizontal", "fillAmount": 0,
+                                                 "raycastTarget": False}}]}]},
+            {"name": "Full", "layer": UI, "active": False, "components": [
+                rect((1, 0), (1, 0), (30, 28), (90, 90)), raw("ui/star.png", raycast=False)]}]}
+
+
+def stars():
+    out = []
+    for i, x in enumerate((-220, 0, 220)):
+        y = -330 if i != 1 else -290
+        out.append({"name": "Slot%d" % i, "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (x, y), (190, 190)), raw("ui/star_empty.png", raycast=False)],
+            "children": [{"name": "Star", "layer": UI, "active": False, "components": [
+                fill(), raw("ui/star.png", raycast=False)]}]})
+    return out
+
+
+def end_of_game():
+    p = ROOT + "/EndOfGame/Panel"
+    panel = {"name": "Panel", "layer": UI, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 60), (960, 1500)), raw("ui/panel.png", raycast=True)],
+        "children": [
+            text("Title", "LEVEL COMPLETED!", 78, (0.55, 0.25, 0.65, 1), "MiddleCenter",
+                 rect((0.5, 1), (0.5, 1), (0, -70), (900, 120), (0.5, 1))),
+            *stars(),
+            bar("Resemblance", "LIKENESS", -560),
+            bar("Art", "ART", -720),
+            bar("Color", "COLOUR", -880),
+            {"name": "Reward", "layer": UI, "active": False, "components": [
+                rect((0.5, 1), (0.5, 1), (0, -1060), (420, 130)), raw("ui/pill.png", raycast=False)],
+             "children": [
+                 {"name": "Coin", "layer": UI, "components": [rect((0, 0.5), (0, 0.5), (75, 0), (100, 100)),
+                                                             raw("ui/coin.png", raycast=False)]},
+                 text("Amount", "+0", 72, (1, 0.93, 0.6, 1), "MiddleCenter", rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
+            button("Claim", "CLAIM", rect((0.5, 0), (0.5, 0), (-230, 90), (400, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1)),
+            button("ClaimRV", "CLAIM x3", rect((0.5, 0), (0.5, 0), (230, 90), (400, 150), (0.5, 0)),
+                   (1.0, 0.6, 0.15, 1), active=False),
+            button("Continue", "CONTINUE", rect((0.5, 0), (0.5, 0), (0, 90), (480, 150), (0.5, 0)),
+                   (0.3, 0.6, 0.9, 1), active=False),
+            {"name": "Retry", "layer": UI, "active": False, "components": [
+                rect((0.5, 0), (0.5, 0), (0, 90), (480, 150), (0.5, 0))],
+             "children": [button("Button", "TRY AGAIN", fill(), (0.9, 0.35, 0.35, 1))]}]}
+    return {"name": "EndOfGame", "layer": UI, "active": False, "components": [
+        fill(), {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.55]}},
+        {"type": "Game.EndOfGameScreen", "fields": {
+            "levelComplete": {"ref": p + "/Title"},
+            "ressemblance": {"ref": p + "/Resemblance"}, "art": {"ref": p + "/Art"}, "color": {"ref": p + "/Color"},
+            "rewardAmountGroup": {"ref": p + "/Reward"}, "rewardAmount": {"ref": p + "/Reward/Amount"},
+            "claim": {"ref": p + "/Claim"}, "claimRV": {"ref": p + "/ClaimRV"},
+            "continueButton": {"ref": p + "/Continue"}, "retryCannotCollect": {"ref": p + "/Retry"},
+            "retryButton": {"ref": p + "/Retry/Button"},
+            "stars": [{"ref": p + "/Slot%d/Star" % i} for i in range(3)],
+            "oneStarReward": {"currency": "Coin", "quantity": 50},
+            "twoStarsReward": {"currency": "Coin", "quantity": 75},
+            "threeStarsReward": {"currency": "Coin", "quantity": 100},
+            "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3}}],
+        "children": [panel]}
+
+
+def menu():
+    return {"name": "Menu", "layer": UI, "active": False, "components": [fill()], "children": [
+        text("LevelText", "LEVEL 1", 110, (0.45, 0.22, 0.6, 1), "MiddleCenter",
+             rect((0.5, 1), (0.5, 1), (0, -330), (900, 160), (0.5, 1))),
+        {"name": "Play", "layer": UI, "components": [
+            rect((0.5, 0), (0.5, 0), (0, 330), (620, 220), (0.5, 0)), raw("ui/button.png", (0.3, 0.78, 0.42, 1)),
+            {"type": "UI.Button"}],
+         "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]}]}
+
+
+def hud():
+    h = ROOT + "/Hud"
+    return {"name": "Hud", "layer": UI, "active": False, "components": [fill()], "children": [
+        text("LevelText", "LEVEL 1", 56, (0.45, 0.22, 0.6, 1), "MiddleCenter",
+             rect((0.5, 1), (0.5, 1), (0, -70), (600, 80), (0.5, 1))),
+        {"name": "Steps", "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -170), (700, 90), (0.5, 1)),
+            {"type": "UI.HorizontalLayoutGroup", "fields": {"spacing": 30, "childAlignment": 4,
+                                                            "childControlWidth": False,
+                                                            "childControlHeight": False,
+                                                            "childForceExpandWidth": False,
+                                                            "childForceExpandHeight": False}},
+            {"type": "StepsWidget", "fields": {"iconTemplate": {"ref": h + "/Steps/Icon"}}}],
+         "children": [{"name": "Icon", "layer": UI, "active": False, "components": [
+             rect((0.5, 0.5), (0.5, 0.5), (0, 0), (80, 80)), raw("ui/step_coming.png", raycast=False),
+             {"type": "Step", "fields": {"image": {"ref": h + "/Steps/Icon"},
+                                         "validatedSprite": {"asset": "ui/step_done.png"},
+                                         "activeSprite": {"asset": "ui/step_active.png"},
+                                         "comingSprite": {"asset": "ui/step_coming.png"}}}]}]},
+        {"name": "Progress", "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/pill.png", (0.85, 0.82, 0.9, 1), False)],
+         "children": [
+             {"name": "Fill", "layer": UI, "components": [
+                 rect((0, 0), (1, 1), (0, 0), (-14, -14)),
+                 {"type": "UI.Image", "fields": {"color": [1.0, 0.72, 0.2, 1], "type": "Filled",
+                                                 "fillMethod": "Horizontal", "fillAmount": 0,
+                                                 "raycastTarget": False}}]},
+             {"name": "Pulse", "layer": UI, "active": False, "components": [
+                 fill(), raw("ui/pill.png", (1, 1, 0.8, 0.9), False)]}]}]}
+
+
+def ui_root():
+    """The UI root object of the main scene with its screens canvas."""
+    s = ROOT
+    screens = {"name": "Screens", "layer": UI, "components": [
+        {"type": "UI.RectTransform"},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 15}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "UI.GraphicRaycaster"}],
+        "children": [menu(), hud(), end_of_game()]}
+    return {"name": "UI", "components": [{"type": "UIManager", "fields": {
+        "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
+        "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6,
+        "tapToPlay": {"ref": s + "/Menu/Play"}, "startText": {"ref": s + "/Menu/Play/StartText"},
+        "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
+        "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
+        "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
+        "ignoreLastStep": False}}], "children": [screens]}

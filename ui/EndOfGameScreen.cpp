@@ -1,0 +1,367 @@
+#include "ui/EndOfGameScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/math/Random.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/text/TextManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/Customers.h"
+#include "game/stage/Pause.h"
+#include "game/stage/RatingEvaluator.h"
+#include "services/ads/AdHandler.h"
+#include "services/rewards/Rewarder.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/wallet/CurrencyCounter.h"
+#include "ui/RatingWidget.h"
+#include "ui/UIManager.h"
+
+using Game::GameManager;
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.Get()) g->SetActive(on);
+}
+template <class C>
+void ShowOf(const engine::Ref<C>& c, bool on) {
+    if (C* p = c.Get()) p->GetGameObject()->SetActive(on);
+}
+std::string Formatted(const std::string& key, int n) {
+    std::string f = Brae::Txt::TextManager::T(key, "global");
+    const auto at = f.find("{0}");
+    return at == std::string::npos ? f : f.replace(at, 3, std::to_string(n));
+}
+bool Released() {
+    return engine::Input::GetMouseButtonUp(0);
+}
+}  // namespace
+
+void EndOfGameScreen::Awake() {
+    DEBUGForceNumStars = -1;
+    auto bind = [this](const engine::Ref<engine::ui::Button>& b, auto fn) {
+        if (engine::ui::Button* p = b.Get()) p->onClick.Add(this, fn);
+    };
+    bind(claim, [this] { OnTapClaim(1, true); });
+    bind(claimWithAmount, [this] { OnTapClaim(1, true); });
+    bind(claimRV, [this] { OnClaimRV(); });
+    bind(claimRVWithAmount, [this] { OnClaimRV(); });
+    bind(continueButton, [this] { OnTapContinue(); });
+    bind(retryButton, [] {
+        if (GameManager::inst) GameManager::inst->Restart();
+    });
+}
+
+void EndOfGameScreen::OnEnable() {
+    claimed_ = false;
+    askingVideo_ = false;
+    StartCoroutine(VictoryCR());
+}
+
+void EndOfGameScreen::OnDisable() {
+    engine::Tweens::Complete(GetTransform());
+    CancelInvoke();
+    StopAllCoroutines();
+    reward_.reset();
+}
+
+void EndOfGameScreen::HideAll() {
+    for (auto* bar : {ressemblance.Get(), art.Get(), color.Get()})
+        if (bar) bar->Reset();
+    for (auto& s : stars)
+        Show(s, false);
+    Show(polaroid, false);
+    Show(bgImage, false);
+    ShowOf(continueButton, false);
+    ShowOf(claimRV, false);
+    ShowOf(claimRVWithAmount, false);
+    Show(retryCannotCollect, false);
+    Show(rewardAmountGroup, false);
+}
+
+int EndOfGameScreen::ComputeVipReward() const {
+    const auto saved = engine::Random::GetState();
+    const int level = GameManager::inst ? GameManager::inst->GetLoadedLevel() : 0;
+    engine::Random::InitState(static_cast<uint32_t>(level * 13 + 457));
+    const int draw = engine::Random::Range(vipRewardMin, vipRewardMax + 1);
+    engine::Random::SetState(saved);
+    return draw * UnlockManager::RewardMultiplier;
+}
+
+void EndOfGameScreen::ComputeReward() {
+    reward_.reset();
+    vipReward_ = 0;
+    GameManager* gm = GameManager::inst;
+    if (!gm || gm->isDryRun()) return;
+    const Reward* base = numStars_ >= 3   ? &threeStarsReward
+                         : numStars_ == 2 ? &twoStarsReward
+                         : numStars_ == 1 ? &oneStarReward
+                                          : nullptr;
+    if (!base) return;
+    reward_ = base->Clone();
+    reward_->quantity *= UnlockManager::RewardMultiplier;
+    if (GameManager::PriceOfferBoardMode)
+        if (Rewarder* r = Rewarder::Instance())
+            reward_->quantity += r->GetClientOfferReward(gm->GetLoadedLevel());
+    if (gm->GetLevelData() && gm->GetLevelData()->vip) vipReward_ = ComputeVipReward();
+}
+
+void EndOfGameScreen::PrepareTexts() {
+    if (reward_) {
+        if (engine::ui::Text* t = rewardAmount.Get())
+            t->SetText(Formatted(rewardAmountFormatting, reward_->quantity));
+        GameManager* gm = GameManager::inst;
+        Show(vip, gm && gm->GetLevelData() && gm->GetLevelData()->vip);
+        if (engine::ui::Text* t = vipRewardText.Get()) t->SetText(Formatted(vipRewardFormatting, vipReward_));
+    }
+    if (engine::ui::Text* t = levelComplete.Get()) {
+        const int day = UIManager::inst ? UIManager::inst->GetLevelDay() : 1;
+        t->SetText(Formatted(reward_ ? levelCompleteTextFormatting : levelFailedTextFormatting, day));
+        t->GetGameObject()->SetActive(!GameManager::isClayLevel);
+    }
+}
+
+engine::Coroutine EndOfGameScreen::WaitUnlessUserTouchesScreenCR(float howLong, bool waitForUp) {
+    while (Pause::isPaused() || engine::Input::GetMouseButton(0))
+        co_await nullptr;
+    const float start = engine::Time::GetTime();
+    auto passed = [&] { return engine::Time::GetTime() - start >= howLong; };
+    bool down = false;
+    while (!passed()) {
+        if (engine::Input::GetMouseButtonDown(0)) {
+            down = true;
+            break;
+        }
+        co_await nullptr;
+    }
+    if (waitForUp && down && !passed())
+        while (!engine::Input::GetMouseButtonUp(0) && !passed())
+            co_await nullptr;
+}
+
+engine::Coroutine EndOfGameScreen::FillBars(float r, float a, float c) {
+    const std::pair<Game::RatingWidget*, float> bars[] = {
+        {ressemblance.Get(), r}, {art.Get(), a}, {color.Get(), c}};
+    for (const auto& [bar, value] : bars) {
+        if (!bar) continue;
+        // A release fills what is left at once.
+        if (Released()) {
+            bar->Fill(value, true);
+            continue;
+        }
+        const float d = bar->Fill(value, false);
+        co_await WaitUnlessUserTouchesScreenCR(d + waitBetweenFills, true);
+    }
+}
+
+engine::Coroutine EndOfGameScreen::ShowStars() {
+    const int n = std::min<int>(numStars_, static_cast<int>(stars.size()));
+    if (Released()) {
+        for (int i = 0; i < n; ++i)
+            Show(stars[static_cast<size_t>(i)], true);
+        co_return;
+    }
+    co_await engine::WaitForSeconds(starsDelay);
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* s = stars[static_cast<size_t>(i)].Get();
+        if (!s) continue;
+        s->SetActive(true);
+        if (OnStar.HasSubscribers()) OnStar.Invoke(i);
+        co_await engine::WaitForSeconds(starPunchDelay);
+        auto punch = engine::DOPunchScale(s->GetTransform(), starPunchScale, starPunchScaleDuration,
+                                          starPunchScaleVibrato, starPunchScaleElasticity);
+        co_await engine::WaitWhile([punch] { return punch.IsActive() && !punch.IsComplete(); });
+    }
+    co_await engine::WaitForSeconds(showPolaroidDelay);
+}
+
+engine::Coroutine EndOfGameScreen::VictoryCR() {
+    HideAll();
+    GameManager* gm = GameManager::inst;
+    float r = 0.f, a = 0.f, c = 0.f;
+    numStars_ = gm && gm->GetSteps() ? Game::RatingEvaluator::Evaluate(gm->GetSteps(), r, a, c) : 0;
+    if (DEBUGForceNumStars != -1) numStars_ = DEBUGForceNumStars;
+    ComputeReward();
+    PrepareTexts();
+    if (gm)
+        if (Game::Customers* cu = gm->GetCustomers()) {
+            cu->Finish(gm->GetSteps() ? gm->GetSteps()->root.Get() : nullptr, numStars_);
+            cu->ShowCustomerEmotion(true);
+        }
+    co_await WaitUnlessUserTouchesScreenCR(waitBeforeFills, true);
+    co_await FillBars(r, a, c);
+    co_await ShowStars();
+    Show(polaroid, true);
+    Show(bgImage, true);
+    if (OnShowPolaroid.HasSubscribers()) OnShowPolaroid.Invoke();
+    ReportOutcome();
+    ShowClaimRV();
+}
+
+void EndOfGameScreen::ReportOutcome() {
+    GameManager* gm = GameManager::inst;
+    if (!gm) return;
+    if (gm->isDryRun()) {
+        ShowOf(continueButton, true);
+        if (numStars_ > 0)
+            gm->LevelCompleted(numStars_);
+        else
+            gm->LevelFailed();
+    } else if (reward_) {
+        gm->LevelCompleted(numStars_);
+    } else {
+        Show(retryCannotCollect, true);
+        gm->LevelFailed();
+    }
+    GameManager::RestartIsCLayLevel = GameManager::isClayLevel;
+}
+
+void EndOfGameScreen::ShowClaimRV() {
+    if (!reward_) return;
+    if (ClaimRVShowAmount && claimRVWithAmount.Get()) {
+        ShowOf(claimRVWithAmount, true);
+        if (engine::ui::Text* t = claimRVAmount.Get())
+            t->SetText(std::to_string(reward_->quantity * rvMultiplier));
+    } else {
+        ShowOf(claimRV, true);
+    }
+    if (engine::GameObject* g = rewardAmountGroup.Get()) {
+        g->SetActive(true);
+        engine::DOPunchScale(g->GetTransform(), rewardPunchScale, rewardPunchScaleDuration,
+                             rewardPunchScaleVibrato, rewardPunchScaleElasticity)
+            .SetDelay(rewardPunchDelay);
+    }
+}
+
+void EndOfGameScreen::OnClaimRV() {
+    // One video at a time, and none once the reward is taken.
+    if (!reward_ || claimed_ || askingVideo_) return;
+    AdHandler* ads = AdHandler::Instance();
+    if (!ads) {
+        engine::Log::Error("No advert handler: paying the plain reward");
+        OnTapClaim(1, false);
+        return;
+    }
+    askingVideo_ = true;
+    engine::Ref<EndOfGameScreen> self(this);
+    ads->PlayRewardedAd(
+        "claimmultiplier",
+        [self] {
+            if (EndOfGameScreen* s = self.Get()) {
+                s->askingVideo_ = false;
+                s->OnTapClaim(s->rvMultiplier, false);
+            }
+        },
+        [self](const std::string* reason) {
+            engine::Log::Error("Rewarded video failed: {}", reason ? *reason : std::string("no reason"));
+            if (EndOfGameScreen* s = self.Get()) {
+                s->askingVideo_ = false;
+                s->OnTapClaim(1, false);
+            }
+        });
+}
+
+void EndOfGameScreen::OnTapClaim(int multiplier, bool plainClaim) {
+    if (!reward_ || claimed_) return;
+    claimed_ = true;
+    const int paid = vipReward_ + multiplier * reward_->quantity;
+    reward_->quantity = paid;
+    if (plainClaim) {
+        const int balance = CurrencyCounter::GetCurrency(Currency::Coin);
+        engine::Log::Info("count{}", balance);
+        if (GameManager::coinsGainedEvent.HasSubscribers())
+            GameManager::coinsGainedEvent.Invoke(paid, balance);
+    }
+    if (Rewarder* r = Rewarder::Instance()) r->Give(&*reward_);
+    Show(rewardAmountGroup, false);
+    ShowOf(claimRV, false);
+    ShowOf(claimRVWithAmount, false);
+    if (OnRewardCollected.HasSubscribers()) OnRewardCollected.Invoke();
+    GameManager* gm = GameManager::inst;
+    if (GameManager::isClayLevel) {
+        if (GameManager::clayLevelCompleted.HasSubscribers())
+            GameManager::clayLevelCompleted.Invoke(GameManager::ClayLevelStartType);
+        GameManager::ClayLevelStartType = " ";
+        engine::PlayerPrefs::SetInt("ClayLevelsIndex", engine::PlayerPrefs::GetInt("ClayLevelsIndex", 0) + 1);
+        engine::PlayerPrefs::SetInt("ClayEnd", 0);
+        engine::PlayerPrefs::Save();
+        GameManager::isClayLevel = false;
+    } else {
+        if (UIManager::addClay) {
+            UIManager::addClay = false;
+            engine::PlayerPrefs::SetInt("CurClayIndex", engine::PlayerPrefs::GetInt("CurClayIndex", 0) + 1);
+        }
+        if (gm) gm->MoveToNextLevel(false);
+    }
+    UIManager::isShowClay = false;
+    Invoke("LoadNextLevelInvoke",
+           loadNextLevelDelay + std::min(maxCoinsDelay, loadNextLevelDelayPerCoin * paid));
+}
+
+void EndOfGameScreen::LoadNextLevelInvoke() {
+    GameManager* gm = GameManager::inst;
+    if (!gm) return;
+    const bool toShop =
+        UIManager::ShopAutoJump && !gm->isDryRun() && gm->GetCurrentLevel() == UIManager::MinLevelForShop + 1;
+    gm->CreateLevel(toShop ? GameManager::SequenceMode::Shop : GameManager::SequenceMode::Menu);
+}
+
+void EndOfGameScreen::OnTapContinue() {
+    if (GameManager* gm = GameManager::inst) gm->CreateLevel(GameManager::SequenceMode::Menu);
+}
+
+ENGINE_TYPE(EndOfGameScreen, "Game.EndOfGameScreen", engine::Component) {
+    using E = EndOfGameScreen;
+    t.Field("levelComplete", &E::levelComplete);
+    t.Field("levelCompleteTextFormatting", &E::levelCompleteTextFormatting);
+    t.Field("levelFailedTextFormatting", &E::levelFailedTextFormatting);
+    t.Field("ressemblance", &E::ressemblance);
+    t.Field("art", &E::art);
+    t.Field("color", &E::color);
+    t.Field("waitBeforeFills", &E::waitBeforeFills);
+    t.Field("waitBetweenFills", &E::waitBetweenFills);
+    t.Field("rewardAmountGroup", &E::rewardAmountGroup);
+    t.Field("rewardPunchScale", &E::rewardPunchScale);
+    t.Field("rewardPunchScaleDuration", &E::rewardPunchScaleDuration);
+    t.Field("rewardPunchDelay", &E::rewardPunchDelay);
+    t.Field("rewardAmount", &E::rewardAmount);
+    t.Field("rewardAmountFormatting", &E::rewardAmountFormatting);
+    t.Field("vip", &E::vip);
+    t.Field("vipRewardText", &E::vipRewardText);
+    t.Field("polaroid", &E::polaroid);
+    t.Field("bgImage", &E::bgImage);
+    t.Field("showPolaroidDelay", &E::showPolaroidDelay);
+    t.Field("claim", &E::claim);
+    t.Field("claimWithAmount", &E::claimWithAmount);
+    t.Field("claimRV", &E::claimRV);
+    t.Field("claimRVWithAmount", &E::claimRVWithAmount);
+    t.Field("claimRVAmount", &E::claimRVAmount);
+    t.Field("rvMultiplier", &E::rvMultiplier);
+    t.Field("continueButton", &E::continueButton);
+    t.Field("oneStarReward", &E::oneStarReward);
+    t.Field("twoStarsReward", &E::twoStarsReward);
+    t.Field("threeStarsReward", &E::threeStarsReward);
+    t.Field("vipRewardMin", &E::vipRewardMin);
+    t.Field("vipRewardMax", &E::vipRewardMax);
+    t.Field("stars", &E::stars);
+    t.Field("starsDelay", &E::starsDelay);
+    t.Field("starPunchDelay", &E::starPunchDelay);
+    t.Field("starPunchScale", &E::starPunchScale);
+    t.Field("retryCannotCollect", &E::retryCannotCollect);
+    t.Field("retryButton", &E::retryButton);
+    t.Field("loadNextLevelDelay", &E::loadNextLevelDelay);
+    t.Field("loadNextLevelDelayPerCoin", &E::loadNextLevelDelayPerCoin);
+    t.Field("maxCoinsDelay", &E::maxCoinsDelay);
+    t.Method("LoadNextLevelInvoke", &E::LoadNextLevelInvoke);
+    t.Method("ShowClaimRV", &E::ShowClaimRV);
+}
