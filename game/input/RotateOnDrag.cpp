@@ -82,6 +82,10 @@ Vec2 RotateOnDrag::GetDefaultDragRelativePosition() {
 }
 
 void RotateOnDrag::ComputeTargetRotation(Vec2 d, Vec2 offset, bool alwaysReverse) {
+    targetRotation = RotationFrom(startLocalRotation, d, offset, alwaysReverse);
+}
+
+Quat RotateOnDrag::RotationFrom(const Quat& base, Vec2 d, Vec2 offset, bool alwaysReverse) {
     const Settings& s = GetSettings();
     const bool r = alwaysReverse || reverse;
     float px = r ? -d.x : d.x;
@@ -91,7 +95,19 @@ void RotateOnDrag::ComputeTargetRotation(Vec2 d, Vec2 offset, bool alwaysReverse
     const float pitch = offset.x + py * s.rotationAmount.x;
     const float yaw = offset.y - px * s.rotationAmount.y;
     const Vec3 e = s.swapYAndZAngles ? Vec3(pitch, 0.f, yaw) : Vec3(pitch, yaw, 0.f);
-    targetRotation = startLocalRotation * engine::Quaternion::Euler(e);
+    return base * engine::Quaternion::Euler(e);
+}
+
+void RotateOnDrag::TurnBesideThePiece(bool held) {
+    if (held) {
+        turningBeside = true;
+        // The raw pointer's relative drag, reversed as for the empty source: the face follows the finger.
+        targetRotation =
+            RotationFrom(beforeTurn, GetDefaultDragRelativePosition(), Vec2(0.f), reverseRelativeDrag);
+    } else if (turningBeside) {
+        turningBeside = false;
+        targetRotation = beforeTurn;
+    }
 }
 
 void RotateOnDrag::SnapDragTargetRotation() {
@@ -108,12 +124,18 @@ void RotateOnDrag::FixedUpdate() {
     if (down && !GameUIUtils::HitsUI(Pointer::Position())) {
         validDrag = true;
         startDragPosition = Pointer::Position();
+        if (!turningBeside) beforeTurn = targetRotation;
     } else if (up) {
         validDrag = false;
     }
     const bool held = Pointer::Held() && validDrag;
     if (SphericalDrag* d = sphericalDrag.Get()) {
-        if (held) ComputeTargetRotation(d->position, s.rotationOffset, false);
+        if (held && d->IsValidDrag()) {
+            turningBeside = false;
+            ComputeTargetRotation(d->position, s.rotationOffset, false);
+        } else if (d->onlyPressesOnCenter) {
+            TurnBesideThePiece(held);
+        }
     } else if (PositionDrag* l = lipFillerDrag.Get()) {
         if (held) ComputeTargetRotation(l->position, s.rotationOffset, false);
     } else if (PositionDrag* i = iceSpongeDrag.Get()) {

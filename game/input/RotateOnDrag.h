@@ -66,8 +66,16 @@ public:
     static engine::Vec3 SwapYZ(engine::Vec2 v) { return engine::Vec3(v.x, 0, v.y); }
 
 private:
+    engine::Quat RotationFrom(const engine::Quat& base, engine::Vec2 d, engine::Vec2 offset,
+                              bool alwaysReverse);
+    void TurnBesideThePiece(bool held);
+
     Settings* current = nullptr;
     engine::Vec2 startDragPosition{0, 0};
+    // A press beside the piece (its spherical drag refused it): the piece turns with the finger from where
+    // it stood, and eases back there on release.
+    engine::Quat beforeTurn{1, 0, 0, 0};
+    bool turningBeside = false;
     engine::Quat startLocalRotation{1, 0, 0, 0};
     engine::Quat targetRotation{1, 0, 0, 0};
     bool canRotate = true;

@@ -7,6 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/input/GameUIUtils.h"
 #include "game/input/Pointer.h"
@@ -19,8 +22,24 @@ void SphericalDrag::OnEnable() {
     position = Vec2(0, 0);
 }
 
+bool SphericalDrag::PointHitsCenter(Vec2 screen) const {
+    engine::Transform* c = center.Get();
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!c || !cam) return false;
+    // The whole piece counts, also while a zone has moved the centre onto one of its parts; its own
+    // colliders are asked, whatever their layer and whatever stands in front (the tool).
+    while (c->GetParent())
+        c = c->GetParent();
+    const engine::Ray ray = cam->ScreenPointToRay(Vec3(screen, 0.f));
+    engine::RaycastHit hit;
+    for (engine::Collider* col : c->GetGameObject()->GetComponentsInChildren<engine::Collider>(false))
+        if (col->IsEnabled() && col->Raycast(ray, hit, engine::Physics::kInfinity)) return true;
+    return false;
+}
+
 void SphericalDrag::Update() {
-    if (Pointer::Down() && !GameUIUtils::HitsUI(Pointer::Position())) {
+    if (Pointer::Down() && !GameUIUtils::HitsUI(Pointer::Position()) &&
+        (!onlyPressesOnCenter || PointHitsCenter(Pointer::Position()))) {
         lastDragPosition = Pointer::Position();
         Drag();
         validDrag = true;
@@ -130,4 +149,5 @@ ENGINE_TYPE(SphericalDrag, "SphericalDrag", engine::Component) {
     t.Field("center", &SphericalDrag::center);
     t.Field("go", &SphericalDrag::go);
     t.Field("settings", &SphericalDrag::settings);
+    t.Field("onlyPressesOnCenter", &SphericalDrag::onlyPressesOnCenter);
 }

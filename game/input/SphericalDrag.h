@@ -26,6 +26,9 @@ public:
     engine::Ref<engine::Transform> center;
     engine::Ref<engine::GameObject> go;
     Settings settings;
+    // Only a press on the piece (the centre's topmost parent, with its colliders) starts a drag: the tool
+    // works on the piece, and a press beside it is the piece's turn.
+    bool onlyPressesOnCenter = false;
     engine::Event<> OnDragged;
     engine::Event<> OnValidDrag;
     engine::Vec2 position{0, 0};
@@ -50,6 +53,9 @@ public:
     engine::Quat ComputeBaseRotation(engine::Vec2 p);
     void ComputePositionFromTransform(float step);
     void RotateAndMoveGo();
+
+    // Whether the screen point, seen from the main camera, lands on the piece.
+    bool PointHitsCenter(engine::Vec2 screen) const;
 
 private:
     void Drag();

@@ -368,16 +368,16 @@ def write_documents():
 
     # The molding step scene: the piece on its turntable, the sequencer and the molding step.
     save("scenes/steps_molding.json", {"format": "scene", "objects": [
-        piece_object(),
+        piece_object(turn=(-30, -60)),
         steps_object("Steps_molding", ["Step_Molding"]),
         molding_step_object()]})
 
 
-def piece_object(template="models/HeadPiece", name="HeadPiece"):
+def piece_object(template="models/HeadPiece", name="HeadPiece", turn=(-30, -80)):
     """The piece on its turntable: the root every step of a step scene works on."""
     return {"name": "Piece", "transform": {"position": [0, 0, 0]},
             "components": [{"type": "RotateOnDrag", "fields": {
-                "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+                "settings": {"rotationAmount": list(turn), "rotationSlerp": 0.15}}}],
             "children": [{"template": template, "name": name}]}
 
 
@@ -393,14 +393,16 @@ def molding_step_object():
     for tag, p in ZONES:
         zones.append({"tag": tag, "prefab": {"asset": "models/ZoneMarker"}, "brushSize": 0.14,
                       "brushVelocityToStrength": 0.15, "brushMaxStrength": 0.25, "velocityToProgress": 0.02,
-                      "dragSettings": {"distance": 0.35, "anglesMovement": [35, 35], "dragSensitivity": 3,
+                      # The tool's travel on the sphere outruns the piece's turn, so the tool goes with the
+                      # finger while the piece turns the worked side towards the camera.
+                      "dragSettings": {"distance": 0.35, "anglesMovement": [45, 45], "dragSensitivity": 3,
                                        "rotationOffset": [90, 0, 0], "baseRotationAxis": [0, 0, -1]},
-                      "rotateSettings": {"rotationAmount": [-35, -60], "rotationSlerp": 0.15}})
+                      "rotateSettings": {"rotationAmount": [-25, -25], "rotationSlerp": 0.15}})
     return {"name": "Step_Molding", "active": False,
          "components": [{"type": "Game.MoldingStep", "fields": {
              "sculptableBrush": {"ref": "Step_Molding/Brush"}, "completionRatio": 0.95,
              "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4, "scoringType": "Ressemblance",
-             "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+             "rotateSettings": {"rotationAmount": [-30, -60], "rotationSlerp": 0.15}}}],
          "children": [
              {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9], "rotation": [0, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40,
@@ -411,7 +413,8 @@ def molding_step_object():
              {"name": "Brush", "components": [
                  {"type": "SphericalDrag", "fields": {
                      "center": {"ref": "Piece"}, "go": {"ref": "Step_Molding/Tool/Tip"},
-                     "settings": {"distance": 0.75, "anglesMovement": [60, 75], "dragSensitivity": 3,
+                     "onlyPressesOnCenter": True,
+                     "settings": {"distance": 0.75, "anglesMovement": [60, 110], "dragSensitivity": 3,
                                   "translationAmount": 0.0, "rotationOffset": [90, 0, 0],
                                   "baseRotationAxis": [0, 0, -1]}}},
                  {"type": "SculptableBrush", "fields": {

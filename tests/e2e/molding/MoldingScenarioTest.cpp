@@ -18,12 +18,14 @@
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
+#include "game/input/RotateOnDrag.h"
 #include "game/stage/ClearNext.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
@@ -159,6 +161,67 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     EXPECT_TRUE(step->isComplete());
     EXPECT_FALSE(brush->canSculpt);
+}
+
+// Tried in the desktop window as a new player would: a drag beside the head turns it with the finger and
+// leaves the tool where it is; a stroke on the head moves the tool over it.
+TEST_F(MoldingScenario, DraggingBesideTheHeadTurnsItWithTheFinger) {
+    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
+                   GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
+        },
+        60 * 20));
+    Game::Steps* steps = GameManager::inst->GetSteps();
+    auto* step = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
+    ASSERT_NE(step, nullptr);
+    RotateOnDrag* rod = steps->rotateOnDrag.Get();
+    ASSERT_NE(rod, nullptr);
+    engine::GameObject* tip = step->sculptableBrush->tools[0].tip.Get();
+    ASSERT_NE(tip, nullptr);
+    world_->RunFor(1.f);  // the tool's bounce at the start is over
+    engine::Camera* cam = engine::Camera::Main();
+    const auto face = [&] {
+        return cam->WorldToScreenPoint(rod->GetTransform()->TransformPoint(engine::Vec3(0, 0, -0.4f)));
+    };
+    auto& feed = world_->GetInputFeed();
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    struct Case {
+        engine::Vec2 move;
+        int axis;
+    };
+    for (Case c : {Case{{0.25f * w, 0}, 0}, Case{{-0.25f * w, 0}, 0}, Case{{0, 0.15f * h}, 1},
+                   Case{{0, -0.15f * h}, 1}}) {
+        const engine::Vec3 faceBefore = face();
+        const engine::Vec3 tipBefore = tip->GetTransform()->GetPosition();
+        const engine::Vec2 start(0.06f * w, 0.5f * h);  // beside the head
+        feed.PointerDown(start);
+        Frame();
+        for (int f = 1; f <= 20; ++f) {
+            feed.PointerMove(start + c.move * (static_cast<float>(f) / 20.f));
+            Frame();
+        }
+        const float moved = face()[c.axis] - faceBefore[c.axis];
+        EXPECT_GT(moved * c.move[c.axis], 0.f) << "the face went against the finger, axis " << c.axis;
+        EXPECT_LT(glm::length(tip->GetTransform()->GetPosition() - tipBefore), 1e-3f) << "the tool moved";
+        feed.PointerUp(start + c.move);
+        world_->RunFor(1.f);
+    }
+
+    // On the head: the tool goes with the finger.
+    const engine::Vec2 centre(0.5f * w, 0.5f * h);
+    const engine::Vec3 tipBefore = cam->WorldToScreenPoint(tip->GetTransform()->GetPosition());
+    feed.PointerDown(centre);
+    Frame();
+    for (int f = 1; f <= 20; ++f) {
+        feed.PointerMove(centre + engine::Vec2(0.1f * w * static_cast<float>(f) / 20.f, 0));
+        Frame();
+    }
+    EXPECT_GT(cam->WorldToScreenPoint(tip->GetTransform()->GetPosition()).x, tipBefore.x);
+    feed.PointerUp(centre + engine::Vec2(0.1f * w, 0));
+    Frame();
 }
 
 }  // namespace

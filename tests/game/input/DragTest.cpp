@@ -392,3 +392,77 @@ TEST(DragInterceptorTest, VerticalSwipeFiresOnceAndASidewaysMoveDisarms) {
     world.Step(1.f / 60.f);
     EXPECT_EQ(fired, 1);
 }
+
+namespace {
+// A unit cube piece in front of the camera (the camera looks along +z), its tool on a spherical drag
+// that only presses on the piece start.
+struct PieceRig {
+    Camera* cam = nullptr;
+    GameObject* piece = nullptr;
+    SphericalRig sphere;
+    RotateOnDrag* rod = nullptr;
+    PieceRig() {
+        Screen::SetSize(1000, 2000);
+        cam = MainCamera(Vec3(0, 0, -5));
+        piece = GameObject::Create("Piece");
+        GameObject* body = GameObject::Create("Body", piece->GetTransform());
+        body->AddComponent<BoxCollider>();
+        sphere.drag->center = piece->GetTransform();
+        sphere.drag->onlyPressesOnCenter = true;
+        sphere.drag->settings.dragSensitivity = 1.f;
+        rod = piece->AddComponent<RotateOnDrag>();
+        rod->settings.rotationSlerp = 1.f;
+        rod->sphericalDrag = sphere.drag;
+    }
+    // Where the face (the side towards the camera) shows on screen.
+    Vec3 FaceOnScreen() const {
+        return cam->WorldToScreenPoint(piece->GetTransform()->TransformPoint(Vec3(0, 0, -0.5f)));
+    }
+};
+}  // namespace
+
+TEST(RotateOnDragTest, DraggingBesideThePieceTurnsItWithTheFingerAndLeavesTheTool) {
+    World world;
+    PieceRig rig;
+    auto& feed = world.GetInputFeed();
+    struct Case {
+        Vec2 move;
+        int axis;  // the screen axis the face must follow
+    };
+    for (Case c :
+         {Case{Vec2(150, 0), 0}, Case{Vec2(-150, 0), 0}, Case{Vec2(0, 150), 1}, Case{Vec2(0, -150), 1}}) {
+        const Vec3 face = rig.FaceOnScreen();
+        const Vec2 start(150, 400);  // far from the cube
+        feed.PointerDown(start);
+        world.Step(kFixed);
+        feed.PointerMove(start + c.move);
+        world.RunFrames(3, kFixed);
+        const float moved = rig.FaceOnScreen()[c.axis] - face[c.axis];
+        EXPECT_GT(moved * c.move[c.axis], 0.f) << "move " << c.move.x << "," << c.move.y;
+        EXPECT_FLOAT_EQ(rig.sphere.drag->position.x, 0.f);  // the tool stays put
+        EXPECT_FLOAT_EQ(rig.sphere.drag->position.y, 0.f);
+        feed.PointerUp(start + c.move);
+        world.RunFrames(3, kFixed);
+        // Let go: back where it stood.
+        ExpectQuatNear(rig.piece->GetTransform()->GetLocalRotation(), Quat(1, 0, 0, 0));
+    }
+}
+
+TEST(RotateOnDragTest, AStrokeOnThePieceMovesTheToolWithTheFinger) {
+    World world;
+    PieceRig rig;
+    auto& feed = world.GetInputFeed();
+    const Vec2 start(500, 1000);  // on the cube
+    feed.PointerDown(start);
+    world.Step(kFixed);
+    feed.PointerMove(start + Vec2(100, 0));
+    world.RunFrames(3, kFixed);
+    EXPECT_TRUE(rig.sphere.drag->IsValidDrag());
+    EXPECT_GT(rig.sphere.drag->position.x, 0.05f);
+    // The piece follows the tool's place on the sphere, as on the spherical source.
+    const Quat expected = Quaternion::Euler(0, rig.sphere.drag->position.x * 100.f, 0);
+    ExpectQuatNear(rig.piece->GetTransform()->GetLocalRotation(), expected, 0.5f);
+    feed.PointerUp(start + Vec2(100, 0));
+    world.RunFrames(3, kFixed);
+    ExpectQuatNear(rig.piece->GetTransform()->GetLocalRotation(), expected, 0.5f);
+}
