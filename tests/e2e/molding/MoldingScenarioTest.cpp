@@ -39,17 +39,20 @@ namespace {
 class MoldingScenario : public ContentScenario {
 protected:
     MoldingScenario() : ContentScenario("molding") {}
+    // Start-up gate -> main -> the saved level (a new player goes straight into play).
+    bool Boot() {
+        if (!engine::SceneManager::LoadScene("start")) return false;
+        return RunUntil(
+            [] {
+                return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
+                       GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
+            },
+            60 * 20);
+    }
 };
 
 TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
-    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
-    // Start-up gate -> main -> the saved level (a new player goes straight into play).
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
-                   GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
-        },
-        60 * 20));
+    ASSERT_TRUE(Boot());
     GameManager* gm = GameManager::inst;
     EXPECT_EQ(gm->GetLevelData()->GetName(), "hulk");
     EXPECT_EQ(gm->GetLoadedScene(), "steps_molding");
@@ -166,13 +169,7 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
 // Tried in the desktop window as a new player would: a drag beside the head turns it with the finger and
 // leaves the tool where it is; a stroke on the head moves the tool over it.
 TEST_F(MoldingScenario, DraggingBesideTheHeadTurnsItWithTheFinger) {
-    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
-                   GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
-        },
-        60 * 20));
+    ASSERT_TRUE(Boot());
     Game::Steps* steps = GameManager::inst->GetSteps();
     auto* step = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
     ASSERT_NE(step, nullptr);

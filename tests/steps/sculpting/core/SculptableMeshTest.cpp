@@ -321,3 +321,44 @@ TEST(SculptableMeshTest, CopyModeProjectsVerticesOntoLayerSixteen) {
     EXPECT_TRUE(cap.Contains("Wall"));
     Physics::SetQueriesHitBackfaces(false);
 }
+
+// Every vertex of a stroke against the brush's screen-space reach: the falloff over the viewport
+// distance (with the reference screen's ratio on y), the cut at the radius, and the slowdown by the
+// vertex's world travel (longer under a scaled piece, capped).
+TEST(SculptableMeshTest, StrokeWeightsFollowTheScreenFalloffAndTheTravelSlowdown) {
+    struct Case {
+        Vec3 brush;
+        float radius;
+        float scale;  // of the piece: a vertex's world travel is 0.1 x scale
+        float slowdown;
+    };
+    const Case cases[] = {{Vec3(0.f), 0.1f, 1.f, 1.f},
+                          {Vec3(0.12f, -0.07f, 0.f), 0.15f, 1.f, 1.f},
+                          {Vec3(0.f, 0.1f, 0.f), 0.2f, 0.5f, 0.5f},
+                          {Vec3(-0.1f, 0.f, 0.f), 0.3f, 3.f, 1.5f}};
+    for (const Case& c : cases) {
+        World world;
+        auto p = MakePiece(40, 1.f, false);
+        p.go->GetTransform()->SetLocalScale(Vec3(c.scale));
+        p.sculpt->Prepare();
+        const float k = 0.002f;
+        const Vec3 brush = c.brush * c.scale;
+        p.sculpt->ModifyMesh(brush, c.radius, k, false);
+        Camera* cam = p.camera->GetComponent<Camera>();
+        const Mat4 vp = VPSpace::ComputeWorldToVPMatrix(cam);
+        const Vec2 b = VPSpace::FastToViewport(vp, brush);
+        const Vec2 ratio = VPSpace::GetRatioVec();
+        int touched = 0;
+        for (size_t i = 0; i < p.sculpt->GetVertices().size(); ++i) {
+            const Vec3 world = p.go->GetTransform()->TransformPoint(p.sculpt->GetVertices()[i]);
+            const Vec2 d = ratio * (VPSpace::FastToViewport(vp, world) - b);
+            const float dsq = glm::dot(d, d);
+            const float falloff = dsq < c.radius * c.radius ? 1.f - dsq / (c.radius * c.radius) : 0.f;
+            const float expected = std::min(1.f, k * falloff / (c.slowdown + 0.0001f));
+            touched += falloff > 0.f ? 1 : 0;
+            ASSERT_NEAR(p.sculpt->GetWeights()[i], expected, 2e-5f)
+                << "vertex " << i << " brush " << c.brush.x << "," << c.brush.y << " scale " << c.scale;
+        }
+        EXPECT_GT(touched, 4) << "brush " << c.brush.x << "," << c.brush.y << " scale " << c.scale;
+    }
+}
