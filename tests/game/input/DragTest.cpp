@@ -466,3 +466,38 @@ TEST(RotateOnDragTest, AStrokeOnThePieceMovesTheToolWithTheFinger) {
     world.RunFrames(3, kFixed);
     ExpectQuatNear(rig.piece->GetTransform()->GetLocalRotation(), expected, 0.5f);
 }
+
+// The brush leans with the averaged finger speed (screen widths per second, both axes over the width):
+// vertical speed about x, horizontal about y, each clamped to its own limit.
+TEST(DragOnScreenTest, BrushTiltsAboutXForVerticalAndAboutYForHorizontalSpeed) {
+    struct Case {
+        Vec2 stepMove;  // pixels per physics step
+        Vec3 tilt;      // expected Euler degrees
+    };
+    const Case cases[] = {{{10, 0}, {0, 5, 0}},  // 0.5 widths/s x 10
+                          {{0, 20}, {10, 0, 0}},
+                          {{-10, -20}, {-10, -5, 0}},
+                          {{200, 0}, {0, 30, 0}}};  // 100 degrees asked, the y limit is 30
+    for (const Case& c : cases) {
+        World world;
+        Screen::SetSize(1000, 2000);
+        MainCamera(Vec3(0, 0, 0));
+        GameObject* brush = GameObject::Create("Brush");
+        brush->GetTransform()->SetPosition(Vec3(0, 0, 1));
+        auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
+        d->brush = brush;
+        d->teleportUnderFinger = true;
+        d->brushRotationLerp = 1.f;
+        d->maxBrushVelocityRotation = Vec2(35, 30);
+        auto& feed = world.GetInputFeed();
+        Vec2 p(300, 800);
+        feed.PointerDown(p);
+        world.Step(kFixed);
+        for (int i = 0; i < 20; ++i) {
+            p += c.stepMove;
+            feed.PointerMove(p);
+            world.Step(kFixed);
+        }
+        ExpectQuatNear(brush->GetTransform()->GetRotation(), Quaternion::Euler(c.tilt), 0.1f);
+    }
+}
