@@ -2,7 +2,7 @@
 // The game's own entries of the debug panel.
 
 #include "platform/debugpanel/DebugPanel.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
 
 class DebugOptions {
 public:

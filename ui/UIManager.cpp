@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "meta/DailyRewardUI.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/StoreButtonDataManager.h"
 #include "steps/sculpting/core/ClayBar.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/StepsWidget.h"

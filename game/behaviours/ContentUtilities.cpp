@@ -26,7 +26,7 @@
 #include "game/behaviours/SpawnGrid.h"
 #include "game/behaviours/TierShadows.h"
 #include "game/behaviours/Wall.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest3_0_0.h"
 
 void Wall::Awake() {
     if (ABTest3_0_0::Pink_background()) SetColor(engine::Color(1.f, 0.49411765f, 0.7176471f, 1.f));

@@ -4,7 +4,8 @@
 #include "engine/core/Transform.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
+#include "game/flow/Level.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 
 namespace Game {
 

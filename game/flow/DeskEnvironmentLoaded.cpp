@@ -4,6 +4,5 @@
 #include "engine/core/Transform.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
 
 ENGINE_TYPE(Game::DeskEnvironmentLoaded, "DeskEnvironmentLoaded", engine::Component) {}

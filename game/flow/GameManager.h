@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelFeatureDataSO.h"
 
 namespace engine {
 class AssetBundle;

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
 
 namespace Game {
 

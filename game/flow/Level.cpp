@@ -10,12 +10,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelData.h"
 #include "game/flow/ManageBundle.h"
 #include "game/items/ModelItem.h"
 #include "game/stage/Shop.h"
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_6_0DataManager.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {
@@ -105,50 +106,6 @@ std::vector<engine::AssetBundle*> Level::ApplyOverride(const Override* o, bool f
     return loaded;
 }
 
-LevelData LevelData::DeepCopy() const {
-    LevelData d;
-    d.name = name;
-    d.vip = vip;
-    d.isSticker = isSticker;
-    d.levelMode = levelMode;
-    d.notes = notes;
-    d.levelResource = levelResource;
-    d.scene = scene;
-    d.levelOverride = levelOverride;
-    d.ignoreLipFiller = ignoreLipFiller;
-    return d;
-}
-
-std::string LevelData::EditorLabel() const {
-    if (GetName().empty() || scene.empty()) return "UNASSIGNED";
-    std::string lowerScene = scene;
-    for (char& c : lowerScene)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string label = GetName() + (lowerScene.find("polish") != std::string::npos ? " [POLISH]" : " ");
-    if (vip) label += " ** VIP **";
-    return label;
-}
-
-std::vector<LevelData>* LevelFeatureDataSO::levels() {
-    return ListOf(ABTest2_6_0DataManager::IsRearrangeLevels() ? Level_ABTest : Level_Control);
-}
-
-LevelData* LevelFeatureDataSO::repairSculptures() {
-    std::vector<LevelData>* list = ListOf(Level_RepairSculptures);
-    size_t index = 2;
-    if (!RepairSculptureUtility::DebugRepeatCustomer) {
-        if (RepairSculptureUtility::repeatCustomerCount == 2)
-            index = 0;
-        else if (RepairSculptureUtility::repeatCustomerCount == 4)
-            index = 1;
-    }
-    if (!list || index >= list->size()) {
-        engine::Log::Error("The repair level list has no entry " + std::to_string(index));
-        return nullptr;
-    }
-    return &(*list)[index];
-}
-
 }  // namespace Game
 
 using Game::Level;
@@ -223,35 +180,6 @@ ENGINE_TYPE(Game::Level, "Game.Level", engine::DataAsset) {
     t.Field("icePrefab", &Level::icePrefab);
     t.Field("m_icon", &Level::m_icon);
     t.Field("dynamicCube", &Level::dynamicCube);
-}
-ENGINE_STRUCT(LevelData, "GameManager.LevelData") {
-    t.Field("name", &LevelData::name);
-    t.Field("vip", &LevelData::vip);
-    t.Field("isSticker", &LevelData::isSticker);
-    t.Field("levelMode", &LevelData::levelMode);
-    t.Field("notes", &LevelData::notes);
-    t.Field("levelResource", &LevelData::levelResource);
-    t.Field("scene", &LevelData::scene);
-    t.Field("levelOverride", &LevelData::levelOverride);
-    t.Field("ignoreLipFiller", &LevelData::ignoreLipFiller);
-    t.Field("isShowIceUI", &LevelData::isShowIceUI);
-}
-ENGINE_STRUCT(Game::Levels, "GameManager.Levels") {
-    t.Field("name", &Game::Levels::name);
-    t.Field("levels", &Game::Levels::levels);
-}
-ENGINE_TYPE(Game::LevelListDataSO, "LevelListDataSO", engine::DataAsset) {
-    t.Field("name", &Game::LevelListDataSO::name);
-    t.Field("levels", &Game::LevelListDataSO::levels);
-}
-ENGINE_TYPE(Game::LevelFeatureDataSO, "Game.LevelFeatureDataSO", engine::DataAsset) {
-    using F = Game::LevelFeatureDataSO;
-    t.Field("Feature_Auction", &F::Feature_Auction);
-    t.Field("NewLevelOne", &F::NewLevelOne);
-    t.Field("Level_Control", &F::Level_Control);
-    t.Field("Level_ABTest", &F::Level_ABTest);
-    t.Field("Feature_ClayTurning", &F::Feature_ClayTurning);
-    t.Field("Level_RepairSculptures", &F::Level_RepairSculptures);
 }
 ENGINE_ENUM(Game::GameManager::State, "GameManager.State", {"Menu", 0}, {"Playing", 1}, {"EndOfGame", 2},
             {"Shop", 3}, {"Auction", 4}, {"Revenge", 5});

@@ -1,5 +1,5 @@
 #pragma once
-// The level asset (stored in the level's bundle, copied at each build) and the level-list entries.
+// The level asset (stored in the level's bundle, copied at each build).
 
 #include <string>
 #include <vector>
@@ -99,59 +99,6 @@ public:
     // Applies the override to this copy; returns the bundles it loaded (each holding one reference).
     // Empty when there is nothing to apply (none, or inactive and not forced).
     std::vector<engine::AssetBundle*> ApplyOverride(const Override* toApply, bool force);
-};
-
-// One entry of the level list.
-struct LevelData {
-    std::string name;
-    bool vip = false;
-    bool isSticker = false;
-    ELevelMode levelMode = ELevelMode::Normal_Sculpt;
-    std::string notes;
-    std::string levelResource;
-    std::string scene;
-    Level::Override levelOverride;
-    bool ignoreLipFiller = false;
-    bool isShowIceUI = true;
-
-    const std::string& GetName() const { return name.empty() ? levelResource : name; }
-    LevelData DeepCopy() const;
-    std::string EditorLabel() const;
-};
-
-struct Levels {
-    std::string name;
-    std::vector<LevelData> levels;
-};
-
-class LevelListDataSO : public engine::DataAsset {
-public:
-    std::string name;
-    std::vector<LevelData> levels;
-};
-
-class LevelFeatureDataSO : public engine::DataAsset {
-public:
-    engine::Ref<LevelListDataSO> Feature_Auction;
-    engine::Ref<LevelListDataSO> NewLevelOne;
-    engine::Ref<LevelListDataSO> Level_Control;
-    engine::Ref<LevelListDataSO> Level_ABTest;
-    engine::Ref<LevelListDataSO> Feature_ClayTurning;
-    engine::Ref<LevelListDataSO> Level_RepairSculptures;
-
-    std::vector<LevelData>* clay_levels() { return ListOf(Feature_ClayTurning); }
-    std::vector<LevelData>* auction_levels() { return ListOf(Feature_Auction); }
-    std::vector<LevelData>* newLevelOne_levels() { return ListOf(NewLevelOne); }
-    // The base list of the main levels: the rearranged one when that switch is on.
-    std::vector<LevelData>* levels();
-    // The entry of the repair list for the number of stored pieces; null when the list is too short.
-    LevelData* repairSculptures();
-
-private:
-    static std::vector<LevelData>* ListOf(const engine::Ref<LevelListDataSO>& list) {
-        LevelListDataSO* l = list.Get();
-        return l ? &l->levels : nullptr;
-    }
 };
 
 }  // namespace Game

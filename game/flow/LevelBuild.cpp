@@ -15,6 +15,9 @@
 #include "game/flow/Desk.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Instructions.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelFeatureDataSO.h"
 #include "game/flow/ManageBundle.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
@@ -28,7 +31,8 @@
 #include "meta/RevengeManager.h"
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_4_0DataManager.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {

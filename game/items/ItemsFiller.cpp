@@ -16,7 +16,10 @@
 #include "game/input/DragInterceptor.h"
 #include "game/items/ItemWidget.h"
 #include "game/items/ModelItem.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_8_0.h"
+#include "services/startup/switches/ABTest2_9_0.h"
+#include "services/startup/switches/ABTest3_0_0.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 
 namespace {
 std::string Lower(std::string s) {

@@ -13,7 +13,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
 
 using engine::Vec3;
 

@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_9_0.h"
 
 using engine::Vec3;
 

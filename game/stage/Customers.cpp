@@ -25,7 +25,8 @@
 #include "game/stage/CharacterEmotion.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Portrait.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_8_0.h"
+#include "services/startup/switches/ABTest2_9_0.h"
 
 namespace Game {
 

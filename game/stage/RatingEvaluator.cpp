@@ -6,8 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Step.h"
 #include "game/flow/Steps.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_7_0.h"
 
 namespace Game {
 

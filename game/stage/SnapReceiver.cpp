@@ -13,7 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/input/DragRotate.h"
 #include "game/input/RotateOnDrag.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/StoreButtonDataManager.h"
 
 using engine::Quat;
 using engine::Vec3;

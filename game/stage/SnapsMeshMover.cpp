@@ -12,7 +12,6 @@
 #include "game/flow/GameManager.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/stage/SnapReceiver.h"
-#include "services/startup/switches/ABTests.h"
 
 using engine::Quat;
 using engine::Vec3;

@@ -12,7 +12,7 @@
 #include "services/ads/AdHandler.h"
 #include "services/hooks/GameHooks.h"
 #include "services/skills/SkillWidget.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/StoreButtonDataManager.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
 

@@ -9,7 +9,7 @@
 #include "services/consent/BackgroundController.h"
 #include "services/consent/MoreAppButton.h"
 #include "services/consent/PrivacySettingsHook.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest3_0_0.h"
 
 // ---- tracking consent
 

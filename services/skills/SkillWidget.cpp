@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/text/TextManager.h"
 #include "services/hooks/GameHooks.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest3_0_0.h"
 #include "services/unlocks/LockWidget.h"
 #include "services/unlocks/UnlockManager.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/text/TextManager.h"
 #include "services/hooks/GameHooks.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 #include "services/unlocks/PricingWidget.h"
 
 namespace {

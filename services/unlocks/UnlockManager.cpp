@@ -14,7 +14,8 @@
 #include "engine/time/Time.h"
 #include "foundation/text/TextManager.h"
 #include "services/hooks/GameHooks.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_6_0DataManager.h"
+#include "services/startup/switches/ABTest3_0_0.h"
 #include "services/unlocks/NewDecorationUnlockData.h"
 
 using engine::PlayerPrefs;

@@ -14,12 +14,18 @@
 #include "game/stage/PlayableDirectorSwipeControl.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/MiniGameRewardUI.h"
+#include "services/feedback/AudioWidget.h"
+#include "services/startup/gate/GameDebug.h"
+#include "services/startup/gate/RemoteConfigHelper.h"
+#include "services/startup/gate/SculptRemoteTuning.h"
+#include "services/startup/switches/ABTest2_4_0DataManager.h"
+#include "services/startup/switches/ABTest2_7_0.h"
+#include "services/startup/switches/ABTest2_9_0.h"
+#include "services/startup/switches/ABTest3_0_0.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
-#include "services/feedback/Feedback.h"
-#include "services/startup/gate/SculptRemoteTuning.h"
-#include "services/startup/gate/Startup.h"
-#include "services/startup/switches/ABTests.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/ModelSelector.h"
 #include "steps/decorating/PaintUIGlitterControl.h"
@@ -143,8 +149,8 @@ void VantorRemoteConfig::Retain() {
     ApplyInt(TipsJarPopup::MinLevel, tipsLevelKey);
     ApplyInt(RatingPopup::LevelForRating, ratingLevelKey);
 
-    PaintingStep::AddAdditionalItems =
-        engine::Application::IsDebugBuild() || engine::Application::IsEditor() || Game::Unlocks::UnlocksIndex != 0;
+    PaintingStep::AddAdditionalItems = engine::Application::IsDebugBuild() ||
+                                       engine::Application::IsEditor() || Game::Unlocks::UnlocksIndex != 0;
 
     ApplyBool(PlacingStep::EnableAutoSkip, autoSkipKey);
     ApplyBool(ModelSelector::PlaceOnSelect, placeSelectKey);

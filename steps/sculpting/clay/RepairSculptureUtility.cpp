@@ -5,7 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/SnapReceiver.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_8_0.h"
 
 namespace {
 // This file is linked whenever the level build asks RepeatCustomerReady, so the hook is always there.

@@ -23,7 +23,7 @@
 #include "game/input/Pointer.h"
 #include "game/stage/SnapReceiver.h"
 #include "services/startup/gate/SculptRemoteTuning.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 using engine::Color;

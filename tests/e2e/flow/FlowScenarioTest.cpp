@@ -10,7 +10,7 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
 #include "platform/sdk/PublisherSdk.h"
-#include "services/startup/gate/Startup.h"
+#include "services/startup/gate/RemoteConfigHelper.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
 #include "tests/game/flow/FlowFixture.h"

@@ -18,6 +18,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/text/GLDManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
 #include "game/flow/Step.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Pause.h"
@@ -26,7 +27,11 @@
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/RevengeManager.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_4_0DataManager.h"
+#include "services/startup/switches/ABTest2_6_0DataManager.h"
+#include "services/startup/switches/ABTest2_8_0.h"
+#include "services/startup/switches/ABTest3_0_0.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 // A step for tests and the test content pack: progress is set from outside.

@@ -171,9 +171,10 @@ TEST(SnapReceiverTest, EverySnapCallsTheRepairHookOnceHeld) {
 
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
-#include "services/startup/switches/ABTests.h"
 #include "steps/decorating/PlacingStep.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
+#include "services/startup/switches/ABTest2_8_0.h"
+#include "services/startup/switches/StoreButtonDataManager.h"
 
 namespace {
 class ScenePlacingStep : public PlacingStep {

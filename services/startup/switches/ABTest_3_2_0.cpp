@@ -1,13 +1,8 @@
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
 
 #include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/text/GLDManager.h"
-#include "foundation/text/LevelConfig.h"
-
-bool ABTest2_9_0::contextualRvEnable() {
-    return engine::PlayerPrefs::GetInt("day", 0) >= 3 && IsContextualRV();
-}
 
 ABTest320Group ABTest_3_2_0::GroupOfSwitches() {
     const bool g = NewSculptingGems, r = ResortingFirstFiveLevels, l = NewLevelIsList, m = AddProcessMark;
