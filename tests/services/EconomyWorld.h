@@ -19,8 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/hooks/GameHooks.h"
-#include "services/startup/switches/ABTests.h"
 #include "services/unlocks/UnlockManager.h"
+#include "services/startup/switches/ABTest3_0_0.h"
 
 namespace economy_unit {
 
