@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/items/ItemsFiller.h"
 #include "services/ads/AdHandler.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/RedesignUIDataManager.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
