@@ -16,27 +16,36 @@ ROOT = "UI/Screens"
 def star(n, filled):
     """A five-pointed star, gold when earned, a pale outline otherwise."""
     c = (n - 1) / 2.0
-    outer, inner = n * 0.48, n * 0.2
+    outer, inner = n * 0.48, n * 0.21
+    pts = []
+    for i in range(10):
+        a = math.pi / 2 + i * math.pi / 5
+        r = outer if i % 2 == 0 else inner
+        pts.append((c + r * math.cos(a), c - r * math.sin(a) + n * 0.03))
 
-    def inside(x, y):
-        ang = math.atan2(x - c, c - y)
-        r = math.hypot(x - c, y - c)
-        k = (ang % (2 * math.pi / 5)) / (2 * math.pi / 5)
-        k = abs(k - 0.5) * 2  # 1 at the points, 0 between them
-        edge = inner + (outer - inner) * k ** 1.6
-        return edge - r
+    def dist(x, y):
+        # signed distance to the polygon edge: positive inside
+        best, inside = 1e9, False
+        for i in range(10):
+            (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % 10]
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                inside = not inside
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+            best = min(best, math.hypot(x - x1 - t * dx, y - y1 - t * dy))
+        return best if inside else -best
 
     def px(x, y):
-        d = inside(x, y)
+        d = dist(x + 0.5, y + 0.5)
         a = max(0.0, min(1.0, d + 0.5))
         if a <= 0:
             return bytes((0, 0, 0, 0))
         if filled:
-            col = (255, 200, 40) if d > 5 else (220, 140, 20)
+            col = (255, 204, 40) if d > 6 else (214, 136, 18)
             shine = max(0.0, 1.0 - math.hypot(x - c * 0.8, y - c * 0.7) / (n * 0.45))
-            col = tuple(min(255, int(v + 40 * shine)) for v in col)
+            col = tuple(min(255, int(v + 45 * shine)) for v in col)
         else:
-            col = (120, 110, 140) if d < 5 else (200, 195, 215)
+            col = (150, 140, 170) if d < 6 else (222, 216, 232)
         return bytes(col + (int(255 * a),))
     return px
 
@@ -85,7 +94,7 @@ def bar(name, caption, y):
             text("Caption", caption, 40, (0.42, 0.3, 0.5, 1), "MiddleLeft",
                  rect((0, 1), (1, 1), (0, 0), (0, 50), (0.5, 1))),
             {"name": "Track", "layer": UI, "components": [
-                rect((0, 0), (1, 0), (0, 0), (0, 56), (0.5, 0)), raw("ui/pill.png", (0.85, 0.82, 0.9, 1), False)],
+                rect((0, 0), (1, 0), (0, 0), (0, 56), (0.5, 0)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
              "children": [{"name": "Fill", "layer": UI, "components": [
                  rect((0, 0), (1, 1), (0, 0), (-12, -12)),
                  {"type": "UI.Image", "fields": {"color": [0.36, 0.8, 0.45, 1], "type": "Filled",
@@ -178,7 +187,7 @@ def hud():
                                          "activeSprite": {"asset": "ui/step_active.png"},
                                          "comingSprite": {"asset": "ui/step_coming.png"}}}]}]},
         {"name": "Progress", "layer": UI, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/pill.png", (0.85, 0.82, 0.9, 1), False)],
+            rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
          "children": [
              {"name": "Fill", "layer": UI, "components": [
                  rect((0, 0), (1, 1), (0, 0), (-14, -14)),

@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/io/Image.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
@@ -110,6 +113,35 @@ protected:
         }
     }
 
+    struct Pixel {
+        int r, g, b;
+    };
+    // A real frame on the offscreen GL device, saved and handed to a check of a point left of the centre
+    // (inside the screens' panels, clear of their bars) and a corner.
+    template <class F>
+    void Screenshot(const std::string& name, F check) {
+        display_ = engine::Display::CreateHeadless(540, 960);
+        Frame();
+        Frame();
+        if (display_->IsNull()) {
+            ADD_FAILURE() << "no headless GL device for the screenshot";
+        } else {
+            const std::string shot = (dataDir_ / name).string();
+            ASSERT_TRUE(display_->SaveScreenshot(shot));
+            auto img = engine::Image::Load(shot);
+            ASSERT_TRUE(img.has_value());
+            const auto px = [&](int x, int y) {
+                const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
+                return Pixel{img->pixels[i], img->pixels[i + 1], img->pixels[i + 2]};
+            };
+            check(px(img->width * 12 / 100, img->height / 2), px(4, 4));
+            if (const char* keep = std::getenv("LOOP_E2E_SHOTS"))
+                std::filesystem::copy_file(shot, std::string(keep) + "/" + name,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        display_ = engine::Display::CreateNull(540, 960);
+    }
+
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Display> display_;
     std::unique_ptr<engine::World> world_;
@@ -156,6 +188,11 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(end->stars[static_cast<size_t>(i)]->IsActiveSelf(), i < stars) << "star " << i;
     const int due = end->GetRewardValue();
+    Screenshot("end_screen.png", [](const Pixel& centre, const Pixel& corner) {
+        // The cream panel over a dimmed studio.
+        EXPECT_GT(centre.r + centre.g + centre.b, 600);
+        EXPECT_LT(corner.r + corner.g + corner.b, centre.r + centre.g + centre.b);
+    });
     EXPECT_EQ(due, stars == 3 ? 100 : stars == 2 ? 75 : 50);
 
     // The claim is a tap through the event system; a second tap pays nothing more.
