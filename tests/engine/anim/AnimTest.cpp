@@ -201,6 +201,79 @@ TEST_F(AnimTest, CrossFadeBlendsOverFixedSeconds) {
     EXPECT_FLOAT_EQ(go->GetTransform()->GetLocalPosition().x, 10.f);
 }
 
+// A trigger-driven transition with a fade and an offset into the target, and a state without a clip.
+std::unique_ptr<AnimatorController> FadingController() {
+    const char* doc = R"({
+      "parameters": [{"name": "go", "type": "Trigger"}, {"name": "count", "type": "Int"}],
+      "layers": [{"defaultState": "idle",
+        "states": [
+          {"name": "idle", "clip": {"wrapMode": "Loop", "length": 1,
+              "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 0]]}]}},
+          {"name": "open", "clip": {"length": 2,
+              "curves": [{"property": "localPosition.x", "keys": [[0, 20], [2, 40]]}]}},
+          {"name": "empty"}],
+        "transitions": [
+          {"from": "idle", "to": "open", "conditions": [{"parameter": "go", "mode": "If"}],
+           "duration": 0.5, "offset": 0.5}]}]})";
+    std::string error;
+    auto c = AnimatorController::FromJson(Json::parse(doc), "fader", &error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+TEST_F(AnimTest, TransitionFadesIntoItsTargetFromTheOffset) {
+    auto controller = FadingController();
+    GameObject* go = GameObject::Create("lid");
+    auto* animator = go->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller.get();
+    animator->Update(0.f);
+    animator->SetTrigger("go");
+    animator->Update(0.1f);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("open"));
+    EXPECT_NEAR(animator->GetNextAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f);  // half way in
+    animator->Update(0.1f);
+    EXPECT_NEAR(animator->GetNextAnimatorStateInfo(0).normalizedTime, 0.55f, 1e-4f);
+    animator->Update(0.45f);  // the fade (half of idle's 1 s) is over
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("open"));
+    EXPECT_FALSE(animator->GetNextAnimatorStateInfo(0).IsName("open"));
+    EXPECT_NEAR(go->GetTransform()->GetLocalPosition().x, 20.f + 1.55f * 10.f, 1e-3f);
+}
+
+TEST_F(AnimTest, ResetTriggerCancelsAPendingTransition) {
+    auto controller = FadingController();
+    auto* animator = GameObject::Create("lid")->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller.get();
+    animator->Update(0.f);
+    animator->SetTrigger("go");
+    animator->ResetTrigger("go");
+    EXPECT_FALSE(animator->GetBool("go"));
+    animator->Update(0.1f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_EQ(animator->GetInteger("count"), 0);
+    EXPECT_EQ(animator->GetInteger("nothing"), 0);
+}
+
+TEST_F(AnimTest, StatesWithoutAClipAndLayersPastTheEnd) {
+    auto controller = FadingController();
+    auto* animator = GameObject::Create("lid")->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller.get();
+    animator->Play("empty", 0, 0.f);
+    animator->Update(0.1f);
+    AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("empty"));
+    EXPECT_EQ(info.length, 0.f);
+    EXPECT_FALSE(info.loop);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).name.empty());
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(1).name.empty());
+    EXPECT_FALSE(animator->IsInTransition(1));
+    animator->Play("idle", 0, 0.f);
+    animator->Update(0.f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).loop);
+}
+
 std::unique_ptr<TimelineAsset> Timeline() {
     const char* doc = R"({"tracks": [
         {"kind": "Activation", "binding": "cloud", "clips": [{"start": 1, "end": 2}]},
