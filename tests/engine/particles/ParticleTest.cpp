@@ -182,3 +182,49 @@ TEST_F(ParticleTest, RendererBuildsOneQuadPerParticle) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ParticleTest, StartDelayHoldsTheFirstBurst) {
+    ParticleSystem* ps = Make();
+    ps->main.startDelay = 0.5f;
+    ps->main.duration = 5.f;
+    ps->emission.bursts = {{0.f, 3, 3, 1, 0.01f, 1.f}};
+    ps->Stop(true, StopBehavior::StopEmittingAndClear);  // it began playing when it woke
+    ps->Play();
+    world_.RunFor(0.4f, 0.05f);
+    EXPECT_EQ(ps->GetParticleCount(), 0);
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_EQ(ps->GetParticleCount(), 3);
+}
+
+TEST_F(ParticleTest, ParticlesLeaveAtTheStartSpeed) {
+    for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
+        ParticleSystem* ps = Make();
+        ps->main.simulationSpace = space;
+        ps->main.startSpeed = 4.f;
+        ps->Emit(6);
+        std::vector<Particle> live;
+        ASSERT_EQ(ps->GetParticles(live), 6);
+        for (const Particle& p : live)
+            EXPECT_NEAR(glm::length(p.velocity), 4.f, 1e-4f) << static_cast<int>(space);
+    }
+}
+
+TEST_F(ParticleTest, RateOverDistanceEmitsAsTheEmitterMoves) {
+    ParticleSystem* ps = Make();
+    ps->emission.rateOverDistance = 2.f;  // two a unit
+    ps->main.duration = 100.f;
+    ps->Play();
+    world_.RunFrames(3);
+    EXPECT_EQ(ps->GetParticleCount(), 0);  // standing still
+    for (int i = 1; i <= 10; ++i) {
+        ps->GetTransform()->SetPosition(Vec3(0.5f * static_cast<float>(i), 0, 0));
+        world_.RunFrames(1);
+    }
+    EXPECT_NEAR(ps->GetParticleCount(), 10, 1);
+}
+
+}  // namespace
+}  // namespace engine
