@@ -4,9 +4,11 @@
 #include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/io/File.h"
 #include "engine/io/JsonRead.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -25,6 +27,36 @@ std::unique_ptr<Object> LoadTexture(const AssetSource& src) {
         return nullptr;
     }
     return tex;
+}
+
+// {"texture": "happy.png", "pixelsPerUnit": 100}: the whole picture, its path beside the sprite file. The
+// sprite owns its own copy of the texture.
+std::unique_ptr<Object> LoadSprite(const AssetSource& src) {
+    JsonRead::Reader r(Content::Display(src.file));
+    auto parsed = r.ParseObject(src.data);
+    if (!parsed) return nullptr;
+    const std::string rel = r.Get(*parsed, "texture", std::string());
+    if (rel.empty()) {
+        Log::Error("Sprite '{}': needs a \"texture\" path", src.file.string());
+        return nullptr;
+    }
+    if (rel.find("..") != std::string::npos) {
+        Log::Error("Sprite '{}': the texture path may not leave its folder", src.file.string());
+        return nullptr;
+    }
+    auto bytes = File::ReadAllBytes((src.file.parent_path() / rel).string());
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    if (!bytes || !tex->LoadImage(*bytes)) {
+        Log::Error("Sprite '{}': cannot read its texture '{}'", src.file.string(), rel);
+        return nullptr;
+    }
+    tex->SetName(rel);
+    const float ppu = r.Get(*parsed, "pixelsPerUnit", 100.f);
+    auto out = Sprite::CreateOwned(
+        tex, Rect(0, 0, static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight())),
+        Vec2(0.5f), ppu);
+    out->SetName(src.name);
+    return out;
 }
 
 bool ReadColor(const JsonDoc& j, Color& out) {
@@ -117,6 +149,7 @@ const bool g_registered = [] {
     Resources::RegisterLoader(".jpg", LoadTexture);
     Resources::RegisterLoader(".jpeg", LoadTexture);
     Resources::RegisterLoader(".mat", LoadMaterial);
+    Resources::RegisterLoader(".sprite", LoadSprite);
     auto sphere = [](const AssetSource& s) {
         return Own(UVSphere(Param(s, "radius", 0.5f), ParamInt(s, "longitude", 32, 3, 512),
                             ParamInt(s, "latitude", 16, 2, 512)),

@@ -6,7 +6,12 @@ namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
                                        const Vec2& pivot, float pixelsPerUnit) {
-    auto s = std::make_shared<Sprite>();
+    return std::shared_ptr<Sprite>(CreateOwned(std::move(texture), rect, pivot, pixelsPerUnit));
+}
+
+std::unique_ptr<Sprite> Sprite::CreateOwned(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                            const Vec2& pivot, float pixelsPerUnit) {
+    auto s = std::make_unique<Sprite>();
     s->texture_ = std::move(texture);
     s->rect_ = rect;
     s->pivot_ = pivot;

@@ -16,6 +16,9 @@ public:
     // rect in texture pixels; pivot 0..1 within the rect.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
                                           const Vec2& pivot = Vec2(0.5f), float pixelsPerUnit = 100.f);
+    // The same for loaders, which own what they make.
+    static std::unique_ptr<Sprite> CreateOwned(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                               const Vec2& pivot = Vec2(0.5f), float pixelsPerUnit = 100.f);
 
     const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
     Rect GetRect() const { return rect_; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/GameManager.h"
 
@@ -11,10 +12,12 @@ void Instructions::SetInstructions(const std::string& key) {
     Brae::Txt::TextManager* tm = Brae::Txt::TextManager::Instance();
     instructions =
         (tm && tm->HasText(key, "global")) ? Brae::Txt::TextManager::T(key, "global") : std::string();
+    if (engine::ui::Text* t = text.Get()) t->SetText(instructions);
 }
 
 }  // namespace Game
 
 ENGINE_TYPE(Game::Instructions, "Game.Instructions", engine::Component) {
     t.Field("instructions", &Game::Instructions::instructions);
+    t.Field("text", &Game::Instructions::text);
 }

@@ -11,7 +11,8 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_economy
+import make_customers  # noqa: E402
+import make_economy  # noqa: E402
 import make_loop  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -299,10 +300,13 @@ def write_documents():
 
     # Level bundle: the Level asset, named as the bundle.
     save("streaming/AssetBundles/android/level_hulk/manifest.json", {
-        "format": "bundle", "name": "level_hulk", "assets": [{"name": "level_hulk", "file": "level_hulk.json"}]})
+        "format": "bundle", "name": "level_hulk", "assets": [{"name": "level_hulk", "file": "level_hulk.json"},
+                                                        {"name": "portrait", "file": "portrait.png"}]})
     save("streaming/AssetBundles/android/level_hulk/level_hulk.json", {
         "format": "asset", "type": "Game.Level", "name": "level_hulk", "fields": {
             "request": "hulk_request", "todo": "hulk_todo", "customerResource": "customer_hulk",
+            "requestColor": [0.2, 0.45, 0.15, 1], "portrait": {"asset": "portrait.png"},
+            "portraitBorderColor": [0.35, 0.75, 0.3, 1],
             "prefab": {"asset": "models/HeadPiece"},
             "moldingScale": 1.0, "moldingStrengthScale": 1.0,
             "parts": [{"bodyPart": "Head", "placeTitle": "hulk_title",
@@ -333,18 +337,22 @@ def write_documents():
         {"name": "Gate", "components": [{"type": "WaitForRemoteConfigReady", "fields": {"mainScene": "main"}}]}]})
     save("scenes/main.json", {"format": "scene", "objects": [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
+        {"name": "TextManager", "components": [{"type": "Brae.Txt.TextManager"}]},
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
         make_loop.ui_root(),
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
-            "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared"},
-            **make_economy.main_manager_fields())}]}] + make_economy.main_objects()})
+            "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared",
+            "loopCustomers": ["customer_bride", "customer_chef", "customer_punk", "customer_hulk"],
+            "loopedLevelRequest": "loop_request", "loopedLevelTodo": "loop_todo"},
+            **make_economy.main_manager_fields())}]},
+        {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
     save("scenes/studio.json", {"format": "scene", "objects": [
-        {"name": "Studio Camera", "transform": {"position": [0, 1.6, -3.2], "rotation": [14, 0, 0]},
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "depth": -1,
+        {"name": "Studio Camera", "transform": {"position": [0.3, 0.9, -3.4], "rotation": [7, 0, 0]},
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 52, "depth": -1,
                                                         "backgroundColor": [0.93, 0.88, 0.82, 1]}}]},
         {"name": "Sun", "transform": {"rotation": [45, -35, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.6}}]},
@@ -352,7 +360,7 @@ def write_documents():
          "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.3, "range": 8}}]},
         mesh_obj("Floor", "Plane", {"size": 12}, "materials/floor", pos=(0, -0.9, 0)),
         mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0)),
-        {"name": "Customers", "components": [{"type": "Customers"}]},
+        make_customers.stage_object(),
         {"name": "Desk", "components": [{"type": "Desk", "fields": {
             "m_stand": {"ref": "Desk/Stand"}, "desk_stand": {"ref": "Desk/DeskStand"},
             "Cube": {"ref": "Desk/Cube"}, "DynamicCube": {"ref": "Desk/DynamicCube"}}}],
@@ -362,9 +370,7 @@ def write_documents():
              mesh_obj("Stand", "Cylinder", {"radius": 0.12, "height": 0.3, "segments": 24}, "materials/stand",
                       pos=(0, -0.45, 0)),
              {"name": "DeskStand"}, {"name": "Cube"}, {"name": "DynamicCube"}]},
-        {"name": "NotepadPortrait", "components": [{"type": "Portrait", "fields": {"notepad": True}}]},
-        {"name": "WallPortrait", "components": [{"type": "Portrait", "fields": {"notepad": False}}]},
-        {"name": "TodoBoard", "components": [{"type": "Game.Instructions"}]}] + make_economy.studio_shop(mesh_obj, mat)})
+    ] + make_customers.board_objects() + make_economy.studio_shop(mesh_obj, mat)})
 
     # The molding step scene: the piece on its turntable, the sequencer and the molding step.
     save("scenes/steps_molding.json", {"format": "scene", "objects": [
@@ -400,6 +406,7 @@ def molding_step_object():
                       "rotateSettings": {"rotationAmount": [-25, -25], "rotationSlerp": 0.15}})
     return {"name": "Step_Molding", "active": False,
          "components": [{"type": "Game.MoldingStep", "fields": {
+             "scoringType": "Ressemblance",
              "sculptableBrush": {"ref": "Step_Molding/Brush"}, "completionRatio": 0.95,
              "autoFinishUpDuration": 0.6, "bounceBrushDelay": 0.4, "scoringType": "Ressemblance",
              "rotateSettings": {"rotationAmount": [-30, -60], "rotationSlerp": 0.15}}}],
@@ -464,6 +471,7 @@ def main():
     write_documents()
     make_economy.write_resources(CONTENT, save)
     make_loop.write_sprites(CONTENT)
+    make_customers.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 
