@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/Helpers.h"
@@ -157,6 +158,10 @@ Customer* Customers::InstantiateCustomer(int level, const std::string& customerR
         engine::Transform* under = lookAt.Get() ? lookAt.Get() : root->GetTransform();
         engine::GameObject* b = engine::Instantiate(bubble, under);
         PlaceLocal(b->GetTransform(), under, emotionsOffset, engine::Vec3(0.f), emotionsScale);
+        // The bubble is drawn for the stage camera, which shows the customer.
+        if (engine::Camera* c = cam.Get())
+            for (auto* canvas : b->GetComponentsInChildren<engine::ui::Canvas>(true))
+                canvas->SetWorldCamera(c);
     }
     return customer;
 }

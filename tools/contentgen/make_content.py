@@ -344,7 +344,7 @@ def write_documents():
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
             "environmentScene": "studio", "mainScene": "main", "sharedAssetBundle": "shared",
-            "loopCustomers": ["customer_bride", "customer_chef", "customer_punk", "customer_hulk"],
+            "loopCustomers": ["customer_bride", "customer_chef", "customer_punk"],
             "loopedLevelRequest": "loop_request", "loopedLevelTodo": "loop_todo"},
             **make_economy.main_manager_fields())}]},
         {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()})

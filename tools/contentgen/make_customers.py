@@ -150,17 +150,17 @@ def sprite(rel_png, name):
     return name
 
 
-def portrait_png(path):
-    """The order of the first level: a mighty green head on a warm card."""
+def portrait_png(path, skin, hair):
+    """A level's order: a head on a warm card."""
     S = 128
 
     def px(x, y):
         fx, fy = x + 0.5 - 64, y + 0.5 - 64
         col, a = (250, 236, 210), 1.0
         head = math.hypot(fx / 38, (fy + 2) / 46) - 1
-        col, _ = blend(col + (a,), (90, 160, 70), smooth(head * 40))
-        hair = max(math.hypot(fx / 40, (fy + 16) / 40) - 1, fy + 26)
-        col, _ = blend(col + (a,), (30, 30, 25), smooth(hair * 40))
+        col, _ = blend(col + (a,), skin, smooth(head * 40))
+        hair_d = max(math.hypot(fx / 40, (fy + 16) / 40) - 1, fy + 26)
+        col, _ = blend(col + (a,), hair, smooth(hair_d * 40))
         brow = max(abs(fy + 8) - 3, abs(fx) - 26)
         col, _ = blend(col + (a,), (40, 70, 30), smooth(brow))
         for ex in (-14, 14):
@@ -779,7 +779,7 @@ def stage_object():
         "resultHolderTransform": ["TP R Hand", "TK R Hand"], "resultOffset": [0, -0.1, 0.1],
         "vipPrefab": {"asset": "stage/VipStar"}, "vipTransform": ["TP R Hand", "TK R Hand"],
         "vipOffset": [0, -0.05, 0.08],
-        "endCameraSettings": {"position": [0.0, 0.75, -2.3], "rotation": [10, 0, 0], "fov": 50},
+        "endCameraSettings": {"position": [0.4, 0.7, -2.9], "rotation": [6, 0, 0], "fov": 50},
         "snowFX": {"ref": "Customers/Snow"},
         "HeadRotationAxis": {"asset": "stage/Turntable"},
         "HeadRotationAxisRoot": {"ref": "Customers/TurntableRoot"}}}],
@@ -803,7 +803,7 @@ def board_objects():
                                             "resizeTextMinSize": 18, "resizeTextMaxSize": 44, "raycastTarget": False}}
     board = ui("TodoBoard", [
         {"type": "UI.RectTransform", "fields": {"sizeDelta": [420, 300]}},
-        {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace"}},
+        {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace", "worldCamera": {"ref": "Studio Camera"}}},
         {"type": "UI.Image", "fields": {"sprite": {"asset": "stage/board.sprite"}, "type": "Sliced",
                                         "border": [24, 24, 24, 24]}},
         {"type": "Game.Instructions", "fields": {"text": {"ref": "TodoBoard/Title/Text"}}}], [
@@ -816,7 +816,8 @@ def board_objects():
                "transform": {"position": [-0.68, -0.5, -0.35], "rotation": [35, -12, 0], "scale": [0.0012, 0.0012, 0.0012]},
                "components": [
                    {"type": "UI.RectTransform", "fields": {"sizeDelta": [300, 340]}},
-                   {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace"}},
+                   {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace",
+                                                    "worldCamera": {"ref": "Studio Camera"}}},
                    {"type": "UI.Image", "fields": {"color": [0.98, 0.95, 0.82, 1]}},
                    {"type": "Game.Portrait", "fields": {"rawImage": {"ref": "NotepadPortrait/Frame/Picture"},
                                                         "borderImage": {"ref": "NotepadPortrait/Frame"}}}],
@@ -830,7 +831,7 @@ def board_objects():
 def main():
     write_texts()
     write_pictures()
-    portrait_png(os.path.join(BUNDLES, "level_hulk", "portrait.png"))
+    portrait_png(os.path.join(BUNDLES, "level_hulk", "portrait.png"), (90, 160, 70), (30, 30, 25))
     write_templates()
     for c in CUSTOMERS:
         n = write_customer(c)

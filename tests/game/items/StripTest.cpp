@@ -1,0 +1,204 @@
+// The item strip: filling one widget per frame, the first selection, reselecting, the buy hook and the
+// widgets' thumbnails.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/content/Content.h"
+#include "engine/core/DataAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/File.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Graphic.h"
+#include "game/items/ImageItemWidget.h"
+#include "game/items/ItemsFiller.h"
+#include "game/items/ModelItem.h"
+#include "game/items/ModelItemWidget.h"
+#include "services/startup/switches/ABTests.h"
+
+namespace {
+
+class StripTest : public ::testing::Test {
+protected:
+    StripTest() {
+        dir_ = std::filesystem::temp_directory_path() / ("strip_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "streaming/AssetBundles/android");
+        engine::Content::SetRoot(dir_.string());
+        world = std::make_unique<engine::World>();
+        templateRoot = engine::GameObject::Create("Templates");
+        templateRoot->SetActive(false);
+        auto* w = engine::GameObject::Create("ModelWidget", templateRoot->GetTransform());
+        auto* marker = engine::GameObject::Create("Selected", w->GetTransform());
+        auto* thumb = engine::GameObject::Create("Thumb", w->GetTransform());
+        modelTemplate = w->AddComponent<ModelItemWidget>();
+        modelTemplate->model = thumb->AddComponent<engine::ui::RawImage>();
+        modelTemplate->model->SetTexture(&templateTexture);
+        modelTemplate->selected = marker;
+        auto* iw = engine::GameObject::Create("ImageWidget", templateRoot->GetTransform());
+        imageTemplate = iw->AddComponent<ImageItemWidget>();
+        auto* go = engine::GameObject::Create("Strip");
+        strip = go->AddComponent<ItemsFiller>();
+        strip->itemPrefabs = {modelTemplate, imageTemplate};
+    }
+    ~StripTest() override {
+        ItemsFiller::OnSelectIntent = nullptr;
+        ItemsFiller::IsUnderPlacingStep = nullptr;
+        ABTest2_9_0::CurrentLevelIsVipSource = nullptr;
+        world.reset();
+        engine::Content::SetRoot("");
+        std::filesystem::remove_all(dir_);
+    }
+    ModelItem* Model(const std::string& name) {
+        auto* m = engine::DataAsset::CreateInstance<ModelItem>();
+        m->SetName(name);
+        return m;
+    }
+    std::vector<ItemWidget*> Widgets() const {
+        std::vector<ItemWidget*> out;
+        for (auto& w : strip->GetWidgets())
+            out.push_back(w.Get());
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::World> world;
+    engine::GameObject* templateRoot = nullptr;
+    engine::Texture2D templateTexture{2, 2};
+    ModelItemWidget* modelTemplate = nullptr;
+    ImageItemWidget* imageTemplate = nullptr;
+    ItemsFiller* strip = nullptr;
+};
+
+TEST_F(StripTest, FillingMakesOneWidgetPerFrameThenReportsAndSelectsTheFirst) {
+    engine::Log::Capture quiet;
+    for (int i = 0; i < 5; ++i)
+        strip->items.push_back(Model("Item" + std::to_string(i) + "_Model"));
+    int filled = 0;
+    auto token = ItemsFiller::OnGlobalFilled.Add([&](ItemsFiller* f) {
+        EXPECT_EQ(f->GetWidgets().size(), 5u);
+        EXPECT_EQ(f->GetSelected(), nullptr) << "selected after the event";
+        ++filled;
+    });
+    strip->Fill();
+    EXPECT_TRUE(strip->GetWidgets().empty());
+    for (size_t frame = 1; frame <= 5; ++frame) {
+        world->Step(1.f / 60.f);
+        EXPECT_EQ(strip->GetWidgets().size(), frame);
+    }
+    world->Step(1.f / 60.f);
+    EXPECT_EQ(filled, 1);
+    ASSERT_EQ(strip->GetSelected(), Widgets()[0]);
+    EXPECT_EQ(Widgets()[0]->GetGameObject()->GetName(), "item0Widget");
+    EXPECT_TRUE(Widgets()[0]->isWidgetSelected());
+    ItemsFiller::OnGlobalFilled.Remove(token);
+}
+
+TEST_F(StripTest, AnEmptyListStillReportsButNoTemplatesReportNothing) {
+    int filled = 0;
+    auto token = ItemsFiller::OnGlobalFilled.Add([&](ItemsFiller*) { ++filled; });
+    strip->Fill();
+    world->RunFrames(3);
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    strip->itemPrefabs.clear();
+    strip->items.push_back(Model("Crown_Model"));
+    strip->Fill();
+    world->RunFrames(3);
+    EXPECT_EQ(filled, 1);
+    ItemsFiller::OnGlobalFilled.Remove(token);
+}
+
+TEST_F(StripTest, TappingTheSelectionKeepsItWithReselectElseDeselects) {
+    engine::Log::Capture quiet;
+    strip->items = {Model("A_Model"), Model("B_Model")};
+    strip->itemFillFrameWait = 0;
+    strip->Fill();
+    ItemWidget* a = Widgets()[0];
+    ItemWidget* b = Widgets()[1];
+    std::vector<ItemWidget*> reported;
+    strip->OnSelected.Add([&](bool, bool, ItemWidget* w) { reported.push_back(w); });
+    strip->Select(b, true, false);
+    EXPECT_FALSE(a->isWidgetSelected());
+    strip->Select(b, true, false);
+    EXPECT_TRUE(b->isWidgetSelected());
+    strip->reselect = false;
+    strip->Select(b, true, false);
+    EXPECT_FALSE(b->isWidgetSelected());
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    EXPECT_EQ(reported, (std::vector<ItemWidget*>{b, b, nullptr}));
+}
+
+TEST_F(StripTest, TheBuyHookDecidesAndALockedFirstItemIsNotSelected) {
+    engine::Log::Capture log;
+    std::vector<std::string> asked;
+    std::function<void()> later;
+    ItemsFiller::OnSelectIntent = [&](const std::string& id, std::function<void()> proceed,
+                                      std::function<void(const std::string&)> fail) {
+        asked.push_back(id);
+        if (id == "locked")
+            fail("still locked");
+        else
+            later = proceed;
+    };
+    strip->items = {Model("Locked_Model"), Model("Paid_Model")};
+    strip->itemFillFrameWait = 0;
+    strip->Fill();
+    EXPECT_EQ(asked, std::vector<std::string>{"locked"});
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    EXPECT_TRUE(log.Contains("still locked"));
+    strip->Select(Widgets()[1], true, false);
+    EXPECT_EQ(strip->GetSelected(), nullptr) << "not before the hook proceeds";
+    ASSERT_TRUE(later);
+    later();
+    EXPECT_EQ(strip->GetSelected(), Widgets()[1]);
+}
+
+TEST_F(StripTest, TheVipFreeSwitchSkipsTheHookOnlyOnAVipLevel) {
+    engine::Log::Capture quiet;
+    int asked = 0;
+    ItemsFiller::OnSelectIntent = [&](const std::string&, std::function<void()>,
+                                      std::function<void(const std::string&)>) { ++asked; };
+    ItemsFiller::IsUnderPlacingStep = [](const ItemsFiller*) { return true; };
+    ABTest2_9_0::vip_levels_free_props = 1;
+    bool vipLevel = false;
+    ABTest2_9_0::CurrentLevelIsVipSource = [&] { return vipLevel; };
+    strip->items = {Model("Crown_Model")};
+    strip->itemFillFrameWait = 0;
+    strip->Fill();
+    EXPECT_EQ(asked, 1) << "a regular level keeps its locks";
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    vipLevel = true;
+    strip->Fill();
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(strip->GetSelected(), nullptr);
+}
+
+TEST_F(StripTest, ThumbnailsLoadFromBesideTheBundlesAndTheTemplatesTextureSurvives) {
+    engine::Texture2D png(4, 4);
+    png.Fill(engine::Color32(10, 200, 30, 255));
+    ASSERT_TRUE(engine::File::WriteAtomic((dir_ / "streaming/AssetBundles/android/crown_thumb.png").string(),
+                                          png.EncodeToPNG()));
+    engine::Log::Capture log;
+    strip->items = {Model("Crown_Model"), Model("Missing_Model")};
+    strip->itemFillFrameWait = 0;
+    strip->Fill();
+    world->RunFrames(3);
+    auto* crown = dynamic_cast<ModelItemWidget*>(Widgets()[0]);
+    ASSERT_NE(crown, nullptr);
+    ASSERT_NE(crown->GetThumbnail(), nullptr);
+    EXPECT_EQ(crown->model->GetTexture(), crown->GetThumbnail());
+    EXPECT_EQ(crown->GetThumbnail()->GetPixel32(1, 1), engine::Color32(10, 200, 30, 255));
+    EXPECT_EQ(crown->model->GetColor().a, 1.f);
+    EXPECT_TRUE(log.Contains("Couldn't load thumbnail resource texture "));
+    EXPECT_EQ(templateTexture.GetWidth(), 2) << "the template's own picture is not the widget's to destroy";
+    EXPECT_EQ(modelTemplate->model->GetTexture(), &templateTexture);
+    strip->Clear();
+    EXPECT_TRUE(strip->isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The customer stage on the shipped customer bundles: spawning, dressing, the walk to the desk, the end of
+// a level with its reaction by stars, the goodbye, and a missing bundle.
+
+#include <gtest/gtest.h>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture2D.h"
+#include "game/stage/CharacterEmotion.h"
+#include "game/stage/Customer.h"
+#include "game/stage/Customers.h"
+#include "game/stage/Portrait.h"
+
+namespace {
+
+using Game::Customer;
+using Game::Customers;
+
+class CustomersStageTest : public ::testing::Test {
+protected:
+    CustomersStageTest() {
+        engine::Content::SetRoot(GAME_SOURCE_DIR "/content");
+        world = std::make_unique<engine::World>();
+        auto* go = engine::GameObject::Create("Customers");
+        go->SetActive(false);
+        stage = go->AddComponent<Customers>();
+        auto loc = [&](const char* name, engine::Vec3 p, bool active = true) {
+            auto* l = engine::GameObject::Create(name, go->GetTransform());
+            l->GetTransform()->SetPosition(p);
+            l->SetActive(active);
+            return l->GetTransform();
+        };
+        stage->customerStartLocator = loc("Start", {-3, 0, 1});
+        stage->customerDeskLocator = loc("Desk", {0, 0, 1});
+        stage->customerResultLocator = loc("Result", {0.5f, 0, 1});
+        stage->customerByeLocator = loc("Bye", {3, 0, 1});
+        stage->resultLocator = loc("Piece", {0, 1, 0});
+        stage->resultGiftLocator = loc("Gift", {0, 1, -0.5f});
+        stage->resultVip = loc("Vip", {1, 1, 0});
+        stage->resultPortrait = loc("Portrait", {-1, 1, 0});
+        stage->emotionsPrefab = engine::Resources::Load<engine::GameObject>("stage/EmotionBubble");
+        stage->portraitPrefab = engine::Resources::Load<engine::GameObject>("stage/HeldPortrait");
+        stage->vipPrefab = engine::Resources::Load<engine::GameObject>("stage/VipStar");
+        stage->lookAtResultTransform = {"TP Neck", "TK Neck"};
+        go->SetActive(true);
+    }
+    ~CustomersStageTest() override {
+        world.reset();
+        engine::Content::SetRoot("");
+    }
+    void Init(const std::string& who, const std::string& request, bool vip, bool gift = false) {
+        stage->Init(0, who, request, engine::Color(0, 0, 0, 1), &portrait, engine::Color(1, 0, 0, 1), vip,
+                    gift, Game::ELevelMode::Normal_Sculpt);
+    }
+    std::unique_ptr<engine::World> world;
+    Customers* stage = nullptr;
+    engine::Texture2D portrait{8, 8};
+};
+
+TEST_F(CustomersStageTest, AMissingBundleIsLoggedAndTheLevelGoesOnWithoutACustomer) {
+    engine::Log::Capture log;
+    Init("customer_none", "hulk_request", false);
+    EXPECT_TRUE(log.Contains("Coulnd't load customer bundle: "));
+    EXPECT_EQ(stage->GetCustomer(), nullptr);
+    EXPECT_EQ(stage->GetEmotions(), nullptr);
+    stage->Play(0.f);
+    world->RunFor(0.2f);
+    stage->Finish(nullptr, 3);
+    EXPECT_TRUE(log.Contains("Cannot finish, no customer. Aborting"));
+    EXPECT_FALSE(stage->IsFinished());
+    stage->SayByeAndGo(false, true, true, true, true, true);
+}
+
+TEST_F(CustomersStageTest, TheCustomerComesDressedWalksToTheDeskAndShowsItsOrder) {
+    Init("customer_hulk", "hulk_request", false);
+    Customer* c = stage->GetCustomer();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(glm::length(c->GetTransform()->GetPosition() - stage->customerStartLocator->GetPosition()),
+                0.f, 1e-5f);
+    EXPECT_FALSE(stage->IsShortCustomer()) << "the figure has its capsule";
+    ASSERT_NE(stage->GetLookAt(), nullptr);
+    EXPECT_EQ(stage->GetLookAt()->GetGameObject()->GetName(), "TK Neck");
+    ASSERT_NE(stage->GetPortrait(), nullptr);
+    EXPECT_EQ(stage->GetPortrait()->GetTransform()->GetParent()->GetGameObject()->GetName(), "TK L Hand");
+    Game::CharacterEmotion* bubble = stage->GetEmotions();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->GetTransform()->IsChildOf(stage->GetLookAt()));
+    EXPECT_FALSE(bubble->GetGameObject()->IsActiveSelf()) << "hidden until the customer is at the desk";
+    EXPECT_EQ(bubble->currentEmotion, Game::CharacterEmotion::Type::Text);
+    EXPECT_EQ(bubble->currentEmotionText, "hulk_request");
+    EXPECT_EQ(stage->GetVip(), nullptr);
+
+    stage->Play(0.2f);
+    world->RunFor(0.1f);
+    EXPECT_FALSE(c->isWalking()) << "the walk waits for its delay";
+    world->RunFor(0.2f);
+    EXPECT_TRUE(c->isWalking());
+    world->RunFor(1.f);
+    EXPECT_TRUE(c->isIdle());
+    EXPECT_NEAR(glm::length(c->GetTransform()->GetPosition() - stage->customerDeskLocator->GetPosition()),
+                0.f, 1e-5f);
+    EXPECT_TRUE(bubble->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(CustomersStageTest, TheReactionFollowsTheStars) {
+    struct Case {
+        int stars;
+        Customer::State state;
+        Game::CharacterEmotion::Type emotion;
+    } cases[] = {{0, Customer::State::Unhappy, Game::CharacterEmotion::Type::Unhappy},
+                 {1, Customer::State::Neutral, Game::CharacterEmotion::Type::Neutral},
+                 {2, Customer::State::Happy, Game::CharacterEmotion::Type::Happy},
+                 {3, Customer::State::Happy, Game::CharacterEmotion::Type::Happy}};
+    for (const Case& k : cases) {
+        stage->Reset();
+        Init("customer_bride", "", false, k.stars == 3);
+        Customer* c = stage->GetCustomer();
+        ASSERT_NE(c, nullptr);
+        auto* piece = engine::GameObject::Create("Piece");
+        stage->Finish(piece, k.stars);
+        engine::Transform* shown = k.stars == 3 ? stage->resultGiftLocator.Get() : stage->resultLocator.Get();
+        EXPECT_EQ(piece->GetTransform()->GetParent(), shown);
+        EXPECT_TRUE(shown->GetGameObject()->IsActiveSelf());
+        for (const auto& idle : c->idles)
+            EXPECT_NE(idle.stateName, "IdleWave") << "no waving once the piece is shown";
+        EXPECT_FALSE(stage->GetEmotions()->GetGameObject()->IsActiveSelf());
+        world->RunFor(0.4f);
+        EXPECT_EQ(c->GetState(), Customer::State::Idle) << "the reaction waits half a second";
+        world->RunFor(0.2f);
+        EXPECT_EQ(c->GetState(), k.state);
+        stage->ShowCustomerEmotion(true);
+        EXPECT_EQ(stage->GetEmotions()->currentEmotion, k.emotion);
+        EXPECT_TRUE(stage->GetEmotions()->GetGameObject()->IsActiveSelf());
+    }
+}
+
+TEST_F(CustomersStageTest, AVipWithoutRequestAsksForSomethingSpecialAndHoldsTheProp) {
+    Init("customer_chef", "", true);
+    ASSERT_NE(stage->GetCustomer(), nullptr);
+    EXPECT_EQ(stage->GetEmotions()->currentEmotionText, "vipspeech");
+    ASSERT_NE(stage->GetVip(), nullptr);
+    EXPECT_EQ(stage->GetVip()->GetTransform()->GetParent()->GetGameObject()->GetName(), "TP R Hand");
+    stage->Reset();
+    EXPECT_EQ(stage->GetVip(), nullptr);
+    EXPECT_EQ(stage->GetCustomer(), nullptr);
+}
+
+TEST_F(CustomersStageTest, SayingByeCarriesThePieceAwayAndTheCustomerIsGoneAtTheDoor) {
+    Init("customer_punk", "", false);
+    engine::Ref<Customer> c = stage->GetCustomer();
+    ASSERT_NE(c.Get(), nullptr);
+    auto* piece = engine::GameObject::Create("Piece");
+    engine::Ref<engine::GameObject> pieceRef = piece;
+    stage->Finish(piece, 2);
+    stage->SayByeAndGo(false, true, true, true, true, false);
+    EXPECT_EQ(stage->GetCustomer(), nullptr);
+    EXPECT_EQ(stage->GetPreviousCustomer(), c.Get());
+    EXPECT_EQ(stage->GetPortrait(), nullptr);
+    EXPECT_EQ(stage->LeavingCount(), 1u);
+    EXPECT_TRUE(piece->GetTransform()->IsChildOf(c->GetTransform())) << "in the customer's hand";
+    EXPECT_EQ(stage->GetEmotions()->currentEmotionText, "bye");
+    world->RunFor(2.f);
+    EXPECT_EQ(c.Get(), nullptr);
+    EXPECT_EQ(pieceRef.Get(), nullptr);
+    EXPECT_EQ(stage->LeavingCount(), 0u);
+}
+
+}  // namespace
