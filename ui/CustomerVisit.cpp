@@ -7,13 +7,14 @@
 #include "game/flow/Steps.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Customers.h"
-#include "game/stage/RatingEvaluator.h"
+#include "ui/EndOfGameScreen.h"
 
 using Game::GameManager;
 
 void CustomerVisit::Awake() {
     GameManager::OnShowLevel.Add(this, &CustomerVisit::OnShowLevel);
     GameManager::OnStateChanged.Add(this, &CustomerVisit::OnStateChanged);
+    EndOfGameScreen::OnRewardCollected.Add(this, &CustomerVisit::OnRewardCollected);
 }
 
 void CustomerVisit::OnDestroy() {
@@ -39,7 +40,6 @@ void CustomerVisit::OnShowLevel(int level) {
     Game::Level* copy = gm ? gm->GetLevel() : nullptr;
     if (!stage || !copy) return;
     StopAllCoroutines();
-    endRunning = false;
     stage->GetGameObject()->SetActive(true);
     stage->Reset();
     const Game::LevelData* data = gm->GetLevelData();
@@ -61,49 +61,27 @@ engine::Coroutine CustomerVisit::Intro() {
         co_await engine::NextFrame();
     }
     co_await engine::WaitForSeconds(introHold);
-    ShowStage(false);
+    // In the menu the studio is the only view; at play the steps' cameras take over.
+    if (GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing) ShowStage(false);
     introRunning = false;
-    // Without a menu to press Play on, a level shown in the menu starts after its customer arrived.
-    if (GameManager* gm = GameManager::inst; gm && gm->GetState() == GameManager::State::Menu) gm->Play();
 }
 
+// The end screen hands the piece to the customer; the studio is the show until the next level.
 void CustomerVisit::OnStateChanged(GameManager::State now, GameManager::State) {
+    if (now == GameManager::State::Playing && !introRunning) ShowStage(false);
     if (now != GameManager::State::EndOfGame) return;
     StopAllCoroutines();
     introRunning = false;
-    StartCoroutine(End());
+    ShowStage(true);
 }
 
-engine::Coroutine CustomerVisit::End() {
-    endRunning = true;
-    GameManager* gm = GameManager::inst;
-    Game::Customers* stage = Stage();
-    Game::Steps* steps = gm ? gm->GetSteps() : nullptr;
-    lastStars = Game::RatingEvaluator::Evaluate(steps, lastValues[0], lastValues[1], lastValues[2]);
-    if (stage) {
-        ShowStage(true);
-        stage->Finish(steps ? steps->root.Get() : nullptr, lastStars);
-    }
-    if (gm) gm->LevelCompleted(lastStars);
-    co_await engine::WaitForSeconds(reactionDelay);
-    if (Stage()) Stage()->ShowCustomerEmotion(false);
-    co_await engine::WaitForSeconds(byeDelay);
-    if (Stage()) Stage()->SayByeAndGo(false, false, true, true, false, true);
-    co_await engine::WaitForSeconds(leaveDelay);
-    endRunning = false;
-    if (!nextLevelAfterBye || !GameManager::inst || GameManager::inst->isDryRun()) co_return;
-    ShowStage(false);
-    GameManager::inst->MoveToNextLevel(false);
-    GameManager::inst->CreateLevel(GameManager::SequenceMode::Play);
+// Once the reward is taken the customer waves and leaves with the piece.
+void CustomerVisit::OnRewardCollected() {
+    if (Game::Customers* stage = Stage(); stage && stage->IsFinished())
+        stage->SayByeAndGo(false, false, true, true, false, true);
 }
 
 ENGINE_TYPE(CustomerVisit, "CustomerVisit", engine::Component) {
     using V = CustomerVisit;
-    t.Field("walkDelay", &V::walkDelay)
-        .Field("introHold", &V::introHold)
-        .Field("reactionDelay", &V::reactionDelay)
-        .Field("byeDelay", &V::byeDelay)
-        .Field("leaveDelay", &V::leaveDelay)
-        .Field("showDepth", &V::showDepth)
-        .Field("nextLevelAfterBye", &V::nextLevelAfterBye);
+    t.Field("walkDelay", &V::walkDelay).Field("introHold", &V::introHold).Field("showDepth", &V::showDepth);
 }

@@ -25,8 +25,10 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
@@ -35,11 +37,13 @@
 #include "game/stage/Customer.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
+#include "game/stage/RatingEvaluator.h"
 #include "services/startup/switches/ABTests.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "ui/CustomerVisit.h"
+#include "ui/EndOfGameScreen.h"
 
 using Game::GameManager;
 
@@ -223,37 +227,49 @@ TEST_F(CustomerScenario, FirstLevelCustomerWalksInWaitsIsRatedReactsAndTheLoopSe
     Tap(ui->next.Get());
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
 
-    // The rating: one resemblance step at 100 and no art or colour step give one star.
-    EXPECT_EQ(visit->GetLastStars(), 1);
-    EXPECT_FLOAT_EQ(visit->GetLastRessemblance(), 1.f);
-    EXPECT_FLOAT_EQ(visit->GetLastArt(), 0.f);
-    EXPECT_FLOAT_EQ(visit->GetLastColor(), 0.f);
-    EXPECT_TRUE(stage->IsFinished());
-    EXPECT_EQ(stage->GetNumStars(), 1);
+    // The rating: the end screen rates the steps' scores and hands the piece to the customer.
+    auto* end = engine::FindObjectOfType<EndOfGameScreen>(true);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return stage->IsFinished(); }, 60 * 10)) << "after any interstitial";
+    float r = 0, a = 0, c = 0;
+    const int stars = Game::RatingEvaluator::Evaluate(gm->GetSteps(), r, a, c);
+    EXPECT_EQ(stars, 1) << "one resemblance step at 100, no art or colour step";
+    EXPECT_EQ(end->GetNumStars(), stars);
+    EXPECT_EQ(stage->GetNumStars(), stars);
     EXPECT_EQ(stage->GetResult(), gm->GetSteps()->root.Get());
 
-    // The reaction by star count: neutral after the delay, then the bubble shows its face.
-    // (An interstitial may hold the game first; the reaction comes after it.)
+    // The reaction by star count: neutral after the delay, and the bubble shows its face.
     ASSERT_TRUE(RunUntil([&] { return customer->GetState() != Game::Customer::State::Idle; }, 60 * 10));
     EXPECT_EQ(customer->GetState(), Game::Customer::State::Neutral);
     world_->RunFor(0.6f);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Neutral");
-    ASSERT_TRUE(
-        RunUntil([&] { return bubble->currentEmotion == Game::CharacterEmotion::Type::Neutral; }, 120));
-    world_->RunFor(0.5f);
+    EXPECT_EQ(bubble->currentEmotion, Game::CharacterEmotion::Type::Neutral);
     EXPECT_TRUE(bubble->emotionImageGroup->IsActiveInHierarchy());
     EXPECT_FALSE(bubble->emotionTextGroup->IsActiveInHierarchy());
+    // The picture is of the studio: the end screen's panel is left out of it.
+    std::vector<engine::ui::Canvas*> hidden;
+    for (engine::Transform* t = end->GetTransform(); t; t = t->GetParent())
+        if (auto* canvas = t->GetGameObject()->GetComponent<engine::ui::Canvas>();
+            canvas && canvas->IsEnabled()) {
+            canvas->SetEnabled(false);
+            hidden.push_back(canvas);
+        }
     Shot reaction;
     ASSERT_TRUE(TakeShot("customer_reaction.png", reaction));
+    for (engine::ui::Canvas* canvas : hidden)
+        canvas->SetEnabled(true);
     {
-        const auto c = bubble->emotionImage->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        const engine::Vec2 f = OnScreen((c[0] + c[2]) * 0.5f + (c[1] - c[0]) * 0.3f);
+        const auto k = bubble->emotionImage->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const engine::Vec2 f = OnScreen((k[0] + k[2]) * 0.5f + (k[1] - k[0]) * 0.3f);
         const engine::Vec3 yellow = reaction.At(static_cast<int>(f.x), static_cast<int>(f.y));
         EXPECT_GT(yellow.x, 200.f);
         EXPECT_GT(yellow.y, 160.f);
         EXPECT_LT(yellow.z, 120.f) << "the neutral face's yellow is in the bubble";
     }
 
+    // The claim, through the event system: the customer waves and leaves with the piece.
+    ASSERT_TRUE(RunUntil([&] { return end->claim->GetGameObject()->IsActiveInHierarchy(); }, 60 * 15));
+    Tap(end->claim->GetGameObject());
     // The goodbye: the customer walks to the bye locator and is gone; the next level comes with a new
     // customer from its bundle, who walks in again.
     ASSERT_TRUE(RunUntil([&] { return customer->GetState() == Game::Customer::State::SayingBye; }, 60 * 6));
@@ -271,7 +287,8 @@ TEST_F(CustomerScenario, FirstLevelCustomerWalksInWaitsIsRatedReactsAndTheLoopSe
         EXPECT_NE(std::find(loop.begin(), loop.end(), who), loop.end())
             << "past the list, the loop's customers";
     }
-    ASSERT_TRUE(RunUntil([&] { return next->isWalking(); }, 120));
+    // (An advert may hold the game before the walk.)
+    ASSERT_TRUE(RunUntil([&] { return next->isWalking(); }, 60 * 10)) << who;
 }
 
 }  // namespace
