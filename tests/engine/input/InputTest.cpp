@@ -109,3 +109,41 @@ TEST(ScreenTest, SizeIsSettableAndNeverZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrows and WASD: each key pushes its own way, opposite keys cancel.
+TEST_F(InputTest, MoveAxesFromArrowsAndLetters) {
+    struct Case {
+        Key key;
+        const char* axis;
+        float value;
+    };
+    for (Case c : {Case{Key::W, "Vertical", 1.f}, Case{Key::S, "Vertical", -1.f},
+                   Case{Key::UpArrow, "Vertical", 1.f}, Case{Key::DownArrow, "Vertical", -1.f},
+                   Case{Key::D, "Horizontal", 1.f}, Case{Key::A, "Horizontal", -1.f},
+                   Case{Key::RightArrow, "Horizontal", 1.f}, Case{Key::LeftArrow, "Horizontal", -1.f}}) {
+        feed.KeyDown(c.key);
+        Frame();
+        EXPECT_EQ(Input::GetAxisRaw(c.axis), c.value) << c.axis << " " << static_cast<int>(c.key);
+        feed.KeyUp(c.key);
+        Frame();
+        EXPECT_EQ(Input::GetAxisRaw(c.axis), 0.f);
+    }
+    feed.KeyDown(Key::W);
+    feed.KeyDown(Key::S);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.f);
+}
+
+TEST_F(InputTest, TouchIndexOutOfRangeIsADefaultTouch) {
+    feed.SetPointerIsTouch(true);
+    feed.PointerDown({30, 40});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, engine::Vec2(30, 40));
+    EXPECT_EQ(Input::GetTouch(1).position, engine::Vec2(0, 0));
+    EXPECT_EQ(Input::GetTouch(-1).position, engine::Vec2(0, 0));
+}
+
+}  // namespace
