@@ -38,7 +38,7 @@
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
 #include "game/stage/RatingEvaluator.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"

@@ -19,7 +19,7 @@
 #include "game/items/ItemsFiller.h"
 #include "game/items/ModelItem.h"
 #include "game/items/ModelItemWidget.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_9_0.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/RatingEvaluator.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest2_7_0.h"
 
 namespace {
 
