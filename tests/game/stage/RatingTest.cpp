@@ -77,6 +77,8 @@ TEST_F(RatingTest, AMissingScoringTypeIsLoggedAndScoresZero) {
     EXPECT_TRUE(log.Contains("Cannot find Art scoring type in steps of: Level"));
     EXPECT_TRUE(log.Contains("Cannot find Color scoring type in steps of: Level"));
     EXPECT_FALSE(log.Contains("Cannot find Ressemblance"));
+    EXPECT_EQ(Game::RatingEvaluator::Evaluate(Make({{}, {100}, {50}}), r, a, c), 2);
+    EXPECT_TRUE(log.Contains("Cannot find Ressemblance scoring type in steps of: Level"));
     EXPECT_TRUE(Game::RatingEvaluator::GetStepsFor(nullptr, Game::ScoringType::Art, false).empty());
     EXPECT_FLOAT_EQ(Game::RatingEvaluator::GetAverageScoreValue({}), 0.f);
 }
