@@ -280,7 +280,9 @@ def main_objects():
         {"type": "VantorGamePauser"}]}
     fx = {"name": "FxCamera", "transform": {"position": [0, -100, 0]}, "components": [
         {"type": "Camera", "fields": {"fieldOfView": 50, "depth": 10, "clearFlags": "Depth",
-                                      "cullingMask": 1 << FX_LAYER, "nearClipPlane": 0.1, "farClipPlane": 50}}],
+                                      "cullingMask": 1 << FX_LAYER, "nearClipPlane": 0.1, "farClipPlane": 50}},
+        # Drawn from the main camera's pose, so the coin quads (which face the main camera) face this one.
+        {"type": "FollowMainCamera"}],
         "children": [{"name": "CoinBurst", "layer": FX_LAYER, "transform": {"position": [0, 0.3, 5]}, "components": [
             {"type": "ParticleSystem", "fields": {
                 "main": {"duration": 1, "loop": False, "playOnAwake": False, "simulationSpace": "World",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/FloatingText.h"
 #include "foundation/helpers/ParticlesAttractor.h"
@@ -170,6 +171,61 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_EQ(SavedInt("Coin"), 10);
     EXPECT_EQ(purchased, (std::vector<std::string>{"brush_gold", "shop_3", "canon_3"}));
     AdManager::OnPurchased.Remove(token);
+}
+
+}  // namespace
+
+namespace {
+
+// The counter's corner of the screen, as drawn (top right of a 540 x 960 frame).
+std::vector<engine::Color32> CounterPixels(engine::Display* d) {
+    std::vector<engine::Color32> out;
+    auto tex = d->ReadPixels();
+    if (!tex) return out;
+    for (int y = 860; y < 930; ++y)
+        for (int x = 330; x < 525; ++x)
+            out.push_back(tex->GetPixel32(x, y));
+    return out;
+}
+int Differing(const std::vector<engine::Color32>& a, const std::vector<engine::Color32>& b) {
+    int n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        n += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+    return n;
+}
+
+TEST(EconomyOnScreen, TheCounterRisesOnARewardAndFallsOnAPurchase) {
+    const auto dir = economy_test::FreshDir("economy_shot");
+    {
+        economy_test::Game game(dir, true);
+        ASSERT_TRUE(game.Boot());
+        engine::Display* d = game.GetDisplay();
+        const char* keep = std::getenv("ECONOMY_E2E_SHOTS");
+        auto shot = [&](const char* name) {
+            if (keep) d->SaveScreenshot(std::string(keep) + "/" + name + ".png");
+        };
+        CurrencyCounter* counter = CurrencyCounter::FindCounter(Currency::Coin);
+        const auto before = CounterPixels(d);
+        shot("0_before");
+        GameManager::inst->SetState(GameManager::State::EndOfGame, false, true);
+        game.Frames(20);
+        shot("1_amount");
+        ASSERT_TRUE(game.RunUntil([&] { return counter->GetValue(false) > 20; }, 60 * 5));
+        shot("2_coins_landing");
+        ASSERT_TRUE(game.RunUntil([] { return !Rewarder::Instance()->isBusy(); }, 60 * 10));
+        game.Frames(30);
+        const auto rewarded = CounterPixels(d);
+        shot("3_rewarded");
+        EXPECT_EQ(counter->value->GetText(), "100");
+        EXPECT_GT(Differing(before, rewarded), 50) << "the counter looks the same after the reward";
+        AdManager::BuyIntent("brush_gold", {}, {});
+        game.Frames(30);
+        const auto spent = CounterPixels(d);
+        shot("4_bought");
+        EXPECT_EQ(counter->value->GetText(), "70");
+        EXPECT_GT(Differing(rewarded, spent), 50) << "the counter looks the same after the purchase";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
