@@ -3,7 +3,9 @@
 
 #include <climits>
 
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/ParticlesAttractor.h"
 #include "services/wallet/CurrencyCounter.h"
@@ -120,6 +122,11 @@ TEST_F(Wallet, ParticleAddsBurstUpToTheCapAndCreditTheRestInHalves) {
         c->AddCurrencyWithParticles(ps, k.amount);
         ASSERT_EQ(ps->emission.bursts.size(), 1u);
         EXPECT_EQ(ps->emission.bursts[0].maxCount, k.burst) << k.amount;
+        EXPECT_EQ(ps->emission.bursts[0].cycleCount, 1);
+        EXPECT_FALSE(ps->main.loop);
+        Frames(1);
+        EXPECT_LT(CurrencyCounter::GetCurrency(Currency::Coin), k.amount)
+            << "the coins landed before they flew";
         EXPECT_EQ(c->GetTotalAnimatingCurrencies(), k.amount);
         EXPECT_TRUE(CurrencyCounter::isAnyCurrencyAnimating());
         Frames(150);
@@ -127,10 +134,42 @@ TEST_F(Wallet, ParticleAddsBurstUpToTheCapAndCreditTheRestInHalves) {
         EXPECT_EQ(c->GetTotalAnimatingCurrencies(), 0);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(CurrencyCounter::InFlightKey(Currency::Coin), 0), 0);
         EXPECT_EQ(Disk("Coin"), k.amount) << "a finished payment is flushed";
+        EXPECT_FALSE(c->particlesAttractor->IsEnabled()) << "the show is over";
         engine::Destroy(c->GetGameObject());
         engine::Destroy(ps->GetGameObject());
         Frames(1);
     }
+}
+
+TEST_F(Wallet, InBoardModeTheParticlesAreOnlyAShowAndTheHalvesPayTheWhole) {
+    GameHooks::Get().boardMode = [] { return true; };
+    CurrencyCounter* c = Counter(true);
+    engine::ParticleSystem* ps = Emitter();
+    c->AddCurrencyWithParticles(ps, 300);
+    EXPECT_EQ(ps->main.maxParticles, 30);
+    Frames(150);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 300);
+}
+
+TEST_F(Wallet, TheAttractorSitsOnTheCounterSeenThroughTheParticlesCamera) {
+    engine::GameObject* camGo = engine::GameObject::Create("Cam");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    CurrencyCounter* c = Counter(true);
+    auto* rt = c->GetComponent<engine::ui::RectTransform>();
+    rt->SetSizeDelta({100, 40});
+    c->GetTransform()->SetPosition(engine::Vec3(200, 300, 0));
+    c->particlesCam = cam;
+    c->attractorOffset = engine::Vec3(0.1f, -0.05f, 2.f);
+    c->AddCurrencyWithParticles(Emitter(), 5);
+    const auto corners = rt->GetWorldCorners();
+    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const engine::Vec3 expected = cam->ScreenToWorldPoint(
+        engine::Vec3(centre.x + 0.1f * static_cast<float>(engine::Screen::Width()),
+                     centre.y - 0.05f * static_cast<float>(engine::Screen::Height()), 2.f));
+    const engine::Vec3 got = c->particlesAttractor->attractorPosition;
+    EXPECT_NEAR(got.x, expected.x, 1e-3f);
+    EXPECT_NEAR(got.y, expected.y, 1e-3f);
+    EXPECT_NEAR(got.z, expected.z, 1e-3f);
 }
 
 TEST_F(Wallet, DisablingACounterMidFlightCreditsEverythingPromised) {
@@ -166,6 +205,16 @@ TEST_F(Wallet, ALaunchCreditsWhatTheLastRunLeftInFlightOnce) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(CurrencyCounter::InFlightKey(Currency::Coin)));
     Counter();  // a second counter finds nothing left to credit
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 50);
+}
+
+TEST_F(Wallet, ItsObjectShowsExactlyWhileTheBalanceIsAboveZero) {
+    CurrencyCounter* c = Counter();
+    engine::GameObject* badge = engine::GameObject::Create("Badge");
+    c->toEnableIfNonZero = badge;
+    for (int v : {3, 0, 1}) {
+        c->SetValue(v);
+        EXPECT_EQ(badge->IsActiveSelf(), v > 0) << v;
+    }
 }
 
 TEST_F(Wallet, ATemporaryCounterStartsAtZeroOnEveryLaunch) {
