@@ -76,18 +76,19 @@ def write_sprites(content):
 
 # ---------------------------------------------------------------- data
 
-# Skill ids are sold as lower-case type + "_" + (level + 2). The idle tutorial of this build lowers
-# timed types by 12 and makes every "_2" level free.
+# Skill ids are sold as lower-case type + "_" + (level + 2). The studio opens at level 14; the idle
+# tutorial of this build lowers timed skill types by 12 (so it opens at level 2) and makes every "_2"
+# level free.
 SKILLS = [
     ("Shop", "DECOR", [("decoration", v) for v in (0, 1, 2, 3, 4)]),
     ("OfflineGains", "EARNINGS", [("coinsPerHour", v) for v in (10, 20, 35, 55, 80)]),
     ("Canon", "LAUNCHER", [("projectile", v) for v in (0, 1, 2, 3)]),
 ]
 SKILL_PRICES = {
-    "shop_2": ("Coin", 0, 0), "shop_3": ("Coin", 60, 0), "shop_4": ("Coin", 150, 0), "shop_5": ("Coin", 300, 16),
-    "offlinegains_2": ("Coin", 0, 0), "offlinegains_3": ("RewardedVideo", 1, 0), "offlinegains_4": ("Coin", 100, 0),
+    "shop_2": ("Coin", 50, 14), "shop_3": ("Coin", 60, 0), "shop_4": ("Coin", 150, 0), "shop_5": ("Coin", 300, 16),
+    "offlinegains_2": ("Coin", 50, 14), "offlinegains_3": ("RewardedVideo", 1, 0), "offlinegains_4": ("Coin", 100, 0),
     "offlinegains_5": ("Coin", 400, 17),
-    "canon_2": ("Coin", 0, 0), "canon_3": ("RewardedVideo", 1, 0), "canon_4": ("Coin", 250, 15),
+    "canon_2": ("Coin", 50, 14), "canon_3": ("RewardedVideo", 1, 0), "canon_4": ("Coin", 250, 15),
 }
 # Items of the strips: (id, type, currency, amount).
 ITEMS = [

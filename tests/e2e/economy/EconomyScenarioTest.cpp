@@ -111,6 +111,16 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_EQ(SavedInt("Coin"), 70);
     EXPECT_EQ(SavedInt("brush_gold"), UnlockManager::itemPurchasedSaveValue);
 
+    // The studio opens at level 2: before, a tap on an upgrade buys nothing.
+    game_.Tap("HUD/Upgrades/Shop");
+    EXPECT_EQ(SkillLevel(SkillType::Shop), 0);
+    EXPECT_EQ(
+        engine::GameObject::Find("HUD/Upgrades/Shop/Lock/Timed")->GetComponent<engine::ui::Text>()->GetText(),
+        "UNLOCKS AT LEVEL 3");
+    GameManager::inst->MoveToNextLevel(false);
+    GameManager::inst->MoveToNextLevel(false);
+    EXPECT_EQ(SavedInt("shop_2"), UnlockManager::itemUnlockedSaveValue);
+
     // The studio's decoration: the first level is free, the second costs 60 coins; the studio shows them.
     game_.Tap("HUD/Upgrades/Shop");
     EXPECT_EQ(SkillLevel(SkillType::Shop), 1);

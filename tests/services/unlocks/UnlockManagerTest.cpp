@@ -7,6 +7,7 @@
 #include "foundation/text/TextManager.h"
 #include "services/unlocks/LockWidget.h"
 #include "services/unlocks/PricingWidget.h"
+#include "services/unlocks/Unlocks.h"
 #include "tests/services/EconomyWorld.h"
 
 namespace {
@@ -36,6 +37,24 @@ TEST_F(Unlocking, DayEntriesCountCalendarDaysSinceInstall) {
     m->CheckForAutomaticUnlocks(-1);
     EXPECT_EQ(m->GetUnlockType("brush_day", UT::LockedUntilMet), UT::Unlocked);
     EXPECT_EQ(Disk("brush_day"), UnlockManager::itemUnlockedSaveValue);
+}
+
+TEST_F(Unlocking, AFirstRunSavesItsInstallDateAndRegainedFocusChecksTheDays) {
+    engine::Log::Capture log;
+    UnlockManager* m =
+        Unlocks({Entry("day_tool", 1, Currency::Coin, 0, true), Entry("Twice", 0), Entry("twice", 0)});
+    EXPECT_NE(Disk("install", 0), -2);
+    engine::KeyValueStore disk(engine::Paths::Combine(dir_.string(), "prefs.db"));
+    EXPECT_NE(disk.GetString("install", ""), "") << "the install date is on disk";
+    EXPECT_EQ(log.Count(engine::Log::Level::Error), 1u);
+    EXPECT_TRUE(log.Contains("Unlock: twice is duplicated"));
+    utcNow_ += 2 * 86400.0;
+    world().SetApplicationFocus(false);
+    world().SetApplicationFocus(true);
+    Frames(1);
+    EXPECT_EQ(m->GetUnlockType("day_tool", UT::LockedUntilMet), UT::Unlocked);
+    EXPECT_FALSE(m->PurchaseNow("", true, true));
+    EXPECT_FALSE(m->UnlockNow("", true, true, true));
 }
 
 TEST_F(Unlocking, LevelEntriesUnlockAtTheirLevelAndLater) {
@@ -202,6 +221,37 @@ TEST_F(Unlocking, CaptionsAndBadgesFollowTheState) {
     EXPECT_FALSE(price->IsActiveSelf());
     lock->InitWith("stranger", UT::LockedUntilMet);
     EXPECT_TRUE(lock->lockedUntilMet->IsActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Unlocking, TheGiftScheduleHandsOutItsItemsInLevelOrder) {
+    std::vector<engine::Ref<engine::DataAsset>> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(engine::DataAsset::CreateInstance<engine::DataAsset>());
+    engine::PlayerPrefs::SetInt(Game::Unlocks::kIndexKey, 1);
+    engine::GameObject* go = engine::GameObject::Create("Gifts");
+    go->SetActive(false);
+    auto* gifts = go->AddComponent<Game::Unlocks>();
+    gifts->allUnlocks.resize(2);
+    gifts->allUnlocks[1].unlocks = {{9, items[2]}, {3, items[0]}, {5, items[1]}};
+    Game::Unlocks::UnlocksIndex = -1;  // wraps to the last list
+    go->SetActive(true);
+    EXPECT_EQ(gifts->GetUnlockLevels(), (std::vector<int>{3, 5, 9}));
+    EXPECT_EQ(gifts->GetCurrentUnlockItem(), items[1].Get());
+    gifts->SetCurrentUnlockIndex();
+    EXPECT_EQ(Disk(Game::Unlocks::kIndexKey), 2);
+    EXPECT_EQ(gifts->GetCurrentUnlockItem(), items[2].Get());
+    gifts->SetCurrentUnlockIndex();
+    EXPECT_EQ(gifts->GetCurrentUnlockItem(), nullptr);
+    gifts->candidates = {items[0], items[1]};
+    gifts->Fill(1, 4, 2, 2);
+    const auto& list = gifts->allUnlocks[1].unlocks;
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list.back().level, 17);
+    Game::Unlocks::UnlocksIndex = 1;
 }
 
 }  // namespace
