@@ -6,12 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/text/TextManager.h"
@@ -24,6 +30,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "ui/PolaroidsManager.h"
 #include "ui/RatingWidget.h"
 #include "ui/UIManager.h"
 
@@ -73,6 +80,8 @@ void EndOfGameScreen::OnDisable() {
     CancelInvoke();
     StopAllCoroutines();
     reward_.reset();
+    if (engine::ui::RawImage* img = polaroidImage.Get()) img->SetTexture(nullptr);
+    photo_.reset();
 }
 
 void EndOfGameScreen::HideAll() {
@@ -201,11 +210,32 @@ engine::Coroutine EndOfGameScreen::VictoryCR() {
     co_await WaitUnlessUserTouchesScreenCR(waitBeforeFills, true);
     co_await FillBars(r, a, c);
     co_await ShowStars();
-    Show(polaroid, true);
-    Show(bgImage, true);
-    if (OnShowPolaroid.HasSubscribers()) OnShowPolaroid.Invoke();
+    ShowPolaroid();
     ReportOutcome();
     ShowClaimRV();
+}
+
+void EndOfGameScreen::ShowPolaroid() {
+    Show(polaroid, true);
+    Show(bgImage, true);
+    if (engine::Camera* cam = polaroidCamera.Get()) TakePhoto(*cam);
+    if (OnShowPolaroid.HasSubscribers()) OnShowPolaroid.Invoke();
+}
+
+void EndOfGameScreen::TakePhoto(engine::Camera& camera) {
+    engine::RenderDevice* device = engine::GetRenderDevice();
+    engine::World* world = engine::World::Current();
+    if (!device || !world) return;
+    photo_ = std::make_shared<engine::RenderTexture>(polaroidRenderTextureWidth, polaroidRenderTextureHeight,
+                                                     polaroidRenderTextureDepth);
+    photo_->Create();
+    camera.SetTargetTexture(photo_);
+    world->GetSystem<engine::RenderSystem>()->RenderCamera(camera, *device);
+    camera.SetTargetTexture(nullptr);
+    if (engine::ui::RawImage* img = polaroidImage.Get()) img->SetTexture(photo_.get());
+    GameManager* gm = GameManager::inst;
+    if (PolaroidsManager* pm = PolaroidsManager::inst; pm && gm)
+        pm->SavePolaroid(photo_.get(), gm->GetLoadedLevel(), numStars_);
 }
 
 void EndOfGameScreen::ReportOutcome() {
@@ -341,6 +371,11 @@ ENGINE_TYPE(EndOfGameScreen, "Game.EndOfGameScreen", engine::Component) {
     t.Field("polaroid", &E::polaroid);
     t.Field("bgImage", &E::bgImage);
     t.Field("showPolaroidDelay", &E::showPolaroidDelay);
+    t.Field("polaroidImage", &E::polaroidImage);
+    t.Field("polaroidRenderTextureWidth", &E::polaroidRenderTextureWidth);
+    t.Field("polaroidRenderTextureHeight", &E::polaroidRenderTextureHeight);
+    t.Field("polaroidRenderTextureDepth", &E::polaroidRenderTextureDepth);
+    t.Field("polaroidCamera", &E::polaroidCamera);
     t.Field("claim", &E::claim);
     t.Field("claimWithAmount", &E::claimWithAmount);
     t.Field("claimRV", &E::claimRV);

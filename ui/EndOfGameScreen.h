@@ -2,6 +2,7 @@
 // The screen that closes an ordinary level: rating bars, stars, the reward claim (plain or after a
 // rewarded video) and the move to the next level.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,12 @@
 #include "engine/math/Types.h"
 #include "services/rewards/Reward.h"
 
+namespace engine {
+class Camera;
+class RenderTexture;
+}  // namespace engine
 namespace engine::ui {
+class RawImage;
 class Button;
 class Text;
 }  // namespace engine::ui
@@ -52,6 +58,11 @@ public:
     engine::Ref<engine::GameObject> polaroid;
     engine::Ref<engine::GameObject> bgImage;
     float showPolaroidDelay = 0.f;
+    engine::Ref<engine::ui::RawImage> polaroidImage;
+    int polaroidRenderTextureWidth = 512;
+    int polaroidRenderTextureHeight = 512;
+    int polaroidRenderTextureDepth = 16;
+    engine::Ref<engine::Camera> polaroidCamera;
     engine::Ref<engine::ui::Button> claim;
     engine::Ref<engine::ui::Button> claimWithAmount;
     engine::Ref<engine::ui::Button> claimRV;
@@ -99,6 +110,8 @@ private:
     engine::Coroutine ShowStars();
     engine::Coroutine WaitUnlessUserTouchesScreenCR(float howLong, bool waitForUp);
     void HideAll();
+    void ShowPolaroid();
+    void TakePhoto(engine::Camera& camera);
     void ComputeReward();
     void ReportOutcome();
     void PrepareTexts();
@@ -109,4 +122,5 @@ private:
     // Set by the first claim, so a second tap pays nothing and builds nothing.
     bool claimed_ = false;
     bool askingVideo_ = false;
+    std::shared_ptr<engine::RenderTexture> photo_;
 };

@@ -153,7 +153,8 @@ def end_of_game():
             "oneStarReward": {"currency": "Coin", "quantity": 50},
             "twoStarsReward": {"currency": "Coin", "quantity": 75},
             "threeStarsReward": {"currency": "Coin", "quantity": 100},
-            "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3}}],
+            "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3,
+            "polaroidCamera": {"ref": "UI/PhotoCamera"}}}],
         "children": [panel]}
 
 
@@ -208,6 +209,10 @@ def ui_root():
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
         "children": [menu(), hud(), end_of_game()]}
+    # The photo of the finished piece on the desk; drawn by hand only when a level ends.
+    photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
+             "components": [{"type": "Camera", "enabled": False, "fields": {
+                 "fieldOfView": 38, "backgroundColor": [0.98, 0.9, 0.8, 1]}}]}
     return {"name": "UI", "components": [{"type": "UIManager", "fields": {
         "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
         "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6,
@@ -215,4 +220,4 @@ def ui_root():
         "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
         "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
-        "ignoreLastStep": False}}], "children": [screens]}
+        "ignoreLastStep": False}}, {"type": "PolaroidsManager"}], "children": [screens, photo]}

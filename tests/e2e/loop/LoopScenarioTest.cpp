@@ -188,6 +188,10 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(end->stars[static_cast<size_t>(i)]->IsActiveSelf(), i < stars) << "star " << i;
     const int due = end->GetRewardValue();
+    // The photo of the finished piece is kept with its stars.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("nst_0", -1), stars);
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "pol_0.jpg"));
+    EXPECT_GT(std::filesystem::file_size(dataDir_ / "pol_0.jpg"), 1000u);
     Screenshot("end_screen.png", [](const Pixel& centre, const Pixel& corner) {
         // The cream panel over a dimmed studio.
         EXPECT_GT(centre.r + centre.g + centre.b, 600);
