@@ -25,6 +25,7 @@
 #include "engine/paint/Paintable.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
@@ -224,6 +225,25 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     EXPECT_EQ(maskEvents, (std::vector<bool>{true, false}));
     world_->RunFor(1.2f);
     EXPECT_FALSE(painting->GetVisualMask()->IsActiveSelf()) << "the mask is gone";
+    {
+        // Free painting: the paint that fell outside the part went through the old mask and is gone, and
+        // the material now takes paint everywhere.
+        engine::Material* m = painting->GetPaintableMaterials().front();
+        EXPECT_EQ(m->GetTexture("_Mask"), painting->freePaintMask.Get());
+        auto* oldMask = gm->GetLevel()->GetPart(Game::BodyPart::Head)->paintMask.Get();
+        engine::PaintableTexture* colourLayer = engine::PaintableTexture::FindOn(painting->GetRoot(), 0);
+        int outside = 0;
+        const auto px = colourLayer->GetPaintPixels();
+        for (int y = 0; y < colourLayer->height; ++y)
+            for (int x = 0; x < colourLayer->width; ++x) {
+                const auto a = oldMask
+                                   ->GetPixel32(x * oldMask->GetWidth() / colourLayer->width,
+                                                y * oldMask->GetHeight() / colourLayer->height)
+                                   .a;
+                if (a == 0 && px[static_cast<size_t>(y * colourLayer->width + x)].a > 8) ++outside;
+            }
+        EXPECT_EQ(outside, 0);
+    }
     engine::PaintableTexture* relief = engine::PaintableTexture::FindOn(painting->GetRoot(), 10);
     ASSERT_NE(relief, nullptr);
     const uint64_t reliefBefore = relief->GetModifiedCount();

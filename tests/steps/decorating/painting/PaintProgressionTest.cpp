@@ -140,6 +140,17 @@ TEST(PaintProgression, VertexTableOutlivesAMaskSwap) {
     EXPECT_EQ(s.progress->numPaintableVertices, 2);
 }
 
+TEST(PaintProgression, PaintBeforeTheFirstMeasureCounts) {
+    // The count starts from the texture as it is when it is first followed, first and last texel included.
+    Strip s({255, 255, 255, 255});
+    s.Write(0, 255);
+    s.Write(3, 255);
+    EXPECT_FLOAT_EQ(s.progress->ComputeProgressSUPERMEGASLOW(), 0.5f);
+    s.paint->Clear();
+    s.Write(0, 255);
+    EXPECT_FLOAT_EQ(s.progress->ComputeProgressSUPERMEGASLOW(), 0.25f);
+}
+
 TEST(PaintProgression, NothingToMeasure) {
     Strip noPaint({255, 255, 255}, false);
     EXPECT_FLOAT_EQ(noPaint.progress->ComputeProgressSUPERMEGASLOW(), 0.f);

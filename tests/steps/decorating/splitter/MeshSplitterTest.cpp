@@ -207,6 +207,8 @@ TEST(MeshSplitterCaps, BoxCutThroughTheMiddleIsClosedOnBothHalves) {
     EXPECT_NEAR(up, 4.f, 1e-4f);
     EXPECT_NEAR(down, 4.f, 1e-4f);
     ASSERT_EQ(cut.splitter.GetBorders().size(), 1u);
+    // Two cut segments per side lie in line: they are melted, not capped as slivers.
+    EXPECT_LE(cut.splitter.GetCapTriangles().size() / 3, 5u);
     // Each cap vertex faces its half's way; the lists stay as long as the vertices (no normals in source).
     EXPECT_TRUE(cut.container.normalsNew.empty());
     EXPECT_TRUE(cut.container.uvNew.empty());
