@@ -315,6 +315,19 @@ TEST(MeshShape, RefitComparesOnlyTheGivenRuns) {
     ExpectSameHits(shape, fresh, n);
 }
 
+TEST(MeshShape, PollingNeverWaitsForTheWorker) {
+    // Big enough that its build takes far longer than a look at the worker.
+    const int n = 200;
+    Grid g = MakeGrid(n);
+    MeshShape shape;
+    ASSERT_TRUE(shape.Build(g.positions, g.indices));
+    shape.StartRebuild();
+    EXPECT_FALSE(shape.Poll());
+    EXPECT_EQ(shape.BuildCount(), 1);
+    EXPECT_TRUE(shape.Poll(true));
+    EXPECT_EQ(shape.BuildCount(), 2);
+}
+
 TEST(LayerMask, NamesAndMasks) {
     LayerMask::ResetLayerNames();
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);

@@ -153,46 +153,60 @@ TEST(SculptCulling, VerticesMovedOffTheirPathAreStillFound) {
 }
 
 TEST(SculptVertexTree, CandidatesHoldEveryVertexInReachAndFewOthers) {
-    // A 40 x 40 grid in the XY plane whose end pose is 0.5 nearer the camera; current positions halfway.
+    // A 40 x 40 grid in the XY plane whose end pose is 0.5 nearer the camera. Every third vertex was pushed
+    // off its path (as the lip filler does) before the tree was built.
     std::vector<Vec3> start, offsets, current;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             start.emplace_back(x / 20.f - 1.f, y / 20.f - 1.f, 0.f);
             offsets.emplace_back(0.f, 0.f, -0.5f);
-            current.push_back(start.back() + offsets.back() * 0.5f);
+            current.push_back(start.back() + (start.size() % 3 == 0 ? Vec3(0.04f, 0.03f, 0.3f) : Vec3(0.f)));
         }
     SculptVertexTree tree;
     tree.Build(start, offsets, current);
     ASSERT_EQ(tree.VertexCount(), 1600);
+    // Wherever a weight puts a vertex, or where it was pushed, it is found.
+    std::vector<std::vector<Vec3>> poses = {current};
+    for (float t : {0.f, 0.5f, 1.f}) {
+        poses.emplace_back();
+        for (size_t i = 0; i < start.size(); ++i)
+            poses.back().push_back(start[i] + offsets[i] * t);
+    }
     const Vec2 ratio(1.f, 2.f);
     struct Case {
-        Vec3 eye;
-        Vec2 brush;
+        Vec3 eye, target;
         float radius;
         bool everything;  // the camera sits inside the boxes: nothing can be ruled out
     };
     for (const Case& c :
-         {Case{{0, 0, -3}, {0, 0}, 0.05f, false}, Case{{0.4f, -0.2f, -2}, {0.3f, 0.1f}, 0.1f, false},
-          Case{{0, 0, -3}, {5, 5}, 0.1f, false}, Case{{0, 0, -0.1f}, {0, 0}, 0.05f, true}}) {
-        const Mat4 view = Matrix::LookAt(c.eye, Vec3(c.eye.x, c.eye.y, 1.f), Vec3(0, 1, 0));
-        const Mat4 m = Matrix::Perspective(50.f, 0.5f, 0.01f, 100.f) * view;
-        const ViewportProjector proj(m);
-        std::vector<int> got;
-        tree.Candidates(proj, c.brush, ratio, c.radius, got);
-        std::sort(got.begin(), got.end());
-        int inReach = 0;
-        for (int i = 0; i < 1600; ++i) {
-            if (!(proj.W(current[i]) > 0.f)) continue;
-            const Vec2 q = proj.Project(current[i]);
-            const float dx = ratio.x * (q.x - c.brush.x), dy = ratio.y * (q.y - c.brush.y);
-            if (!(dx * dx + dy * dy < c.radius * c.radius)) continue;
-            ++inReach;
-            ASSERT_TRUE(std::binary_search(got.begin(), got.end(), i)) << i;
-        }
-        if (c.everything) {
-            EXPECT_EQ(got.size(), 1600u);
-        } else {
-            EXPECT_LE(got.size(), static_cast<size_t>(4 * inReach + 4 * SculptVertexTree::kLeafSize));
+         {Case{{0, 0, -3}, {0, 0, 1}, 0.05f, false}, Case{{0.4f, -0.2f, -2}, {0, 0, 0}, 0.1f, false},
+          Case{{-1.2f, 0.9f, -1.5f}, {0.2f, -0.1f, 0}, 0.03f, false},
+          Case{{0, 0, 0.1f}, {0, 0, 1}, 0.05f, true}}) {
+        const Mat4 view = Matrix::LookAt(c.eye, c.target, Vec3(0, 1, 0));
+        const ViewportProjector proj(Matrix::Perspective(50.f, 0.5f, 0.01f, 100.f) * view);
+        size_t searched = 0;
+        for (int by = -4; by <= 4; ++by)
+            for (int bx = -4; bx <= 4; ++bx) {
+                const Vec2 brush(bx * 0.2f, by * 0.2f);
+                std::vector<int> got;
+                tree.Candidates(proj, brush, ratio, c.radius, got);
+                std::sort(got.begin(), got.end());
+                if (c.everything) {
+                    ASSERT_EQ(got.size(), 1600u);
+                    continue;
+                }
+                for (const std::vector<Vec3>& pose : poses)
+                    for (int i = 0; i < 1600; ++i) {
+                        const Vec2 q = proj.Project(pose[i]);
+                        const float dx = ratio.x * (q.x - brush.x), dy = ratio.y * (q.y - brush.y);
+                        if (!(dx * dx + dy * dy < c.radius * c.radius)) continue;
+                        ASSERT_TRUE(std::binary_search(got.begin(), got.end(), i)) << i;
+                    }
+                searched += got.size();
+            }
+        // Far from every vertex being searched for every brush.
+        if (!c.everything) {
+            EXPECT_LT(searched, 81u * 1600u / 4u);
         }
     }
     // No vertices, no tree.

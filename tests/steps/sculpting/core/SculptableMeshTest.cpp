@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Matrix.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "steps/sculpting/core/ClayBar.h"
@@ -361,4 +362,52 @@ TEST(SculptableMeshTest, StrokeWeightsFollowTheScreenFalloffAndTheTravelSlowdown
         }
         EXPECT_GT(touched, 4) << "brush " << c.brush.x << "," << c.brush.y << " scale " << c.scale;
     }
+}
+
+TEST(SculptableMeshTest, AVertexWithNoTravelGainsTenThousandTimesTheStrength) {
+    World world;
+    sculpt_test::Piece p;
+    p.camera = GameObject::Create("Main Camera");
+    p.camera->SetTag("MainCamera");
+    p.camera->GetTransform()->SetPosition(Vec3(0, 0, -2));
+    p.camera->AddComponent<Camera>()->SetFieldOfView(60.f);
+    p.go = GameObject::Create("Still");
+    p.source = sculpt_test::GridMesh(20, 1.f, Vec3(0.f));
+    p.go->AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(p.source);
+    p.sculpt = p.go->AddComponent<SculptableMesh>();
+    p.sculpt->Prepare();
+    const int c = CentreIndex(*p.sculpt);
+    p.sculpt->ModifyMesh(Vec3(0), 0.1f, 2e-5f, false);
+    EXPECT_NEAR(p.sculpt->GetWeights()[c], 2e-5f / 0.0001f, 1e-4f);
+}
+
+TEST(SculptableMeshTest, StrokesAfterTheLipFillerColoursBringBackTheWeightColours) {
+    World world;
+    auto p = MakePiece();
+    p.sculpt->Prepare();
+    // The lip filler shows its colour areas as float colours.
+    p.sculpt->m_inflateColors.assign(p.sculpt->GetVertices().size(), Color(1, 0, 0, 1));
+    p.sculpt->FreshMesh();
+    ASSERT_TRUE(p.sculpt->GetMesh()->GetColors32Raw().empty());
+    const int c = CentreIndex(*p.sculpt);
+    ASSERT_GT(p.sculpt->ModifyMesh(Vec3(0), 0.1f, 0.5f, false), 0.f);
+    const auto& bytes = p.sculpt->GetMesh()->GetColors32Raw();
+    ASSERT_EQ(bytes.size(), p.sculpt->GetVertices().size());
+    const uint8_t expected =
+        static_cast<uint8_t>(static_cast<int>(255.f - 255.f * p.sculpt->GetWeights()[c]));
+    EXPECT_EQ(bytes[c], Color32(expected, expected, expected, expected));
+    EXPECT_EQ(bytes[0], Color32(255, 255, 255, 255));
+}
+
+TEST(SculptableMeshTest, AMovedPieceIsSculptedWhereItIsShown) {
+    World world;
+    auto p = MakePiece();
+    p.go->GetTransform()->SetPosition(Vec3(0.3f, -0.1f, 0.f));
+    p.go->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    p.sculpt->Prepare();
+    const int c = CentreIndex(*p.sculpt);  // local origin, now at (0.3, -0.1, 0) in the world
+    ASSERT_GT(p.sculpt->ModifyMesh(Vec3(0.3f, -0.1f, 0.f), 0.05f, 0.01f, false), 0.f);
+    EXPECT_NEAR(p.sculpt->GetWeights()[c], 0.01f / (1.f + 0.0001f), 1e-6f);
+    // Far from where the piece is shown, nothing is touched.
+    EXPECT_EQ(p.sculpt->ModifyMesh(Vec3(5, 5, 0), 0.05f, 0.01f, false), 0.f);
 }
