@@ -16,6 +16,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
@@ -68,6 +69,8 @@ int Run(const app::AppOptions& o) {
         }
         engine::Paths::SetPersistentDataPath(o.dataDir);
     }
+    // Saves interrupted last time (a kill, a power cut) leave temporary files behind.
+    engine::File::RemoveStaleTempFiles(engine::Paths::PersistentDataPath());
 
     engine::WorldOptions wo;
     wo.realtimeClock = &Now;
@@ -146,6 +149,8 @@ int Run(const app::AppOptions& o) {
             code = 1;
         }
     }
+    // Scripts running a bounded game see content it could not play past.
+    if ((o.frames || o.seconds) && engine::Content::HadFatalError()) code = 3;
     if (!engine::PlayerPrefs::Save()) {
         engine::Log::Error("Could not save the preferences");
         code = 1;

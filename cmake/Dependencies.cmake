@@ -44,6 +44,11 @@ add_library(dep_json INTERFACE)
 target_link_libraries(dep_json INTERFACE nlohmann_json::nlohmann_json)
 add_library(dep::json ALIAS dep_json)
 
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(dep_zip INTERFACE)
+target_link_libraries(dep_zip INTERFACE PkgConfig::LIBZIP)
+add_library(dep::zip ALIAS dep_zip)
+
 # stb is header-only; exactly one translation unit in engine/io defines the implementations.
 add_library(dep_stb INTERFACE)
 target_include_directories(dep_stb SYSTEM INTERFACE /usr/include/stb)

@@ -271,12 +271,21 @@ void AnimationClip::SampleAnimation(GameObject* root, float time, float weight) 
 void FireClipEvents(const AnimationClip& clip, GameObject* target, float from, float to) {
     if (clip.events.empty() || !IsAlive(target) || !(to > from)) return;
     const float len = clip.GetLength();
+    int budget = AnimationLimits::maxEventsPerStep;
+    auto overBudget = [&] {
+        Log::Warning("Animation clip '{}' fires more than {} events in one step; the rest are dropped",
+                     clip.GetName(), AnimationLimits::maxEventsPerStep);
+        return false;
+    };
+    // Events are sorted by time: start at the first one in range, stop past the range.
     auto fireRange = [&](float a, float b, bool includeStart) {
-        for (const auto& e : clip.events) {
-            if ((includeStart ? e.time >= a : e.time > a) && e.time <= b) {
-                target->SendMessage(e.functionName, e.arg, SendMessageOptions::DontRequireReceiver);
-                if (!IsAlive(target)) return false;
-            }
+        auto it = std::lower_bound(clip.events.begin(), clip.events.end(), a,
+                                   [](const AnimationEvent& e, float t) { return e.time < t; });
+        for (; it != clip.events.end() && it->time <= b; ++it) {
+            if (!includeStart && !(it->time > a)) continue;
+            if (budget-- <= 0) return overBudget();
+            target->SendMessage(it->functionName, it->arg, SendMessageOptions::DontRequireReceiver);
+            if (!IsAlive(target)) return false;
         }
         return true;
     };
@@ -286,7 +295,7 @@ void FireClipEvents(const AnimationClip& clip, GameObject* target, float from, f
     }
     // Walk the loops crossed in this step; a frame spanning several loops fires each crossing once.
     double cycle = std::floor(from / len);
-    for (int guard = 0; guard < 64 && cycle * len < to; ++guard, cycle += 1.0) {
+    for (int guard = 0; guard < AnimationLimits::maxLoopsPerStep && cycle * len < to; ++guard, cycle += 1.0) {
         const double base = cycle * len;
         const auto a = static_cast<float>(std::max(0.0, from - base));
         const auto b = static_cast<float>(std::min(static_cast<double>(len), to - base));

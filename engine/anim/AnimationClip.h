@@ -64,4 +64,11 @@ private:
 // that has the method. Handles loops crossed by a long frame.
 void FireClipEvents(const AnimationClip& clip, GameObject* target, float fromPlayTime, float toPlayTime);
 
+// What one step of one clip may do, whatever its content says (a tiny looping clip would otherwise fire
+// its events thousands of times a frame). Reaching a limit drops the rest of the step, with a warning.
+struct AnimationLimits {
+    static inline int maxEventsPerStep = 256;
+    static inline int maxLoopsPerStep = 64;
+};
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/content/ContentSystem.h"
 #include "engine/content/ZipArchive.h"
 #include "engine/core/World.h"
+#include "engine/io/Paths.h"
 
 namespace engine {
 
@@ -46,6 +47,13 @@ std::vector<std::string> Aliases(const std::string& lower) {
     return out;
 }
 
+// Bundles are read from the content folder only: no ".." part, and no link that leads out of it.
+bool Inside(const fs::path& p) {
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return Paths::IsInside(Content::Root().string(), p.string());
+}
+
 }  // namespace
 
 AssetBundle* AssetBundleCreateRequest::GetAssetBundle() const {
@@ -81,10 +89,14 @@ AssetBundle* AssetBundle::LoadFromFile(const fs::path& path) {
     }
     std::error_code ec;
     fs::path folder = path;
-    if (!fs::exists(folder, ec) && folder.is_relative()) {
-        if (auto inside = Content::JoinInside(Content::BundlesDir(), path.generic_string());
-            inside && fs::exists(*inside, ec))
-            folder = *inside;
+    if (folder.is_relative() && !fs::exists(folder, ec)) {
+        auto inside = Content::JoinInside(Content::BundlesDir(), path.generic_string());
+        if (!inside) return nullptr;  // refused, logged
+        folder = *inside;
+    }
+    if (!Inside(folder)) {
+        detail::ContentLogError("Refused path outside its folder: " + path.generic_string());
+        return nullptr;
     }
     if (fs::is_regular_file(folder, ec) && folder.filename() == kManifestName) folder = folder.parent_path();
     fs::path manifest = folder / kManifestName;

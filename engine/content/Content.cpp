@@ -4,6 +4,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/content/ContentLog.h"
+#include "engine/io/Paths.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -40,11 +43,15 @@ fs::path Content::Root() {
 std::optional<fs::path> Content::JoinInside(const fs::path& base, std::string_view relative) {
     if (relative.empty()) return base;
     fs::path rel(relative);
-    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
     for (const auto& part : rel) {
-        if (part == "..") return std::nullopt;
+        if (part == "..") {
+            detail::ContentLogError("Refused path outside its folder: " + std::string(relative));
+            return std::nullopt;
+        }
     }
-    return base / rel.lexically_normal();
+    auto joined = Paths::JoinInside(base.string(), relative);
+    if (!joined) return std::nullopt;
+    return fs::path(*joined);
 }
 
 std::optional<std::string> Content::ReadFile(const fs::path& file) {
@@ -62,6 +69,19 @@ std::string Content::Display(const fs::path& file) {
     auto rel = file.lexically_normal().lexically_relative(Root().lexically_normal());
     if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
     return file.generic_string();
+}
+
+namespace {
+bool g_fatal = false;
+}  // namespace
+
+void Content::ReportFatalError(const std::string& message) {
+    g_fatal = true;
+    detail::ContentLogError(message);
+}
+
+bool Content::HadFatalError() {
+    return g_fatal;
 }
 
 std::string ToLowerAscii(std::string_view s) {

@@ -20,13 +20,20 @@ public:
     // Where asset bundles live: <streaming>/AssetBundles/android.
     static std::filesystem::path BundlesDir() { return StreamingDir() / "AssetBundles" / "android"; }
 
-    // base/relative when relative stays inside base (no "..", no absolute path); nullopt otherwise.
+    // base/relative when relative stays inside base: no ".." part, no absolute path, no symbolic link
+    // that leads out of base. nullopt (logged) otherwise. Every path built from content or saves goes
+    // through here.
     static std::optional<std::filesystem::path> JoinInside(const std::filesystem::path& base,
                                                            std::string_view relative);
     // The whole file, or nullopt when it cannot be read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
     // A path shown in errors: relative to the root when it lies inside it.
     static std::string Display(const std::filesystem::path& file);
+
+    // A content error the game could not play past (a level that does not load): logged, and remembered
+    // so that a bounded run ends with a failing exit code.
+    static void ReportFatalError(const std::string& message);
+    static bool HadFatalError();
 };
 
 // ASCII lower case: asset names are compared this way.

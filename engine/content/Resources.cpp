@@ -14,6 +14,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/Paths.h"
 
 namespace engine {
 
@@ -174,13 +175,18 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) {
     if (!Content::JoinInside(Content::ResourcesDir(), rel)) return std::nullopt;
     fs::path relPath = fs::path(rel).lexically_normal();
     fs::path root = Content::ResourcesDir();
-    if (auto f = FindFileNoCase(root, relPath)) return f;
+    std::optional<fs::path> found = FindFileNoCase(root, relPath);
     for (const auto& ext : KnownExtensions()) {
+        if (found) break;
         fs::path withExt = relPath;
         withExt += ext;
-        if (auto f = FindFileNoCase(root, withExt)) return f;
+        found = FindFileNoCase(root, withExt);
     }
-    return std::nullopt;
+    if (found && !Paths::IsInside(root.string(), found->string())) {
+        detail::ContentLogError("Refused path outside its folder: " + Content::Display(*found));
+        return std::nullopt;
+    }
+    return found;
 }
 
 Object* Resources::LoadFile(const fs::path& file, const std::string& name, AssetWant want,

@@ -1,46 +1,20 @@
 #include "engine/content/ZipArchive.h"
 
-#include <array>
+#include <zip.h>
 
 #include "engine/content/Content.h"
 
-// The inflater comes with the image decoder compiled in engine/io.
-extern "C" int stbi_zlib_decode_noheader_buffer(char* obuffer, int olen, const char* ibuffer, int ilen);
-
 namespace engine {
 
-namespace {
-
-uint32_t Crc32(const std::string& data) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : data)
-        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-struct Reader {
-    const std::string& s;
-    bool Has(uint64_t at, uint64_t n) const { return at <= s.size() && n <= s.size() - at; }
-    uint16_t U16(uint64_t at) const {
-        return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1])
-                                                                             << 8);
-    }
-    uint32_t U32(uint64_t at) const {
-        return static_cast<uint32_t>(U16(at)) | static_cast<uint32_t>(U16(at + 2)) << 16;
+struct ZipArchive::Handle {
+    zip_t* zip = nullptr;
+    ~Handle() {
+        if (zip) zip_discard(zip);
     }
 };
 
-}  // namespace
+ZipArchive::ZipArchive() = default;
+ZipArchive::~ZipArchive() = default;
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(const std::filesystem::path& file, std::string& error) {
     auto bytes = Content::ReadFile(file);
@@ -52,65 +26,39 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(const std::filesystem::path& file, 
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::FromBytes(std::string bytes, std::string& error) {
-    auto zip = std::unique_ptr<ZipArchive>(new ZipArchive());
-    zip->bytes_ = std::move(bytes);
-    Reader r{zip->bytes_};
-    const std::string& s = zip->bytes_;
-    // The end record sits in the last 64 KiB + 22 bytes.
-    if (s.size() < 22) {
+    // Shorter than an end record: libzip would take it for a new, empty archive.
+    if (bytes.size() < 22) {
         error = "not a zip archive";
         return nullptr;
     }
-    uint64_t eocd = UINT64_MAX;
-    uint64_t lowest = s.size() > 22 + 65535 ? s.size() - 22 - 65535 : 0;
-    for (uint64_t at = s.size() - 22 + 1; at-- > lowest;) {
-        if (r.U32(at) == 0x06054b50u) {
-            eocd = at;
-            break;
-        }
-    }
-    if (eocd == UINT64_MAX) {
-        error = "not a zip archive";
+    auto archive = std::unique_ptr<ZipArchive>(new ZipArchive());
+    archive->bytes_ = std::move(bytes);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &ze);
+    zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!z) {
+        error = std::string("not a readable zip archive (") + zip_error_strerror(&ze) + ")";
+        if (src) zip_source_free(src);
+        zip_error_fini(&ze);
         return nullptr;
     }
-    uint16_t count = r.U16(eocd + 10);
-    uint64_t dirSize = r.U32(eocd + 12);
-    uint64_t dirOffset = r.U32(eocd + 16);
-    if (count == 0xFFFF || dirOffset == 0xFFFFFFFFu) {
-        error = "zip64 archives are not supported";
-        return nullptr;
-    }
-    if (!r.Has(dirOffset, dirSize)) {
-        error = "central directory out of bounds";
-        return nullptr;
-    }
-    uint64_t at = dirOffset;
-    for (uint16_t i = 0; i < count; ++i) {
-        if (!r.Has(at, 46) || r.U32(at) != 0x02014b50u) {
-            error = "broken central directory";
-            return nullptr;
-        }
-        uint16_t flags = r.U16(at + 8);
-        Entry e;
-        e.method = r.U16(at + 10);
-        e.crc = r.U32(at + 16);
-        e.compressedSize = r.U32(at + 20);
-        e.size = r.U32(at + 24);
-        uint16_t nameLen = r.U16(at + 28);
-        uint16_t extraLen = r.U16(at + 30);
-        uint16_t commentLen = r.U16(at + 32);
-        e.localHeader = r.U32(at + 42);
-        if (!r.Has(at + 46, nameLen)) {
-            error = "broken central directory";
-            return nullptr;
-        }
-        std::string name = s.substr(at + 46, nameLen);
-        at += 46ull + nameLen + extraLen + commentLen;
+    zip_error_fini(&ze);
+    archive->handle_ = std::make_unique<Handle>();
+    archive->handle_->zip = z;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        std::string name = st.name;
         if (name.empty() || name.back() == '/') continue;  // folders
-        if (flags & 1) continue;                           // encrypted: never readable
-        zip->entries_[name] = e;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            continue;  // encrypted: never readable
+        archive->entries_.emplace(std::move(name), static_cast<uint64_t>(i));
     }
-    return zip;
+    return archive;
 }
 
 std::optional<std::string> ZipArchive::Read(const std::string& name, std::string& error) const {
@@ -119,44 +67,35 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         error = "no entry \"" + name + "\" in the archive";
         return std::nullopt;
     }
-    const Entry& e = it->second;
-    Reader r{bytes_};
-    if (!r.Has(e.localHeader, 30) || r.U32(e.localHeader) != 0x04034b50u) {
-        error = "broken local header for \"" + name + "\"";
+    zip_t* z = handle_->zip;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        error = "broken directory entry for \"" + name + "\"";
         return std::nullopt;
     }
-    uint64_t data = e.localHeader + 30 + r.U16(e.localHeader + 26) + r.U16(e.localHeader + 28);
-    if (!r.Has(data, e.compressedSize)) {
-        error = "entry \"" + name + "\" out of bounds";
-        return std::nullopt;
-    }
-    if (e.size > kMaxEntrySize) {
+    if (st.size > kMaxEntrySize) {
         error = "entry \"" + name + "\" is too large";
         return std::nullopt;
     }
-    std::string out;
-    if (e.method == 0) {
-        if (e.compressedSize != e.size) {
-            error = "entry \"" + name + "\" has inconsistent sizes";
-            return std::nullopt;
-        }
-        out = bytes_.substr(data, e.size);
-    } else if (e.method == 8) {
-        out.resize(e.size);
-        int n = e.size == 0 ? 0
-                            : stbi_zlib_decode_noheader_buffer(out.data(), static_cast<int>(e.size),
-                                                               bytes_.data() + data,
-                                                               static_cast<int>(e.compressedSize));
-        if (n < 0 || static_cast<uint64_t>(n) != e.size) {
-            error = "entry \"" + name + "\" does not inflate to its size";
-            return std::nullopt;
-        }
-    } else {
-        error = "entry \"" + name + "\" uses an unsupported compression method";
+    zip_file_t* f = zip_fopen_index(z, it->second, 0);
+    if (!f) {
+        error = "entry \"" + name + "\" cannot be read (" + zip_strerror(z) + ")";
         return std::nullopt;
     }
-    if (Crc32(out) != e.crc) {
+    std::string out(static_cast<size_t>(st.size), '\0');
+    const zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+    // Reading on to the end is what checks the CRC; a longer stream than its recorded size is broken too.
+    char extra = 0;
+    const zip_int64_t more = got == static_cast<zip_int64_t>(st.size) ? zip_fread(f, &extra, 1) : -1;
+    const bool crcFailed = zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_CRC;
+    zip_fclose(f);
+    if (crcFailed) {
         error = "entry \"" + name + "\" fails its checksum";
+        return std::nullopt;
+    }
+    if (got != static_cast<zip_int64_t>(st.size) || more != 0) {
+        error = "entry \"" + name + "\" does not inflate to its size";
         return std::nullopt;
     }
     return out;
@@ -164,7 +103,7 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
 
 std::vector<std::string> ZipArchive::Names() const {
     std::vector<std::string> out;
-    for (const auto& [n, e] : entries_)
+    for (const auto& [n, index] : entries_)
         out.push_back(n);
     return out;
 }

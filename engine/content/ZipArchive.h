@@ -1,5 +1,5 @@
 #pragma once
-// Read-only zip archives (stored and deflated entries, no zip64 or encryption) for zipped asset bundles.
+// Read-only zip archives for zipped asset bundles, read through libzip (entries checked by size and CRC).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,21 +21,20 @@ public:
     // From bytes in memory (tests and nested uses).
     static std::unique_ptr<ZipArchive> FromBytes(std::string bytes, std::string& error);
 
+    ~ZipArchive();
+
     bool Has(const std::string& name) const { return entries_.count(name) != 0; }
     // The entry's contents, checked against its size and CRC; nullopt with a reason otherwise.
     std::optional<std::string> Read(const std::string& name, std::string& error) const;
     std::vector<std::string> Names() const;
 
 private:
-    struct Entry {
-        uint16_t method = 0;
-        uint32_t crc = 0;
-        uint64_t compressedSize = 0;
-        uint64_t size = 0;
-        uint64_t localHeader = 0;
-    };
-    std::string bytes_;
-    std::map<std::string, Entry> entries_;
+    struct Handle;
+    ZipArchive();
+
+    std::string bytes_;  // the archive reads from these in place
+    std::unique_ptr<Handle> handle_;
+    std::map<std::string, uint64_t> entries_;  // name -> index in the archive
 };
 
 }  // namespace engine

@@ -123,8 +123,9 @@ std::optional<std::string> JoinInside(std::string_view base, std::string_view re
 
 std::string Combine(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);
+    while (!b.empty() && b.front() == '/')
+        b.remove_prefix(1);
     if (b.empty()) return std::string(a);
-    if (b.front() == '/') return std::string(b);
     std::string out(a);
     if (out.back() != '/') out.push_back('/');
     out.append(b);

@@ -21,7 +21,8 @@ void SetTemporaryCachePath(std::string path);
 // outside base, lexically ("..") or through a symbolic link. base itself counts as inside.
 std::optional<std::string> JoinInside(std::string_view base, std::string_view relative);
 
-// Plain join with the platform separator; an absolute second part replaces the first (as .NET does).
+// Plain join with the platform separator. A second part that starts with a separator is still joined
+// under the first (it never replaces it); confining a path to a folder is JoinInside's work.
 std::string Combine(std::string_view a, std::string_view b);
 std::string Combine(std::string_view a, std::string_view b, std::string_view c);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -211,7 +212,8 @@ Vec3 ParticleSystem::ToWorld(const Vec3& p) const {
 }
 
 void ParticleSystem::EmitOne(float age01) {
-    if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= std::min(main.maxParticles, ParticleLimits::maxParticles))
+        return;
     Particle p;
     p.randomSeed = rng_.NextUInt();
     p.startLifetime = std::max(0.0001f, main.startLifetime.Evaluate(age01, rng_.Value()));
@@ -339,7 +341,7 @@ void ParticleSystem::Collide(Particle& p, const Vec3& from) {
 }
 
 void ParticleSystem::Advance(float dt) {
-    if (dt <= 0.f) return;
+    if (!(dt > 0.f)) return;
     dt *= main.simulationSpeed;
     // Emission.
     if (playing_ && emitting_) {
@@ -359,6 +361,13 @@ void ParticleSystem::Advance(float dt) {
         }
         // Walk the emitter time in slices so that loops restart bursts and rates.
         int guard = 0;
+        int budget = ParticleLimits::maxEmitsPerStep;
+        auto emit = [&](float age01) {
+            if (budget <= 0) return false;
+            --budget;
+            EmitOne(age01);
+            return true;
+        };
         while (emitDt > 0.f && emitting_ && guard++ < 1000) {
             const float duration = std::max(main.duration, 0.0001f);
             const float slice = std::min(emitDt, duration - time_);
@@ -367,25 +376,32 @@ void ParticleSystem::Advance(float dt) {
             const float age01 = std::clamp(time_ / duration, 0.f, 1.f);
             if (emission.enabled) {
                 emitAccumulator_ += emission.rateOverTime.Evaluate(age01, rng_.Value()) * slice;
-                while (emitAccumulator_ >= 1.f) {
+                while (emitAccumulator_ >= 1.f && emit(age01))
                     emitAccumulator_ -= 1.f;
-                    EmitOne(age01);
-                }
+                if (budget <= 0) emitAccumulator_ = 0.f;
                 for (size_t i = 0; i < emission.bursts.size(); ++i) {
                     const ParticleBurst& b = emission.bursts[i];
                     // Everything due by now fires; earlier times already fired in earlier slices.
                     while ((b.cycleCount == 0 || burstCyclesDone_[i] < b.cycleCount) &&
-                           burstNextTime_[i] <= time_) {
+                           burstNextTime_[i] <= time_ && budget > 0) {
                         if (rng_.Value() <= b.probability) {
                             const int n = rng_.Range(std::min(b.minCount, b.maxCount),
                                                      std::max(b.minCount, b.maxCount) + 1);
-                            for (int k = 0; k < n; ++k)
-                                EmitOne(age01);
+                            for (int k = 0; k < n && emit(age01); ++k) {
+                            }
                         }
                         ++burstCyclesDone_[i];
-                        burstNextTime_[i] += std::max(b.repeatInterval, 0.0001f);
+                        const float next = burstNextTime_[i] + std::max(b.repeatInterval, 0.0001f);
+                        // Past float precision the interval no longer adds up: no more cycles this loop.
+                        burstNextTime_[i] = next > burstNextTime_[i] ? next : Mathf::Infinity;
                     }
                 }
+            }
+            if (budget <= 0 && !warnedBudget_) {
+                warnedBudget_ = true;
+                Log::Warning(
+                    "Particle system '{}' emits more than {} particles in one step; the rest are dropped",
+                    GetGameObject()->GetName(), ParticleLimits::maxEmitsPerStep);
             }
             if (time_ >= duration) {
                 if (main.loop) {

@@ -49,6 +49,13 @@ enum class SimulationSpace { Local, World, Custom };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ShapeType { Sphere, Hemisphere, Cone, Box, Circle, Edge, Point };
 
+// What one system may do in one step, whatever its settings say; reaching a limit drops the rest of the
+// step's emission, with a warning (once per system).
+struct ParticleLimits {
+    static inline int maxEmitsPerStep = 4096;
+    static inline int maxParticles = 100000;
+};
+
 struct ParticleBurst {
     float time = 0.f;
     int minCount = 30, maxCount = 30;
@@ -202,6 +209,7 @@ private:
     std::vector<int> burstCyclesDone_;
     std::vector<float> burstNextTime_;
     bool seeded_ = false;
+    bool warnedBudget_ = false;
     ParticleCollisionEvent reporting_;
 };
 

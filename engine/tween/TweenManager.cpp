@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
@@ -137,8 +138,11 @@ void MoveTo(TweenCore& t, int newLoops, float newLoopPos, bool toComplete) {
     Render(t, toComplete ? std::max(0, newLoops - 1) : newLoops, newLoopPos);
     if (t.killed) return;
     Fire(t.onUpdate);
-    int crossed = std::min(newLoops - prev, 1000);
-    for (int i = 0; i < crossed && !t.killed; ++i)
+    const int crossed = newLoops - prev;
+    if (crossed > TweenLimits::maxStepCallbacksPerFrame && t.onStepComplete)
+        Log::Warning("A tween crossed {} loops in one frame; its step callback runs {} times", crossed,
+                     TweenLimits::maxStepCallbacksPerFrame);
+    for (int i = 0; i < std::min(crossed, TweenLimits::maxStepCallbacksPerFrame) && !t.killed; ++i)
         Fire(t.onStepComplete);
     if (toComplete && !wasComplete && !t.killed) Fire(t.onComplete);
 }
@@ -331,7 +335,8 @@ void TweenManager::Advance(TweenCore& t, float dt) {
             if (t.loops >= 0 && n + k >= t.loops) {
                 MoveTo(t, t.loops, t.duration, true);
             } else {
-                int ki = static_cast<int>(std::min(k, 1e6));
+                // Saturates well below int overflow however long an endless loop runs.
+                int ki = static_cast<int>(std::min(k, std::max(0.0, 1e9 - n)));
                 pos = static_cast<float>(pos - ki * static_cast<double>(t.duration));
                 MoveTo(t, n + ki, Mathf::Clamp(pos, 0.f, t.duration), false);
             }

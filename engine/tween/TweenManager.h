@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// What one tween may do in one frame: a tiny looping tween crosses many loops per frame, and its step
+// callback runs at most this often (with a warning).
+struct TweenLimits {
+    static inline int maxStepCallbacksPerFrame = 64;
+};
+
 class TweenManager {
 public:
     TweenManager();

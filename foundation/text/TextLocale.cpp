@@ -1,4 +1,5 @@
 #include "foundation/text/TextLocale.h"
+#include "engine/io/Checked.h"
 
 #include <cctype>
 #include <fstream>
@@ -81,8 +82,11 @@ void TextLocale::AddText(const std::string& rawKey, std::string text) {
 
 bool TextLocale::LoadLanguageData(std::string_view text, const std::string& language,
                                   bool useDefaultLanguageIfNotFound) {
-    if (text.empty()) return false;
     textTable.Clear();
+    if (text.empty()) {
+        LogError("DESIGN> Locale table " + localePath + " is empty");
+        return false;
+    }
     const Brae::Bits::CsvGrid grid = Brae::Bits::CSVReader::SplitCsvGrid(text, false);
     int languageColumn = -1;
     int defaultColumn = -1;
@@ -100,7 +104,7 @@ bool TextLocale::LoadLanguageData(std::string_view text, const std::string& lang
         if (!useDefaultLanguageIfNotFound) return false;
         LogWarning("DESIGN> Langage not found: " + language + ", using default");
         if (defaultColumn < 0) {
-            LogError("DESIGN> Default language not found");
+            LogError("DESIGN> Default language not found in locale table " + localePath);
             return false;
         }
         languageColumn = defaultColumn;
@@ -110,6 +114,10 @@ bool TextLocale::LoadLanguageData(std::string_view text, const std::string& lang
         if (!key || key->empty()) continue;
         const auto& cell = grid.At(languageColumn, y);
         AddText(*key, cell ? UnescapeLineBreaks(*cell) : std::string());
+    }
+    if (textTable.Count() == 0) {
+        LogError("DESIGN> Locale table " + localePath + " holds no texts");
+        return false;
     }
     return true;
 }
@@ -121,7 +129,7 @@ struct ByteReader {
     size_t pos = 0;
 
     bool ReadInt32(int32_t& out) {
-        if (bytes.size() - pos < 4) return false;
+        if (!engine::Checked::Inside(pos, 4, bytes.size())) return false;
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
             v |= static_cast<uint32_t>(bytes[pos + static_cast<size_t>(i)]) << (8 * i);
@@ -137,7 +145,7 @@ struct ByteReader {
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (length > bytes.size() - pos) return false;
+        if (!engine::Checked::Inside(pos, length, bytes.size())) return false;
         out.assign(reinterpret_cast<const char*>(bytes.data() + pos), length);
         pos += length;
         return true;

@@ -45,7 +45,9 @@ void TextManager::Awake() {
     currentLanguage = isLanguageSupported(device) ? device : DefaultLanguage;
     initialized_ = true;
     for (const auto& name : Locales)
-        LoadLocale(LockitPath, name);
+        if (!LoadLocale(LockitPath, name))
+            Ostrel::Core::LogError("DESIGN> Locale " + name + " (" + LockitPath + "/" + LowerAscii(name) +
+                                   ") could not be loaded; its texts show their keys");
 }
 
 void TextManager::OnDestroy() {

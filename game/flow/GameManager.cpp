@@ -67,8 +67,7 @@ void GameManager::Awake() {
     GenerateLoopSequence();
     engine::DontDestroyOnLoad(GetGameObject());
 
-    const std::string sharedPath =
-        engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), sharedAssetBundle);
+    const std::string sharedPath = ModelItem::GetAssetBundlePath(sharedAssetBundle);
     sharedBundle = engine::AssetBundle::LoadFromFile(sharedPath);
     if (!sharedBundle.Get()) engine::Log::Error("Couldn't load shared asset bundle: " + sharedAssetBundle);
 
@@ -514,8 +513,7 @@ void GameManager::VerifyCustomers() {
     for (size_t i = 0; i < loopCustomers.size(); ++i) {
         const std::string& name = loopCustomers[i];
         const std::string prefix = "Customer " + std::to_string(i) + " " + name;
-        engine::AssetBundle* bundle =
-            engine::AssetBundle::LoadFromFile(engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), name));
+        engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(ModelItem::GetAssetBundlePath(name));
         if (!bundle) {
             engine::Log::Error(prefix + " LOAD ERROR");
             continue;

@@ -209,6 +209,8 @@ private:
     // Stops the controller's sequences; an abandoned build gives back the busy count it holds.
     void StopSequences();
     void EndBuild();
+    // A level that cannot be built: one clear error, a message to the player, and back to the menu.
+    void AbandonBuild(const std::string& why);
     bool Debounced();
     void EndOfGame();
     void OnFinished(Steps* finishedSteps);

@@ -32,7 +32,7 @@ std::string TrimLower(const std::string& in) {
 
 // The first asset of a reference-counted bundle as a texture; the bundle joins `loaded` when it loads.
 engine::Texture2D* LoadFirstTexture(const std::string& name, std::vector<engine::AssetBundle*>& loaded) {
-    const std::string path = engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), TrimLower(name));
+    const std::string path = ModelItem::GetAssetBundlePath(TrimLower(name));
     engine::AssetBundle* bundle = ManageBundle::LoadFromFile(path);
     if (!bundle) {
         engine::Log::Error("Couldn't load asset bundle: " + path);

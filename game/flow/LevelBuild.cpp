@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/AssetBundle.h"
+#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Light.h"
+#include "foundation/core/NativeBinding.h"
 #include "foundation/helpers/Helpers.h"
 #include "foundation/text/GLDManager.h"
 #include "game/flow/Desk.h"
@@ -58,6 +60,15 @@ void GameManager::EndBuild() {
     if (buildHoldsBusy_ && SceneLoader::inst) SceneLoader::inst->AddBusy(-1);
     buildHoldsBusy_ = false;
     building_ = false;
+}
+
+void GameManager::AbandonBuild(const std::string& why) {
+    engine::Content::ReportFatalError(why);
+    EndBuild();
+    Ostrel::Native::NativeBinding::Instance()->ShowAlertView(
+        "Level unavailable", "This level could not be loaded. Please try again later.", "OK", "", "",
+        nullptr);
+    SetState(State::Menu, true, false);
 }
 
 engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun) {
@@ -190,8 +201,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
 
     auto loaded = std::make_shared<bool>(false);
     if (!SceneLoader::inst || !SceneLoader::inst->LoadScene(stepScene, false, [loaded] { *loaded = true; })) {
-        engine::Log::Error("Couldn't load step scene: " + stepScene);
-        EndBuild();
+        AbandonBuild("Couldn't load step scene: " + stepScene);
         co_return;
     }
     // Recorded at once, so a build abandoned in the next frame still unloads it.
@@ -204,8 +214,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
     Level* asset = LoadLevelBundle(levelData->levelResource, bundle);
     levelBundle = bundle;
     if (!asset) {
-        engine::Log::Error("Couldn't load level bundle:" + levelData->levelResource);
-        EndBuild();
+        AbandonBuild("Couldn't load level bundle:" + levelData->levelResource);
         co_return;
     }
     level = engine::Instantiate(asset);
@@ -243,7 +252,7 @@ void GameManager::LoadEnvironmentSceneIfNeeded(const std::string& environment) {
 }
 
 Level* GameManager::LoadLevelBundle(const std::string& name, engine::AssetBundle*& bundle) {
-    bundle = ManageBundle::LoadFromFile(engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), name));
+    bundle = ManageBundle::LoadFromFile(ModelItem::GetAssetBundlePath(name));
     if (!bundle) return nullptr;
     Level* asset = bundle->LoadAsset<Level>(name);
     if (!asset) engine::Log::Error("Level bundle " + name + " holds no level named " + name);

@@ -36,6 +36,11 @@ std::string ModelItem::GetAssetBundlesPath() {
     return engine::Content::BundlesDir().string();
 }
 
+std::string ModelItem::GetAssetBundlePath(const std::string& name) {
+    auto path = engine::Content::JoinInside(engine::Content::BundlesDir(), name);
+    return path ? path->string() : std::string();
+}
+
 std::string ModelItem::GetBundlePath() const {
     return engine::Paths::Combine(GetAssetBundlesPath(), GetAssetName(GlowOverride() ? genericOverride : ""));
 }
@@ -43,8 +48,7 @@ std::string ModelItem::GetBundlePath() const {
 // A glow variant loads from its own bundle but shows the plain item's thumbnail.
 std::string ModelItem::GetThumbnailPath() const {
     const bool useOverride = generic && !genericOverride.empty() && !GlowOverride();
-    return engine::Paths::Combine(GetAssetBundlesPath(),
-                                  GetAssetName(useOverride ? genericOverride : "") + thumbnailSuffix);
+    return ModelItem::GetAssetBundlePath(GetAssetName(useOverride ? genericOverride : "") + thumbnailSuffix);
 }
 
 engine::Vec3 ModelItem::GetOffsetFor(const std::string& otherTag) const {

@@ -43,6 +43,9 @@ public:
     std::string GetAssetNameWithGenericOverride() const;
     // The bundle folder of the streaming assets.
     static std::string GetAssetBundlesPath();
+    // The path of the bundle called name in that folder; empty (logged) when the name is absolute, has a
+    // ".." part or is a link that leads out of the folder (names come from content and saves).
+    static std::string GetAssetBundlePath(const std::string& name);
     std::string GetBundlePath() const;
     std::string GetThumbnailPath() const;
     engine::Vec3 GetOffsetFor(const std::string& otherTag) const;

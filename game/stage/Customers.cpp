@@ -125,7 +125,7 @@ void Customers::PrepareBubble(const std::string& request, const engine::Color& r
 Customer* Customers::InstantiateCustomer(int level, const std::string& customerResource,
                                          engine::Transform* spawnLocator, engine::Texture2D* portraitTexture,
                                          const engine::Color& portraitFrameColor, bool isVip) {
-    const std::string path = engine::Paths::Combine(ModelItem::GetAssetBundlesPath(), customerResource);
+    const std::string path = ModelItem::GetAssetBundlePath(customerResource);
     engine::AssetBundle* bundle = customerResource.empty() ? nullptr : ManageBundle::LoadFromFile(path);
     std::vector<engine::GameObject*> assets =
         bundle ? bundle->LoadAllAssets<engine::GameObject>() : std::vector<engine::GameObject*>{};

@@ -300,7 +300,9 @@ TEST_F(SceneLoad, MissingSceneIsRefusedAndNothingIsUnloaded) {
     EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
     EXPECT_EQ(SceneManager::LoadScene(42), nullptr);
     EXPECT_EQ(SceneManager::LoadScene("../scenes/alpha"), nullptr);
-    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 4u);
+    // Four refusals, and the path leaving the scenes folder says so too.
+    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 5u);
+    EXPECT_TRUE(cap.Contains("Refused path outside its folder: ../scenes/alpha.json"));
     EXPECT_TRUE(cap.Contains("Scene 'nowhere' couldn't be loaded"));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "alpha");
     EXPECT_TRUE(GameObject::Find("Studio"));

@@ -78,7 +78,9 @@ TEST(Paths, JoinInsideRefusesEscapes) {
 TEST(Paths, CombineJoinsWithOneSeparator) {
     EXPECT_EQ(Paths::Combine("a", "b"), "a/b");
     EXPECT_EQ(Paths::Combine("a/", "b"), "a/b");
-    EXPECT_EQ(Paths::Combine("a", "/abs"), "/abs");
+    // An absolute second part never replaces the first.
+    EXPECT_EQ(Paths::Combine("a", "/abs"), "a/abs");
+    EXPECT_EQ(Paths::Combine("a/", "//abs"), "a/abs");
     EXPECT_EQ(Paths::Combine("", "b"), "b");
     EXPECT_EQ(Paths::Combine("a", "b", "c.png"), "a/b/c.png");
 }
