@@ -18,8 +18,9 @@ fi
 cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}")
 rm -rf "$build/fuzz-seeds"
 python3 tests/fuzz/make_seeds.py "$build/fuzz-seeds" >/dev/null
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Objects the world keeps between inputs are not leaks; crashes and undefined behaviour are what count.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for t in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$t"
   mkdir -p "$corpus"

@@ -54,7 +54,8 @@ std::string RemoteText(const nlohmann::json& v) {
 Json ParamsJson(const AnalyticsParams* params) {
     if (!params) return nullptr;
     Json o = Json::object();
-    for (auto& [key, value] : *params) {
+    for (const auto& entry : *params) {
+        const auto& key = entry.first;  // named, not a structured binding: lambdas may capture it
         std::visit(
             [&](auto&& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -64,7 +65,7 @@ Json ParamsJson(const AnalyticsParams* params) {
                     o[key] = v;
                 }
             },
-            value);
+            entry.second);
     }
     return o;
 }
