@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/io/Checked.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,43 @@ struct Font::Atlas {
     std::unordered_map<uint32_t, bool> missing;
 };
 
+namespace {
+
+uint32_t Be32(const std::vector<uint8_t>& d, size_t at) {
+    return uint32_t{d[at]} << 24 | uint32_t{d[at + 1]} << 16 | uint32_t{d[at + 2]} << 8 | d[at + 3];
+}
+uint16_t Be16(const std::vector<uint8_t>& d, size_t at) {
+    return static_cast<uint16_t>(d[at] << 8 | d[at + 1]);
+}
+
+// The font's table directory, and the tables the rasteriser needs, lie inside the file (the rasteriser
+// itself trusts every offset it reads).
+bool TablesInside(const std::vector<uint8_t>& d) {
+    if (d.size() < 12) return false;
+    const uint32_t tag = Be32(d, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* "true" */) return false;
+    const size_t count = Be16(d, 4);
+    if (!Checked::Inside(12, count * 16, d.size())) return false;
+    int needed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t rec = 12 + i * 16;
+        if (!Checked::Inside(Be32(d, rec + 8), Be32(d, rec + 12), d.size())) return false;
+        const std::string name(reinterpret_cast<const char*>(&d[rec]), 4);
+        for (const char* want : {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"})
+            needed += name == want ? 1 : 0;
+    }
+    return needed >= 7;
+}
+
+}  // namespace
+
 Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::Init(std::vector<uint8_t> bytes) {
     data_ = std::move(bytes);
     info_ = std::make_unique<Info>();
-    const int offset = data_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    const int offset = TablesInside(data_) ? stbtt_GetFontOffsetForIndex(data_.data(), 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset)) {
         Log::Error("Font {}: not a TrueType font", GetName());
         info_.reset();

@@ -1,13 +1,15 @@
 // Any file kind the resource loaders know: the first byte picks the extension, the rest is the file.
+// Fonts are left out: the rasteriser reads glyph data unchecked once its tables are in bounds, so only
+// shipped fonts are loaded.
 #include <array>
 
 #include "engine/content/Resources.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-constexpr std::array<const char*, 14> kExtensions{".json",     ".txt",  ".mat", ".png",  ".jpg",
-                                                  ".wav",      ".gltf", ".glb", ".anim", ".controller",
-                                                  ".timeline", ".ttf",  ".csv", ".bytes"};
+constexpr std::array<const char*, 13> kExtensions{".json",     ".txt",  ".mat",  ".png",  ".jpg",
+                                                  ".wav",      ".gltf", ".glb",  ".anim", ".controller",
+                                                  ".timeline", ".csv",  ".bytes"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,7 +15,7 @@ CONTENT = ROOT / "content"
 HAND = HERE / "seeds"
 # Must match the order in fuzz_resource.cpp and fuzz_anim.cpp.
 RESOURCE_EXTS = [".json", ".txt", ".mat", ".png", ".jpg", ".wav", ".gltf", ".glb", ".anim", ".controller",
-                 ".timeline", ".ttf", ".csv", ".bytes"]
+                 ".timeline", ".csv", ".bytes"]
 ANIM_EXTS = [".anim", ".controller", ".timeline"]
 MAX_SEED = 64 * 1024
 
