@@ -11,8 +11,10 @@ if(GAME_SANITIZE)
 endif()
 if(GAME_FUZZ)
   # Fuzz builds (clang): every library carries coverage and both sanitizers; the targets add the fuzzer.
+  # clang 14 cannot assemble some of the game's sequences with the function-type check on.
   target_compile_options(game_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+                                                 -fno-sanitize=function -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
   target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(game_settings INTERFACE ${PROJECT_SOURCE_DIR})
