@@ -31,7 +31,8 @@ const char* StateName(GameManager::State s) {
     }
     return "Menu";
 }
-// The level's pay, queued when its steps are over: the offer of the level times the remote multiplier.
+}  // namespace
+
 void QueueLevelReward(GameManager* gm) {
     Rewarder* r = Rewarder::Instance();
     if (!r || !gm) return;
@@ -40,7 +41,6 @@ void QueueLevelReward(GameManager* gm) {
     const Reward reward(Currency::Coin, static_cast<int>(std::min<long long>(pay, 1000000000)));
     r->Give(&reward);
 }
-}  // namespace
 
 void InstallEconomySeams(GameManager* gm) {
     GameHooks& h = GameHooks::Get();
@@ -73,9 +73,9 @@ void InstallEconomySeams(GameManager* gm) {
         if (Step* step = steps->steps[static_cast<size_t>(index)].Get())
             AdManager::StepDeactivated(step->GetLocation());
     });
-    GameManager::OnStateChanged.Add(gm, [gm](GameManager::State now, GameManager::State before) {
-        if (now == GameManager::State::EndOfGame && before == GameManager::State::Playing && !gm->isDryRun())
-            QueueLevelReward(gm);
+    GameManager::OnStateChanged.Add(gm, [](GameManager::State now, GameManager::State before) {
+        // The end-of-level screen's claim pays the level, so nothing is queued here.
+        (void)before;
         AdManager::StateChanged(StateName(now), now == GameManager::State::Playing);
     });
 }

@@ -6,4 +6,6 @@ namespace Game {
 class GameManager;
 // Installs the seams for this controller; they fall silent once it is destroyed.
 void InstallEconomySeams(GameManager* gm);
+// Queues a level's client offer times the remote multiplier, as a claim would (tests of the economy).
+void QueueLevelReward(GameManager* gm);
 }  // namespace Game

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/EconomySeams.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,7 @@ void Touch(const fs::path& p) {
     if (!game.Boot()) _exit(3);
     Touch(dir / "ready");
     Game::GameManager::inst->SetState(Game::GameManager::State::EndOfGame, false, true);
+    Game::QueueLevelReward(Game::GameManager::inst);
     Touch(dir / "queued");
     bool paid = false;
     for (int i = 0; i < 60 * 10; ++i) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/EconomySeams.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -62,6 +64,7 @@ protected:
         Payment p;
         CurrencyCounter* counter = CurrencyCounter::FindCounter(Currency::Coin);
         GameManager::inst->SetState(GameManager::State::EndOfGame, false, true);
+        Game::QueueLevelReward(GameManager::inst);
         for (int i = 0; i < 60 * 10 && (i < 2 || Rewarder::Instance()->isBusy()); ++i) {
             game_.Frame();
             p.shown.push_back(counter->GetValue(false));
@@ -218,6 +221,7 @@ TEST(EconomyOnScreen, TheCounterRisesOnARewardAndFallsOnAPurchase) {
         const auto before = CounterPixels(d);
         shot("0_before");
         GameManager::inst->SetState(GameManager::State::EndOfGame, false, true);
+        Game::QueueLevelReward(GameManager::inst);
         game.Frames(20);
         shot("1_amount");
         ASSERT_TRUE(game.RunUntil([&] { return counter->GetValue(false) > 20; }, 60 * 5));

@@ -175,6 +175,7 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     // Next ends the level; the end screen rates it.
     auto* clear = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
     ASSERT_NE(clear, nullptr);
+    const int atStart = CurrencyCounter::GetCurrency(Currency::Coin);
     Tap(clear->next->GetTransform());
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
     EndOfGameScreen* end = ui->endOfGame.Get();
@@ -199,8 +200,11 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     });
     EXPECT_EQ(due, stars == 3 ? 100 : stars == 2 ? 75 : 50);
 
-    // The claim is a tap through the event system; a second tap pays nothing more.
+    // Nothing is paid before the claim; the claim is a tap through the event system, and a second tap
+    // pays nothing more.
+    world_->RunFor(1.f);
     const int before = CurrencyCounter::GetCurrency(Currency::Coin);
+    EXPECT_EQ(before, atStart);
     engine::ui::Button* claim = end->claim.Get();
     ASSERT_NE(claim, nullptr);
     Tap(claim);
