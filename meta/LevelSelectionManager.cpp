@@ -8,6 +8,8 @@
 #include "engine/io/JsonRead.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
+#include "meta/LevelUnitManger.h"
+#include "services/startup/switches/ABTests.h"
 
 void LevelSelectionManager::Awake() {
     inst = this;
@@ -37,6 +39,15 @@ void LevelSelectionManager::AddCompleteLevel(int index) {
 int LevelSelectionManager::GetNextLevel(int index) const {
     int n = Game::GameManager::inst ? static_cast<int>(Game::GameManager::inst->GetLevels().size()) : 0;
     if (n <= 0) return 0;
+    if (ABTest_3_2_0::NewLevelIsList) {
+        // The next main level of the level map, when the map knows this level and has one after it.
+        auto& levels = Game::GameManager::inst->GetLevels();
+        const int at = ((index % n) + n) % n;
+        const std::string next =
+            levels[at] ? LevelUnitManger::Instance()->GetNextMainLevel(levels[at]->GetName()) : "";
+        for (int i = 0; i < n && !next.empty(); ++i)
+            if (levels[i] && levels[i]->GetName() == next) return i;
+    }
     const auto& done = levelCompleteData.levelComplete;
     auto completed = [&](int i) { return std::find(done.begin(), done.end(), i) != done.end(); };
     bool allDone = true;

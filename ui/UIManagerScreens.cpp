@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/helpers/FloatingText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/text/TextManager.h"
@@ -58,6 +59,8 @@ void UIManager::OnTapPlay() {
 }
 
 void UIManager::OnStateChanged(GameManager::State, GameManager::State) {
+    // Floating texts never outlive the state they were shown in.
+    if (FloatingText* texts = FloatingText::instance.Get()) texts->DisableAll();
     RefreshUI();
 }
 

@@ -87,3 +87,31 @@ TEST_F(ClayBarTest, HooksGoWithTheUiRoot) {
 }
 
 }  // namespace
+
+#include "engine/ui/RectTransform.h"
+#include "foundation/helpers/FloatingText.h"
+
+// Floating texts never outlive the game state they were shown in.
+TEST_F(ClayBarTest, AStateChangeClearsTheFloatingTexts) {
+    engine::GameObject* templ = engine::GameObject::Create("Text");
+    templ->AddComponent<engine::ui::RectTransform>();
+    templ->AddComponent<FloatingTextComponent>();
+    templ->SetActive(false);
+    auto* list = engine::DataAsset::CreateInstance<ScriptableTextTypeList>();
+    ScriptableText style;
+    style.onScreen = true;
+    list->scriptableText = {style};
+    engine::GameObject* host = engine::GameObject::Create("FloatingText");
+    host->SetActive(false);
+    auto* texts = host->AddComponent<FloatingText>();
+    texts->poolSize = 1;
+    texts->objectToPool = templ;
+    texts->textTypeList = list;
+    host->SetActive(true);
+    world().Step(0.02f);
+    ASSERT_EQ(FloatingText::instance.Get(), texts);
+    texts->InitializeScriptableText(0, engine::Vec3(0.f), "+5");
+    ASSERT_TRUE(texts->isShowingAnything());
+    GameManager::OnStateChanged.Invoke(GameManager::State::Shop, GameManager::State::Menu);
+    EXPECT_FALSE(texts->isShowingAnything());
+}

@@ -134,8 +134,20 @@ TEST_F(ProgressTest, CompletionAndFailureAreAnnounced) {
     auto t1 = GameManager::OnLevelComplete.Add([&](int l) { done = l; });
     auto t2 = GameManager::OnLevelFailed.Add([&](int l) { failed = l; });
     ABTest_3_2_0::NewLevelIsList = true;
+    auto& rows = GLDManager::Instance()->AllLevelConfig();
+    const auto savedRows = rows;
+    LevelConfigData row;
+    row.name = gm->GetLevelData()->GetName();
+    row.id = 1;
+    rows = {row};
+    LevelUnitManger::Instance()->LoadConfig();
     gm->LevelCompleted(2);
-    EXPECT_EQ(LevelUnitManger::Instance()->lastStars, 2);
+    const LevelUnitManger::LevelUnit* unit = LevelUnitManger::Instance()->Find(row.name);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->completed);
+    EXPECT_EQ(unit->stars, 2);
+    rows = savedRows;
+    LevelUnitManger::Instance()->LoadConfig();
     gm->LevelFailed();
     EXPECT_EQ(done, 0);
     EXPECT_EQ(failed, 0);
@@ -144,3 +156,52 @@ TEST_F(ProgressTest, CompletionAndFailureAreAnnounced) {
 }
 
 }  // namespace
+
+// With the level-list switch on, the next level offered is the next main level of the level map.
+TEST_F(ProgressTest, LevelMapOrdersTheNextLevelAndKeepsItsProgress) {
+    GameManager* gm = Boot(0);
+    auto& levels = gm->GetLevels();
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(Ostrel::Core::Singleton::SingletonUtil::Get<LevelUnitManger>(), LevelUnitManger::Instance());
+    auto& rows = GLDManager::Instance()->AllLevelConfig();
+    const auto savedRows = rows;
+    const std::string first = levels[0]->GetName(), second = levels[1]->GetName();
+    // The map: the first level, a branch after it, then the second level.
+    rows.clear();
+    for (auto [n, id, branch] : {std::tuple{first, 1, false}, std::tuple{std::string("side"), 2, true},
+                                 std::tuple{second, 3, false}}) {
+        LevelConfigData r;
+        r.name = n;
+        r.id = id;
+        r.isBranch = branch;
+        r.precedingLevel = branch ? 1 : 0;
+        rows.push_back(r);
+    }
+    LevelUnitManger* map = LevelUnitManger::Instance();
+    map->LoadData();
+    map->LoadConfig();
+    auto* sel = LevelSelectionManager::inst;
+    ASSERT_NE(sel, nullptr);
+    sel->levelCompleteData.levelComplete = {1};
+    ABTest_3_2_0::NewLevelIsList = true;
+    EXPECT_EQ(sel->GetNextLevel(0), 1);  // the map's next main level, completed or not; the branch is skipped
+    ABTest_3_2_0::NewLevelIsList = false;
+    EXPECT_EQ(sel->GetNextLevel(0), 0);  // the list skips the completed one
+
+    // Completing a level unlocks its branch and the next main level, and survives a reload.
+    EXPECT_TRUE(map->Find(first)->unlocked);
+    EXPECT_FALSE(map->Find(second)->unlocked);
+    map->SetCompleteLevel(first, 3);
+    map->SetCompleteLevel(first, 1);  // the best stars stay
+    map->LoadData();
+    map->LoadConfig();
+    EXPECT_TRUE(map->Find(first)->completed);
+    EXPECT_EQ(map->Find(first)->stars, 3);
+    EXPECT_TRUE(map->Find("side")->unlocked);
+    EXPECT_TRUE(map->Find(second)->unlocked);
+    EXPECT_FALSE(map->Find(second)->completed);
+    map->SetCompleteLevel("nosuchlevel", 3);  // no node: nothing
+    EXPECT_EQ(map->Find("nosuchlevel"), nullptr);
+    rows = savedRows;
+    map->LoadConfig();
+}
