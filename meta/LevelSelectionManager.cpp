@@ -9,7 +9,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
 #include "meta/LevelUnitManger.h"
-#include "services/startup/switches/ABTests.h"
+#include "services/startup/switches/ABTest_3_2_0.h"
 
 void LevelSelectionManager::Awake() {
     inst = this;
