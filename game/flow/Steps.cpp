@@ -15,6 +15,7 @@
 #include "game/stage/CameraBlender.h"
 #include "game/stage/CameraSettings.h"
 #include "game/stage/Pause.h"
+#include "services/startup/gate/WaitForRemoteConfigReady.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest3_0_0.h"
@@ -267,6 +268,24 @@ void Steps::OnDisable() {
     StopAllCoroutines();
     if (OnDisabled.HasSubscribers()) OnDisabled.Invoke(this);
 }
+
+namespace {
+// The start scene's developer listing of step scenes asks the sequencer of each for its step types.
+[[maybe_unused]] const bool kStepNamesInstalled = [] {
+    WaitForRemoteConfigReady::StepNamesOf = [](engine::Scene* scene) {
+        std::string text;
+        for (Steps* steps : engine::FindObjectsOfType<Steps>(true)) {
+            if (steps->GetGameObject()->GetScene() != scene) continue;
+            for (auto& step : steps->steps)
+                if (const auto* type = step.Get() ? engine::Reflection::TypeOf(step.Get()) : nullptr)
+                    text += type->name + ",";
+            break;
+        }
+        return text;
+    };
+    return true;
+}();
+}  // namespace
 
 }  // namespace Game
 

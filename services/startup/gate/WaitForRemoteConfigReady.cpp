@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 #include "engine/content/BuildList.h"
+#include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "foundation/text/GLDManager.h"
-#include "game/flow/Steps.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "services/startup/gate/GameDebug.h"
 #include "services/startup/gate/RemoteConfigHelper.h"
@@ -72,10 +72,7 @@ engine::Coroutine WaitForRemoteConfigReady::Test_ShowSteps() {
     std::string text;
     for (int i = 0; i < count; ++i) {
         const std::string path = engine::BuildList::NameAt(i).value_or("");
-        std::string lower = path;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("steps") == std::string::npos) continue;
+        if (engine::ToLowerAscii(path).find("steps") == std::string::npos) continue;
         std::string name =
             path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
         if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
@@ -83,15 +80,8 @@ engine::Coroutine WaitForRemoteConfigReady::Test_ShowSteps() {
         auto load = engine::SceneManager::LoadSceneAsync(path, engine::LoadSceneMode::Additive);
         if (!load) continue;
         co_await load;
-        if (engine::Scene* scene = engine::SceneManager::GetSceneByName(name)) {
-            for (Game::Steps* steps : engine::FindObjectsOfType<Game::Steps>(true)) {
-                if (steps->GetGameObject()->GetScene() != scene) continue;
-                for (auto& step : steps->steps)
-                    if (const auto* type = step.Get() ? engine::Reflection::TypeOf(step.Get()) : nullptr)
-                        text += type->name + ",";
-                break;
-            }
-        }
+        if (engine::Scene* scene = engine::SceneManager::GetSceneByName(name))
+            if (StepNamesOf) text += StepNamesOf(scene);
         text += "\n";
         if (auto unload = engine::SceneManager::UnloadSceneAsync(name)) co_await unload;
     }

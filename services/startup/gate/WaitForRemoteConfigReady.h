@@ -6,6 +6,10 @@
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
 
+namespace engine {
+class Scene;
+}
+
 class WaitForRemoteConfigReady : public engine::Component {
 public:
     std::string mainScene = "main";
@@ -21,6 +25,8 @@ public:
     // Developer routine: lists the steps of every step scene in the build (nothing starts it).
     engine::Coroutine Test_ShowSteps();
     const std::string& LastStepsListing() const { return listing_; }
+    // "Type,Type," for the steps of a loaded step scene; the step sequencer's module installs it.
+    static inline std::function<std::string(engine::Scene*)> StepNamesOf;
 
 private:
     engine::Coroutine InitSome(std::function<void()> action);

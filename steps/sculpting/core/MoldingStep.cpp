@@ -15,7 +15,7 @@
 #include "game/stage/CameraBlender.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/SnapReceiver.h"
-#include "services/startup/gate/SculptRemoteTuning.h"
+#include "steps/sculpting/core/SculptRemoteTuning.h"
 #include "steps/sculpting/core/ClayBar.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"

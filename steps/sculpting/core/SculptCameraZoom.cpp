@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
-#include "services/startup/gate/SculptRemoteTuning.h"
+#include "steps/sculpting/core/SculptRemoteTuning.h"
 
 namespace Game {
 

@@ -22,7 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/input/Pointer.h"
 #include "game/stage/SnapReceiver.h"
-#include "services/startup/gate/SculptRemoteTuning.h"
+#include "steps/sculpting/core/SculptRemoteTuning.h"
 #include "services/startup/switches/RedesignUIDataManager.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 

@@ -17,7 +17,7 @@
 #include "services/startup/gate/GameInit.h"
 #include "services/startup/gate/Main.h"
 #include "services/startup/gate/RemoteConfigHelper.h"
-#include "services/startup/gate/SculptRemoteTuning.h"
+#include "steps/sculpting/core/SculptRemoteTuning.h"
 #include "services/startup/gate/VantorRemoteConfig.h"
 #include "services/startup/gate/WaitForRemoteConfigReady.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"

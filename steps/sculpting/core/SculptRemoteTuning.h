@@ -1,6 +1,6 @@
 #pragma once
-// Remote tuning of the sculpting steps, applied (and clamped) by the start-up pass. The sculpting steps
-// read their static settings from here when they start.
+// Remote tuning of the sculpting steps (registered in RemoteKeys.cpp). The sculpting steps read their
+// static settings from here when they start.
 
 struct SculptRemoteTuning {
     static inline float MoldingStrengthScale = 1.4f;  // MoldingStep, "moldstrength"

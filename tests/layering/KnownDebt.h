@@ -1,0 +1,30 @@
+#pragma once
+// Dependencies against the order that are still to be turned into seams. The list only shrinks: the
+// layering test fails on any breach not listed here, and on a listed one that is gone.
+
+#include <vector>
+
+#include "tests/layering/LayerCheck.h"
+
+namespace layering {
+
+inline const std::vector<Allowed>& KnownDebt() {
+    static const std::vector<Allowed> debt = {
+        // The game controller and the step sequencer still name screens, meta records and steps.
+        {"game/flow", "meta"},
+        {"game/flow", "steps/decorating"},
+        {"game/flow", "steps/sculpting/clay"},
+        {"game/flow", "ui"},
+        // The stage, the item strip and the scene behaviours read the game controller back.
+        {"game/behaviours", "game/flow"},
+        {"game/items", "game/flow"},
+        {"game/stage", "game/flow"},
+        // The clay bar's counter and the molding step's clay flags live on the UI root.
+        {"steps/sculpting/core", "ui"},
+        // The UI root holds the daily reward calendar.
+        {"ui", "meta"},
+    };
+    return debt;
+}
+
+}  // namespace layering
