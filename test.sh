@@ -7,4 +7,4 @@ build="${BUILD_DIR:-build-test}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_WERROR=ON ${CMAKE_EXTRA:-}
 # JOBS bounds the parallel compile and test jobs (all cores by default).
 cmake --build "$build" ${JOBS:+-j "$JOBS"}
-ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 ${CTEST_EXTRA:-}
