@@ -8,6 +8,8 @@ if(GAME_SANITIZE)
   target_compile_options(game_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
+  # Long-running tests size their runs down under the sanitizers' slowdown.
+  target_compile_definitions(game_settings INTERFACE GAME_SANITIZED=1)
 endif()
 if(GAME_FUZZ)
   # Fuzz builds (clang): every library carries coverage and both sanitizers; the targets add the fuzzer.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -203,9 +204,21 @@ TEST_F(App, BadFlagsPrintUsageAndFail) {
 // The shipped game left running headless: what it holds after ten minutes of frames is what it held after
 // one (nothing kept per frame, so no growth and no stall while a container grows).
 TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
-    RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
-                       "--headless", "--frames", "36000", "--memory-every", "3600"},
-                      false);
+#ifdef GAME_SANITIZED
+    // A twelfth of the run at the sanitizers' pace; their quarantine of freed blocks would read as growth.
+    const int every = 300;
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    ::setenv("ASAN_OPTIONS", (asan + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+#else
+    const int every = 3600;
+#endif
+    RunResult r =
+        Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
+             "--headless", "--frames", std::to_string(10 * every), "--memory-every", std::to_string(every)},
+            false);
+#ifdef GAME_SANITIZED
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+#endif
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::map<int, double> residentKiB;
     std::istringstream lines(r.output);
@@ -216,9 +229,9 @@ TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
             residentKiB[frame] = kib;
     }
     ASSERT_EQ(residentKiB.size(), 10u) << r.output;
-    ASSERT_TRUE(residentKiB.count(3600) && residentKiB.count(36000)) << r.output;
-    EXPECT_GT(residentKiB[3600], 0.);
-    EXPECT_LE(residentKiB[36000], 1.10 * residentKiB[3600]) << r.output;
+    ASSERT_TRUE(residentKiB.count(every) && residentKiB.count(10 * every)) << r.output;
+    EXPECT_GT(residentKiB[every], 0.);
+    EXPECT_LE(residentKiB[10 * every], 1.10 * residentKiB[every]) << r.output;
     // A report period must be a whole number of frames.
     RunResult bad = Run({"--memory-every", "0"}, false);
     EXPECT_EQ(bad.exitCode, 2);

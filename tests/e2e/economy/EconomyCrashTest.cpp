@@ -22,7 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+#ifdef GAME_SANITIZED
+constexpr int kRuns = 12;  // each boot is several times slower under the sanitizers
+#else
 constexpr int kRuns = 50;
+#endif
 constexpr int kStartBalance = 250;
 constexpr int kLevelPay = 100;  // the first level's offer in the shipped content
 

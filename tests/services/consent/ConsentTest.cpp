@@ -44,10 +44,10 @@ TEST_F(Consent, TheBackdropFollowsTheBannerHeight) {
     }
     // A second backdrop goes; the first keeps following the banner.
     engine::GameObject* other = nullptr;
-    BackgroundController* second = Backdrop(other);
+    const engine::Ref<BackgroundController> second = Backdrop(other);
     Frames(1);
     EXPECT_EQ(BackgroundController::Instance.Get(), b);
-    EXPECT_FALSE(engine::IsAlive(second));
+    EXPECT_FALSE(second.Get());
     engine::PublisherSdk::Instance().ShowBanners();
     Frames(3);
     EXPECT_EQ(rt->GetSizeDelta().y, 70.f);
