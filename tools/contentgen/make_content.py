@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_customers  # noqa: E402
 import make_economy  # noqa: E402
+import make_hints  # noqa: E402
 import make_loop  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -442,6 +443,7 @@ def molding_step_object():
                                "materials/tool_wood", pos=(0, -0.25, 0)),
                       mesh_obj("Blade", "Capsule", {"radius": 0.012, "height": 0.09, "segments": 12},
                                "materials/tool_steel", pos=(0, -0.06, 0))]}]},
+             make_hints.step_hint("Step_Molding", "Drag on the clay to shape it!"),
              {"name": "Loading", "active": False, "children": [
                  {"name": "Fill", "components": [
                      {"type": "RadialFill"},

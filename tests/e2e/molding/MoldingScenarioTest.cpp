@@ -22,6 +22,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
@@ -31,6 +32,7 @@
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "tests/e2e/ContentScenario.h"
+#include "ui/Tutorial.h"
 
 using Game::GameManager;
 
@@ -122,6 +124,12 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
     ASSERT_NE(ui->next.Get(), nullptr);
     EXPECT_TRUE(ui->next->IsActiveSelf());
     EXPECT_TRUE(ui->IsNextMoved());
+    // A hint turned on over a finished step goes at once.
+    auto* hint = step->GetGameObject()->GetComponentInChildren<Game::Tutorial>(true);
+    ASSERT_NE(hint, nullptr);
+    hint->GetGameObject()->SetActive(true);
+    Frame();
+    EXPECT_FALSE(hint->GetGameObject()->IsActiveSelf());
 
     // The sculpted head on screen.
     const std::string shot = (dataDir_ / "sculpted_head.png").string();
@@ -219,6 +227,33 @@ TEST_F(MoldingScenario, DraggingBesideTheHeadTurnsItWithTheFinger) {
     EXPECT_GT(cam->WorldToScreenPoint(tip->GetTransform()->GetPosition()).x, tipBefore.x);
     feed.PointerUp(centre + engine::Vec2(0.1f * w, 0));
     Frame();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoldingScenario, TheHintShowsWhileThePlayerWaitsAndGoesWithTheFirstStroke) {
+    ASSERT_TRUE(Boot());
+    auto* step = dynamic_cast<Game::MoldingStep*>(GameManager::inst->GetSteps()->GetCurrentStep());
+    ASSERT_NE(step, nullptr);
+    auto* hint = step->GetGameObject()->GetComponentInChildren<Game::Tutorial>(true);
+    ASSERT_NE(hint, nullptr);
+    engine::GameObject* bubble = hint->group.Get() ? hint->group->GetGameObject() : nullptr;
+    ASSERT_NE(bubble, nullptr);
+    world_->RunFor(2.f);
+    EXPECT_TRUE(bubble->IsActiveInHierarchy());
+    auto& feed = world_->GetInputFeed();
+    const engine::Vec2 c(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
+    feed.PointerDown(c);
+    Frame();
+    feed.PointerMove(c + engine::Vec2(40, 20));
+    Frame();
+    feed.PointerUp(c);
+    Frame();
+    EXPECT_FALSE(hint->GetGameObject()->IsActiveSelf());
+    world_->RunFor(2.f);
+    EXPECT_FALSE(bubble->IsActiveInHierarchy()) << "the hint stays away once the player has started";
 }
 
 }  // namespace
