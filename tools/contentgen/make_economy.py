@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The economy's content: the coin counter and the studio-upgrade buttons of the main scene's HUD, the
-reward queue with its coin burst, the floating-text styles, the advert door and policy, the unlock lists
+"""The economy's content: the coin counter of the main scene's HUD, the studio-upgrade buttons (placed
+on the studio screen by make_loop.py), the reward queue with its coin burst, the floating-text styles, the advert door and policy, the unlock lists
 with their prices, the skill table, and the studio decorations each upgrade shows. make_content.py calls
 main_objects(), start_components() and studio_shop() while it writes the scenes; run it from the repository
 root: python3 tools/contentgen/make_content.py"""
@@ -102,6 +102,11 @@ ITEMS = [
     ("glow_heart", "Unlocked", "Coin", 45),
 ]
 NEW_DECORATIONS = ["new3d_crown", "new3d_wings", "new3d_horns"]
+# The gift schedule: catalogue items handed out in order, each from its level on. Two lists, so the
+# remote "unlocks" index has a choice; the second spaces the gifts wider.
+GIFTS = ["items/tools/tool_lines", "items/brushes/brush_glitter_gold", "items/brushes/brush_pink",
+         "items/brushes/brush_glitter_silver", "items/brushes/brush_teal", "items/brushes/brush_black"]
+GIFT_LEVELS = [[2, 4, 6, 9, 12, 15], [3, 6, 10, 14, 18, 22]]
 
 
 def unlock(uid, utype, currency, amount, day=False):
@@ -114,6 +119,11 @@ def unlock_lists():
         entries.append(unlock(uid, typ, cur, amount))
     # Every candidate list holds the same table: the glow and clay tests only pick which one is read.
     return [{"name": "Prices %d" % i, "unlocks": entries} for i in range(10)]
+
+
+def gift_lists():
+    return [{"name": "Gifts %d" % i, "unlocks": [{"level": lv, "item": {"asset": a}} for lv, a in zip(levels, GIFTS)]}
+            for i, levels in enumerate(GIFT_LEVELS)]
 
 
 def skills_table():
@@ -221,10 +231,10 @@ def badge(path):
             text("Locked", "LOCKED", 32, (0.4, 0.4, 0.45, 1), r=fill(), active=False)]}
 
 
-def skill_button(i, typ, label):
-    path = "HUD/Upgrades/" + typ
+def skill_button(i, typ, label, root):
+    path = root + "/" + typ
     return {"name": typ, "layer": UI_LAYER, "components": [
-        rect((0, 1), (0, 1), (40, -70 - i * 170), (480, 150), (0, 1)),
+        rect((0.5, 1), (0.5, 1), (0, -i * 190), (760, 160), (0.5, 1)),
         raw("ui/button.png", (1.0, 0.78, 0.30, 1)),
         {"type": "UI.Button"},
         {"type": "UI.CanvasGroup"},
@@ -239,6 +249,13 @@ def skill_button(i, typ, label):
             text("Maxed", "MAX", 44, (0.75, 0.2, 0.2, 1), "MiddleRight", rect((0, 0), (1, 1), (-24, 0), (-48, 0)),
                  active=False),
             badge(path)]}
+
+
+def upgrade_column(root):
+    """The column of studio-upgrade buttons; root is the path of the object this returns."""
+    return {"name": root.rsplit("/", 1)[-1], "layer": UI_LAYER,
+            "components": [rect((0.5, 1), (0.5, 1), (0, -520), (760, 3 * 190), (0.5, 1))],
+            "children": [skill_button(i, t, l, root) for i, (t, l, _) in enumerate(SKILLS)]}
 
 
 def floating_texts():
@@ -266,12 +283,10 @@ def main_objects():
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
-        "children": [coin_counter(),
-                     {"name": "Upgrades", "layer": UI_LAYER, "components": [fill()],
-                      "children": [skill_button(i, t, l) for i, (t, l, _) in enumerate(SKILLS)]},
-                     floating_texts()]}
+        "children": [coin_counter(), floating_texts()]}
     economy = {"name": "Economy", "components": [
         {"type": "UnlockManager", "fields": {"allUnlocks": unlock_lists()}},
+        {"type": "Game.Unlocks", "fields": {"allUnlocks": gift_lists(), "candidates": [{"asset": a} for a in GIFTS]}},
         {"type": "Skills", "fields": {"skills": skills_table()}},
         {"type": "Rewarder", "fields": {
             "visuals": [{"currency": "Coin", "floatingTextIndex": 0, "particles": {"ref": "FxCamera/CoinBurst"}}],

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The screens that close the level loop: the menu (level caption and Play), the in-level HUD (step icons
+"""The screens that close the level loop: the menu (level caption, Play and the studio), the studio screen
+with its upgrade buttons, the in-level HUD (step icons
 and the step's progress bar) and the end-of-level screen (three rating bars, stars, reward claim plain or
 x3 after a video, retry). make_content.py calls ui_root() while it writes the main scene and
 write_sprites() for the pictures; run it from the repository root: python3 tools/contentgen/make_content.py"""
@@ -165,7 +166,26 @@ def menu():
         {"name": "Play", "layer": UI, "components": [
             rect((0.5, 0), (0.5, 0), (0, 330), (620, 220), (0.5, 0)), raw("ui/button.png", (0.3, 0.78, 0.42, 1)),
             {"type": "UI.Button"}],
-         "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]}]}
+         "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]},
+        call_button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)),
+                    (0.55, 0.4, 0.85, 1), "UI", "OpenShop")]}
+
+
+def call_button(name, label, r, colour, target, method):
+    """A button whose tap calls a method of the target object's components."""
+    b = button(name, label, r, colour)
+    b["components"][2]["fields"] = {"onClick": [{"target": {"ref": target}, "method": method}]}
+    return b
+
+
+def shop():
+    """The studio screen: the upgrade buttons over the room, and the way back to the menu."""
+    return {"name": "Shop", "layer": UI, "active": False, "components": [fill()], "children": [
+        text("Title", "STUDIO", 110, (0.45, 0.22, 0.6, 1), "MiddleCenter",
+             rect((0.5, 1), (0.5, 1), (0, -330), (900, 160), (0.5, 1))),
+        eco.upgrade_column(ROOT + "/Shop/Upgrades"),
+        call_button("Back", "BACK", rect((0.5, 0), (0.5, 0), (0, 330), (520, 170), (0.5, 0)),
+                    (0.3, 0.6, 0.9, 1), "GameManager", "GoToMenu")]}
 
 
 def hud():
@@ -208,14 +228,14 @@ def ui_root():
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
-        "children": [menu(), hud(), end_of_game()]}
+        "children": [menu(), shop(), hud(), end_of_game()]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
                  "fieldOfView": 38, "backgroundColor": [0.98, 0.9, 0.8, 1]}}]}
     return {"name": "UI", "components": [{"type": "UIManager", "fields": {
         "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
-        "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6,
+        "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6, "shopUI": {"ref": s + "/Shop"},
         "tapToPlay": {"ref": s + "/Menu/Play"}, "startText": {"ref": s + "/Menu/Play/StartText"},
         "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},

@@ -21,6 +21,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdManager.h"
 #include "services/skills/Skills.h"
+#include "services/unlocks/Unlocks.h"
 #include "tests/e2e/economy/EconomyFixture.h"
 
 using economy_test::SavedInt;
@@ -44,6 +45,9 @@ bool Showing(const std::string& text) {
     const auto shown = ShownTexts();
     return std::find(shown.begin(), shown.end(), text) != shown.end();
 }
+// The studio screen's upgrade buttons, reached from the menu.
+const std::string kUpgrades = "UI/Screens/Shop/Upgrades/";
+
 int SkillLevel(SkillType t) {
     Skills* s = GameManager::inst->skills.Get();
     return s && s->GetSavedSkill(t) ? s->GetSavedSkill(t)->level : -1;
@@ -114,18 +118,32 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_EQ(SavedInt("Coin"), 70);
     EXPECT_EQ(SavedInt("brush_gold"), UnlockManager::itemPurchasedSaveValue);
 
+    // The end screen shows no upgrade buttons; the studio screen is opened from the menu.
+    engine::Transform* screens = engine::GameObject::Find("UI/Screens")->GetTransform();
+    ASSERT_NE(screens->Find("Shop"), nullptr);
+    engine::GameObject* studioScreen = screens->Find("Shop")->GetGameObject();
+    EXPECT_FALSE(studioScreen->IsActiveInHierarchy());
+    game_.Tap(kUpgrades + "Shop");
+    EXPECT_EQ(SkillLevel(SkillType::Shop), 0) << "an upgrade hidden behind the end screen took the tap";
+    GameManager::inst->GoToMenu();
+    // The menu may open behind an interstitial; the player taps once it has gone.
+    ASSERT_TRUE(game_.RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    game_.Tap("UI/Screens/Menu/Studio");
+    ASSERT_TRUE(game_.RunUntil([] { return GameManager::inst->GetState() == GameManager::State::Shop; }, 60));
+    ASSERT_TRUE(game_.RunUntil([&] { return studioScreen->IsActiveInHierarchy(); }, 60));
+
     // The studio opens at level 2: before, a tap on an upgrade buys nothing.
-    game_.Tap("HUD/Upgrades/Shop");
+    game_.Tap(kUpgrades + "Shop");
     EXPECT_EQ(SkillLevel(SkillType::Shop), 0);
     EXPECT_EQ(
-        engine::GameObject::Find("HUD/Upgrades/Shop/Lock/Timed")->GetComponent<engine::ui::Text>()->GetText(),
+        engine::GameObject::Find(kUpgrades + "Shop/Lock/Timed")->GetComponent<engine::ui::Text>()->GetText(),
         "UNLOCKS AT LEVEL 3");
     GameManager::inst->MoveToNextLevel(false);
     GameManager::inst->MoveToNextLevel(false);
     EXPECT_EQ(SavedInt("shop_2"), UnlockManager::itemUnlockedSaveValue);
 
     // The studio's decoration: the first level is free, the second costs 60 coins; the studio shows them.
-    game_.Tap("HUD/Upgrades/Shop");
+    game_.Tap(kUpgrades + "Shop");
     EXPECT_EQ(SkillLevel(SkillType::Shop), 1);
     EXPECT_EQ(SavedInt("s_Shop"), 1);
     EXPECT_EQ(counter->GetValue(false), 70);
@@ -136,7 +154,7 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     ASSERT_NE(plant, nullptr);
     EXPECT_EQ(plant->GetName(), "Plant");
     EXPECT_TRUE(plant->IsActiveSelf());
-    game_.Tap("HUD/Upgrades/Shop");
+    game_.Tap(kUpgrades + "Shop");
     EXPECT_EQ(SkillLevel(SkillType::Shop), 2);
     EXPECT_EQ(counter->GetValue(false), 10);
     EXPECT_EQ(SavedInt("Coin"), 10);
@@ -149,9 +167,9 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
 
     // The launcher's second level is sold for a rewarded video; the stand-in pays it.
     sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
-    game_.Tap("HUD/Upgrades/Canon");
+    game_.Tap(kUpgrades + "Canon");
     EXPECT_EQ(SkillLevel(SkillType::Canon), 1);
-    game_.Tap("HUD/Upgrades/Canon");
+    game_.Tap(kUpgrades + "Canon");
     EXPECT_TRUE(sdk.IsAdvertShowing());
     EXPECT_EQ(SkillLevel(SkillType::Canon), 1) << "upgraded before the video ended";
     ASSERT_TRUE(game_.RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
@@ -163,9 +181,9 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
 
     // Earnings' second level is a video too; this one fails: nothing is bought, the player is told.
     sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Failed;
-    game_.Tap("HUD/Upgrades/OfflineGains");
+    game_.Tap(kUpgrades + "OfflineGains");
     EXPECT_EQ(SkillLevel(SkillType::OfflineGains), 1);
-    game_.Tap("HUD/Upgrades/OfflineGains");
+    game_.Tap(kUpgrades + "OfflineGains");
     bool told = false;
     ASSERT_TRUE(game_.RunUntil(
         [&] {
@@ -178,12 +196,36 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_NE(SavedInt("offlinegains_3", 0), UnlockManager::itemPurchasedSaveValue);
 
     // The next decoration costs 150: refused with the lack-of-coins text, nothing spent.
-    game_.Tap("HUD/Upgrades/Shop");
+    game_.Tap(kUpgrades + "Shop");
     EXPECT_TRUE(Showing("Not enough coins!"));
     EXPECT_EQ(SkillLevel(SkillType::Shop), 2);
     EXPECT_EQ(SavedInt("Coin"), 10);
     EXPECT_EQ(purchased, (std::vector<std::string>{"brush_gold", "shop_3", "canon_3"}));
     AdManager::OnPurchased.Remove(token);
+
+    // Back to the menu: the studio screen goes away with its buttons.
+    game_.Tap("UI/Screens/Shop/Back");
+    ASSERT_TRUE(game_.RunUntil([] { return GameManager::inst->GetState() == GameManager::State::Menu; }, 60));
+    EXPECT_FALSE(studioScreen->IsActiveInHierarchy());
+}
+
+TEST_F(EconomyScenario, TheMainScenesGiftScheduleHandsItsItemsOutInLevelOrder) {
+    ASSERT_TRUE(game_.Boot());
+    engine::GameObject* economy = engine::GameObject::Find("Economy");
+    auto* gifts = economy ? economy->GetComponent<Game::Unlocks>() : nullptr;
+    ASSERT_NE(gifts, nullptr);
+    // The default list (remote "unlocks" = 1): every item resolves, levels ascend.
+    const std::vector<int> levels = gifts->GetUnlockLevels();
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+    EXPECT_EQ(levels.front(), 3);
+    for (const auto& u : *gifts->GetUnlocks())
+        EXPECT_NE(u.item.Get(), nullptr) << "gift at level " << u.level << " names no item";
+    ASSERT_NE(gifts->GetCurrentUnlockItem(), nullptr);
+    EXPECT_EQ(gifts->GetCurrentUnlockItem()->GetName(), "tool_lines");
+    gifts->SetCurrentUnlockIndex();
+    EXPECT_EQ(SavedInt(Game::Unlocks::kIndexKey), 1);
+    EXPECT_EQ(gifts->GetCurrentUnlockItem()->GetName(), "brush_glitter_gold");
 }
 
 }  // namespace

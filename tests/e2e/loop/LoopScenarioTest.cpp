@@ -97,7 +97,7 @@ protected:
         const float w = static_cast<float>(engine::Screen::Width());
         const float h = static_cast<float>(engine::Screen::Height());
         const engine::Vec2 c(w * 0.5f, h * 0.5f);
-        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 0.99f;
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f;
              ++drags) {
             feed.PointerDown(c);
             Frame();
