@@ -85,6 +85,8 @@ void PlaneDraggable::Update() {
         std::optional<Vec3> snapTo;
         if (OnEvaluateSnap) {
             snapTo = OnEvaluateSnap(point);
+            // The evaluator may have snapped the object and switched this drag off.
+            if (!self.Get() || !IsEnabled()) return;
         } else if (endPosition.Get() && glm::length(point - endPosition->GetPosition()) <= snapDistance) {
             snapTo = endPosition->GetPosition();
         }

@@ -321,7 +321,8 @@ def write_documents():
                                                {"name": "hulk", "levelResource": "level_hulk",
                                                 "scene": "steps_molding", "ignoreLipFiller": True},
                                                {"name": "alien", "levelResource": "level_alien",
-                                                "scene": "steps_molding_paint", "ignoreLipFiller": True}]}})
+                                                "scene": "steps_molding_paint", "ignoreLipFiller": True}]
+                                               + decorating_levels()}})
     for n in ["Auction", "Clay", "Repair"]:
         save("resources/levels/%s.json" % n, {"format": "asset", "type": "LevelListDataSO", "name": n,
                                               "fields": {"name": n, "levels": []}})
@@ -378,6 +379,28 @@ def write_documents():
         piece_object(turn=(-30, -60)),
         steps_object("Steps_molding", ["Step_Molding"]),
         molding_step_object()]})
+
+
+def clear_next_object(path, y=160, moved_y=300):
+    """A step's Clear and Next buttons; Next moves up once the step is complete."""
+    return {"name": "ClearNext", "layer": 5, "components": [
+        {"type": "UI.RectTransform"},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "UI.GraphicRaycaster"},
+        {"type": "Game.ClearAndNextUI", "fields": {
+            "clear": {"ref": path + "/ClearNext/Clear"}, "next": {"ref": path + "/ClearNext/Next"},
+            "nextImage": {"ref": path + "/ClearNext/Next"}, "nextCompletedColor": [0.2, 0.75, 0.3, 1],
+            "moveNextAnchorMin": [1, 0], "moveNextAnchorMax": [1, 0],
+            "moveNextAnchoredPosition": [-60, moved_y], "moveNextDuration": 0.4}}],
+        "children": [ui_button("Clear", "CLEAR", [0, 0], [60, y], [1, 0.55, 0.45, 1], [0, 0]),
+                     ui_button("Next", "NEXT", [1, 0], [-60, y], [0.55, 0.6, 0.58, 1], [1, 0])]}
+
+
+def decorating_levels():
+    import make_decorating  # noqa: E402 (it builds on this module)
+    return make_decorating.level_entries()
 
 
 def piece_object(template="models/HeadPiece", name="HeadPiece", turn=(-30, -80)):
@@ -450,19 +473,7 @@ def molding_step_object():
                      {"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Sphere", "params": {
                          "radius": 0.02, "longitude": 12, "latitude": 6}}}},
                      {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/loading"}]}}]}]},
-             {"name": "ClearNext", "layer": 5, "components": [
-                 {"type": "UI.RectTransform"},
-                 {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
-                 {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                        "referenceResolution": [1125, 2436]}},
-                 {"type": "UI.GraphicRaycaster"},
-                 {"type": "Game.ClearAndNextUI", "fields": {
-                     "clear": {"ref": "Step_Molding/ClearNext/Clear"}, "next": {"ref": "Step_Molding/ClearNext/Next"},
-                     "nextImage": {"ref": "Step_Molding/ClearNext/Next"}, "nextCompletedColor": [0.2, 0.75, 0.3, 1],
-                     "moveNextAnchorMin": [1, 0], "moveNextAnchorMax": [1, 0],
-                     "moveNextAnchoredPosition": [-60, 300], "moveNextDuration": 0.4}}],
-              "children": [ui_button("Clear", "CLEAR", [0, 0], [60, 160], [1, 0.55, 0.45, 1], [0, 0]),
-                           ui_button("Next", "NEXT", [1, 0], [-60, 160], [0.55, 0.6, 0.58, 1], [1, 0])]}]}
+             clear_next_object("Step_Molding")]}
 
 
 def main():
@@ -474,6 +485,8 @@ def main():
     make_economy.write_resources(CONTENT, save)
     make_loop.write_sprites(CONTENT)
     make_customers.main()
+    import make_decorating  # noqa: E402
+    make_decorating.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

@@ -351,25 +351,29 @@ def tool_brush():
         "children": objects}
 
 
-def strip_canvas():
-    """The colour strip at the bottom of the screen, the free-painting button and Next."""
-    strip = ui("Strip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
-                         image([1, 1, 1, 0.92], True),
-                         {"type": "UI.ScrollRect", "fields": {
-                             "content": {"ref": P + "/UI/Strip/Viewport/Content"},
-                             "viewport": {"ref": P + "/UI/Strip/Viewport"}, "horizontal": True, "vertical": False}},
-                         {"type": "DragInterceptor", "fields": {"horizontal": False, "dragDelta": 0.03}}], [
+def item_strip(path, prefabs, auto_select, pad):
+    """A scrolling strip of item widgets at the bottom of the screen; a short upward pull takes an item out."""
+    return ui("Strip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
+                        image([1, 1, 1, 0.92], True),
+                        {"type": "UI.ScrollRect", "fields": {
+                            "content": {"ref": path + "/Strip/Viewport/Content"},
+                            "viewport": {"ref": path + "/Strip/Viewport"}, "horizontal": True, "vertical": False}},
+                        {"type": "DragInterceptor", "fields": {"horizontal": False, "dragDelta": 0.03}}], [
         ui("Viewport", [rect((0, 0), (1, 1), size=(-40, 0)), {"type": "UI.RectMask2D"}], [
             ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
                            {"type": "UI.HorizontalLayoutGroup", "fields": {
-                               "spacing": 24, "padding": {"left": 30, "right": 30, "top": 55, "bottom": 55},
-                               "childAlignment": 3, "childForceExpandWidth": False, "childControlWidth": False, "childControlHeight": False,
-                               "childForceExpandHeight": False}},
+                               "spacing": 24, "padding": {"left": 30, "right": 30, "top": pad, "bottom": pad},
+                               "childAlignment": 3, "childForceExpandWidth": False, "childControlWidth": False,
+                               "childControlHeight": False, "childForceExpandHeight": False}},
                            {"type": "UI.ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}},
                            {"type": "ItemsFiller", "fields": {
-                               "itemPrefabs": [{"asset": "ui/BrushItemWidget"}, {"asset": "ui/ToolItemWidget"}],
-                               "dragInterceptor": {"ref": P + "/UI/Strip"}, "autoSelectFirst": True,
-                               "itemFillFrameWait": 0}}])])])
+                               "itemPrefabs": prefabs, "dragInterceptor": {"ref": path + "/Strip"},
+                               "autoSelectFirst": auto_select, "itemFillFrameWait": 0}}])])])
+
+
+def strip_canvas():
+    """The colour strip at the bottom of the screen, the free-painting button and Next."""
+    strip = item_strip(P + "/UI", [{"asset": "ui/BrushItemWidget"}, {"asset": "ui/ToolItemWidget"}], True, 55)
     glitter_strip = ui("GlitterStrip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
                                         image([0.98, 0.95, 1, 0.92], True)], [
         ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
@@ -431,7 +435,7 @@ def write_glitter_piece():
 
 def write_scenes():
     # Every step scene that paints carries the same painting step after its molding.
-    for scene in ["steps_molding_paint", "steps_molding_paint_place", "steps_molding_paint_bake"]:
+    for scene in ["steps_molding_paint", "steps_molding_paint_bake"]:
         save("scenes/%s.json" % scene, {"format": "scene", "objects": [
             mc.piece_object("models/AlienHeadPiece", "AlienHeadPiece"),
             brush_groups(),

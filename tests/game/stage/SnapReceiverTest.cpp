@@ -190,7 +190,7 @@ TEST(SnapReceiverTest, FirstEyesOnTheEyeLevelShowThePlacingStepsTutorial) {
     auto* placing = stepGo->AddComponent<ScenePlacingStep>();
     GameObject* tutorial = GameObject::Create("EyeTutorial", stepGo->GetTransform());
     tutorial->SetActive(false);
-    placing->eyeTutorial = tutorial;
+    placing->EyeFtue = tutorial;
     auto* gm = GameObject::Create("GameManager")->AddComponent<Game::GameManager>();
     ASSERT_EQ(Game::GameManager::inst, gm);
     gm->SetCountersForTests(0, 0, 0);

@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Generates the decorating content: accessories and body parts (one bundle per model, with its
+thumbnail and catalogue entry), the dressable head, the item strip widget, the placing step, the levels
+that dress a piece (robot, cat, pirate) with their customers, and the step scene that paints and places.
+Called from make_content.py; everything it writes is deterministic."""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_content as mc  # noqa: E402
+import make_customers  # noqa: E402
+import make_painting as mp  # noqa: E402
+
+save = mc.save
+mesh_obj = mc.mesh_obj
+BUNDLES = "streaming/AssetBundles/android"
+
+# ---------------------------------------------------------------- materials
+
+COLOURS = {
+    "acc_white": [0.97, 0.97, 0.97, 1], "acc_black": [0.08, 0.08, 0.1, 1],
+    "acc_steel": [0.70, 0.74, 0.80, 1], "acc_red": [0.92, 0.22, 0.22, 1],
+    "acc_cyan": [0.25, 0.85, 0.95, 1], "acc_yellow": [0.99, 0.82, 0.2, 1],
+    "acc_green": [0.35, 0.85, 0.35, 1], "acc_blue": [0.25, 0.55, 0.98, 1],
+    "acc_orange": [0.98, 0.55, 0.18, 1], "acc_pink": [0.98, 0.62, 0.72, 1],
+    "acc_brown": [0.45, 0.28, 0.15, 1], "acc_gold": [0.98, 0.78, 0.25, 1],
+}
+
+
+def write_materials():
+    for name, colour in COLOURS.items():
+        gloss = 0.8 if name in ("acc_steel", "acc_gold") else 0.45
+        mc.mat("resources/materials/%s.mat" % name, colour, gloss)
+    save("resources/materials/decor_head.mat", {"shader": "Sculpt/Paint", "colors": {"_Color": [0.86, 0.7, 0.56, 1]},
+                                                 "floats": {"_Glossiness": 0.35}})
+
+
+# ---------------------------------------------------------------- accessories
+
+def part(name, gen, params, colour, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
+    return mesh_obj(name, gen, params, "materials/" + colour, pos=pos, rot=rot, scale=scale)
+
+
+def eye(iris, pupil_shape="Sphere"):
+    return [part("White", "Sphere", {"radius": 0.06, "longitude": 20, "latitude": 12}, "acc_white",
+                 scale=(1, 1, 0.6)),
+            part("Iris", "Sphere", {"radius": 0.034, "longitude": 16, "latitude": 10}, iris, pos=(0, 0, -0.03),
+                 scale=(1, 1, 0.5)),
+            part("Pupil", pupil_shape, {"radius": 0.016, "longitude": 12, "latitude": 8}
+                 if pupil_shape == "Sphere" else {"x": 0.012, "y": 0.04, "z": 0.01}, "acc_black",
+                 pos=(0, 0, -0.045))]
+
+
+# (asset name, tag, level, parts, thumbnail shapes [(kind, x, y, r or (w, h), colour)])
+ITEMS = [
+    ("robot_eye_round", "Eye", "robot", eye("acc_cyan"),
+     [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.2, "acc_cyan"),
+      ("circle", 0.5, 0.5, 0.09, "acc_black")]),
+    ("robot_eye_square", "Eye", "robot", [
+        part("Frame", "Cube", {"x": 0.11, "y": 0.09, "z": 0.03}, "acc_steel"),
+        part("Lens", "Cube", {"x": 0.08, "y": 0.06, "z": 0.02}, "acc_red", pos=(0, 0, -0.015))],
+     [("rect", 0.5, 0.5, (0.62, 0.5), "acc_steel"), ("rect", 0.5, 0.5, (0.44, 0.32), "acc_red")]),
+    ("antenna_ball", "Antenna", "robot", [
+        part("Rod", "Cylinder", {"radius": 0.012, "height": 0.22, "segments": 12}, "acc_steel", pos=(0, 0.11, 0)),
+        part("Ball", "Sphere", {"radius": 0.045, "longitude": 16, "latitude": 10}, "acc_red", pos=(0, 0.24, 0))],
+     [("rect", 0.5, 0.4, (0.08, 0.55), "acc_steel"), ("circle", 0.5, 0.72, 0.16, "acc_red")]),
+    ("antenna_spring", "Antenna", "robot", [
+        part("Coil%d" % i, "Torus", {"majorRadius": 0.03, "minorRadius": 0.008}, "acc_gold",
+             pos=(0, 0.02 + 0.035 * i, 0)) for i in range(6)] + [
+        part("Tip", "Sphere", {"radius": 0.03, "longitude": 12, "latitude": 8}, "acc_yellow", pos=(0, 0.25, 0))],
+     [("rect", 0.5, 0.42, (0.3, 0.5), "acc_gold"), ("circle", 0.5, 0.75, 0.12, "acc_yellow")]),
+    ("bolt_hex", "Bolt", "robot", [
+        part("Head", "Cylinder", {"radius": 0.05, "height": 0.05, "segments": 6}, "acc_steel", rot=(0, 0, 90)),
+        part("Shaft", "Cylinder", {"radius": 0.022, "height": 0.08, "segments": 12}, "acc_steel", rot=(0, 0, 90))],
+     [("circle", 0.5, 0.5, 0.3, "acc_steel"), ("circle", 0.5, 0.5, 0.12, "acc_black")]),
+    ("cat_eye_green", "Eye", "cat", eye("acc_green", "Cube"),
+     [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.22, "acc_green"),
+      ("rect", 0.5, 0.5, (0.07, 0.36), "acc_black")]),
+    ("cat_eye_blue", "Eye", "cat", eye("acc_blue", "Cube"),
+     [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.22, "acc_blue"),
+      ("rect", 0.5, 0.5, (0.07, 0.36), "acc_black")]),
+    ("ears_cat", "Ears", "cat", [
+        part("Left", "Cylinder", {"radius": 0.11, "height": 0.2, "segments": 3}, "acc_orange",
+             pos=(-0.2, 0.06, 0), rot=(0, 0, 20), scale=(1, 1, 0.4)),
+        part("LeftInside", "Cylinder", {"radius": 0.065, "height": 0.13, "segments": 3}, "acc_pink",
+             pos=(-0.2, 0.05, -0.03), rot=(0, 0, 20), scale=(1, 1, 0.3)),
+        part("Right", "Cylinder", {"radius": 0.11, "height": 0.2, "segments": 3}, "acc_orange",
+             pos=(0.2, 0.06, 0), rot=(0, 0, -20), scale=(1, 1, 0.4)),
+        part("RightInside", "Cylinder", {"radius": 0.065, "height": 0.13, "segments": 3}, "acc_pink",
+             pos=(0.2, 0.05, -0.03), rot=(0, 0, -20), scale=(1, 1, 0.3))],
+     [("tri", 0.28, 0.5, 0.22, "acc_orange"), ("tri", 0.72, 0.5, 0.22, "acc_orange"),
+      ("tri", 0.28, 0.46, 0.12, "acc_pink"), ("tri", 0.72, 0.46, 0.12, "acc_pink")]),
+    ("ears_tiger", "Ears", "cat", [
+        part("Left", "Sphere", {"radius": 0.1, "longitude": 16, "latitude": 10}, "acc_yellow",
+             pos=(-0.21, 0.04, 0), scale=(1, 1, 0.45)),
+        part("LeftTip", "Sphere", {"radius": 0.05, "longitude": 12, "latitude": 8}, "acc_black",
+             pos=(-0.21, 0.08, -0.035), scale=(1, 1, 0.4)),
+        part("Right", "Sphere", {"radius": 0.1, "longitude": 16, "latitude": 10}, "acc_yellow",
+             pos=(0.21, 0.04, 0), scale=(1, 1, 0.45)),
+        part("RightTip", "Sphere", {"radius": 0.05, "longitude": 12, "latitude": 8}, "acc_black",
+             pos=(0.21, 0.08, -0.035), scale=(1, 1, 0.4))],
+     [("circle", 0.28, 0.5, 0.2, "acc_yellow"), ("circle", 0.72, 0.5, 0.2, "acc_yellow"),
+      ("circle", 0.28, 0.56, 0.09, "acc_black"), ("circle", 0.72, 0.56, 0.09, "acc_black")]),
+    ("whiskers", "Snout", "cat", [
+        part("Nose", "Sphere", {"radius": 0.035, "longitude": 12, "latitude": 8}, "acc_pink", scale=(1.2, 0.8, 0.8))] + [
+        part("Whisker%d" % i, "Cylinder", {"radius": 0.004, "height": 0.22, "segments": 6}, "acc_black",
+             pos=(side * 0.12, -0.02 + 0.025 * k, -0.01), rot=(0, 0, 90 + side * (8 - 8 * k)))
+        for i, (side, k) in enumerate([(s, k) for s in (-1, 1) for k in (0, 1, 2)])],
+     [("circle", 0.5, 0.5, 0.12, "acc_pink")] + [("rect", x, y, (0.3, 0.025), "acc_black")
+                                                for x in (0.22, 0.78) for y in (0.42, 0.5, 0.58)]),
+    ("cat_nose_pink", "Snout", "cat", [
+        part("Nose", "Sphere", {"radius": 0.05, "longitude": 16, "latitude": 10}, "acc_pink", scale=(1.3, 0.9, 0.8)),
+        part("Mouth", "Torus", {"majorRadius": 0.03, "minorRadius": 0.006}, "acc_black", pos=(0, -0.05, -0.01),
+             rot=(90, 0, 0))],
+     [("circle", 0.5, 0.56, 0.2, "acc_pink"), ("rect", 0.5, 0.32, (0.2, 0.04), "acc_black")]),
+]
+
+# Receivers of the dressable head (local space; the face looks down -Z), besides the sculpt zones.
+SOCKETS = [
+    ("Snap_EyeR", "Eye", (0.12, 0.05, -0.44)),
+    ("Snap_EyeL", "Eye", (-0.12, 0.05, -0.44)),
+    ("Snap_Antenna", "Antenna", (0.0, 0.52, 0.0)),
+    ("Snap_BoltR", "Bolt", (0.41, -0.02, 0.05)),
+    ("Snap_BoltL", "Bolt", (-0.41, -0.02, 0.05)),
+    ("Snap_Ears", "Ears", (0.0, 0.44, 0.05)),
+    ("Snap_Snout", "Snout", (0.0, -0.12, -0.53)),
+]
+
+
+def thumbnail(rel, shapes):
+    S = 128
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / S, 1.0 - (y + 0.5) / S
+        col = (0, 0, 0, 0)
+        for kind, cx, cy, size, colour in shapes:
+            inside = False
+            if kind == "circle":
+                inside = (u - cx) ** 2 + (v - cy) ** 2 <= size * size
+            elif kind == "rect":
+                inside = abs(u - cx) <= size[0] / 2 and abs(v - cy) <= size[1] / 2
+            elif kind == "tri":
+                h = (v - (cy - size)) / (2 * size)
+                inside = 0 <= h <= 1 and abs(u - cx) <= size * (1 - h)
+            if inside:
+                c = COLOURS[colour]
+                col = (int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255)
+        return col
+
+    mp.write_png(rel, S, S, pixel)
+
+
+def write_items():
+    for name, tag, _, parts, shapes in ITEMS:
+        save("%s/%s/%s.json" % (BUNDLES, name, name), {"format": "template", "root": {
+            "name": name, "tag": tag, "children": parts}})
+        save("%s/%s/manifest.json" % (BUNDLES, name), {"format": "bundle", "name": name,
+                                                        "assets": [{"name": name, "file": name + ".json"}]})
+        thumbnail("%s/%s_thumb.png" % (BUNDLES, name), shapes)
+        save("resources/items/models/%s_Model.json" % name, {
+            "format": "asset", "type": "ModelItem", "name": name + "_Model",
+            "fields": {"tag": tag, "generic": True, "useRotateOnDrag": False}})
+
+
+def model_ref(name):
+    return {"asset": "items/models/%s_Model" % name}
+
+
+# ---------------------------------------------------------------- the dressable head
+
+
+def write_piece():
+    receivers = []
+    for tag, p in mc.ZONES:
+        side = "" if p[0] == 0 else ("R" if p[0] > 0 else "L")
+        receivers.append({"name": "Snap_" + tag + side, "transform": {"position": list(p)},
+                          "components": [{"type": "SnapReceiver", "fields": {"snapTag": tag}}]})
+    for name, tag, p in SOCKETS:
+        receivers.append({"name": name, "transform": {"position": list(p)},
+                          "components": [{"type": "SnapReceiver", "fields": {"snapTag": tag, "snapRadius": 0.25}}]})
+    save("resources/models/DecorHeadPiece.json", {
+        "format": "template",
+        "//": "The head that is painted and dressed: sculpt zones and the sockets of its accessories.",
+        "root": {"name": "DecorHeadPiece", "children": [{
+            "name": "Head",
+            "components": [
+                {"type": "SkinnedMeshRenderer", "fields": {"sharedMesh": {"asset": "models/head.gltf"},
+                                                           "sharedMaterials": [{"asset": "materials/decor_head"}]}},
+                {"type": "MeshCollider"},
+                {"type": "SculptableMesh", "fields": {
+                    "separationPlane": {"ref": "DecorHeadPiece/Head/SeparationPlane"},
+                    "separationPlaneBlendFactor": 0.0}}],
+            "children": [{"name": "SeparationPlane", "transform": {"position": [0, 0, 0.02]}}]}] + receivers}})
+
+
+# ---------------------------------------------------------------- the strip widget
+
+
+def write_widget():
+    ui, rect, image = mp.ui, mp.rect, mp.image
+    save("resources/ui/ModelItemWidget.json", {"format": "template", "root": ui("ModelItemWidget", [
+        rect((0, 0.5), (0, 0.5), size=(210, 210)),
+        image([1, 1, 1, 0.01], True),
+        {"type": "UI.Button"},
+        {"type": "ModelItemWidget", "fields": {
+            "button": {"ref": "ModelItemWidget"}, "selected": {"ref": "ModelItemWidget/Selected"},
+            "model": {"ref": "ModelItemWidget/Model"}}}], [
+        mp.centred("Selected", (206, 206), [1.0, 0.82, 0.25, 1], active=False),
+        mp.centred("Background", (190, 190), [1, 1, 1, 1]),
+        ui("Model", [rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)),
+                     {"type": "UI.RawImage", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}}])])})
+
+
+# ---------------------------------------------------------------- the placing step
+
+S = "Step_Placing"
+
+
+def camera(fov=38, z=-2.6):
+    return {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.05, z]},
+            "components": [{"type": "Camera", "fields": {"fieldOfView": fov,
+                                                           "backgroundColor": [0.93, 0.88, 0.82, 1]}}]}
+
+
+def key_light():
+    return {"name": "Key", "transform": {"rotation": [35, -25, 0]},
+            "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85}}]}
+
+
+def placing_step_object():
+    ui, rect = mp.ui, mp.rect
+    title = ui("Title", [rect((0, 1), (1, 1), pos=(0, -170), size=(0, 140), pivot=(0.5, 1)),
+                         {"type": "UI.Text", "fields": {"text": "", "fontSize": 72, "alignment": "MiddleCenter",
+                                                        "color": [0.35, 0.22, 0.5, 1], "fontStyle": "Bold",
+                                                        "raycastTarget": False}}])
+    canvas = {"name": "UI", "layer": 5, "components": [
+        {"type": "UI.RectTransform"},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "UI.GraphicRaycaster"},
+        {"type": "ModelSelector", "fields": {
+            "cam": {"ref": S + "/Cam"}, "selector": {"ref": S + "/UI/Strip/Viewport/Content"},
+            "itemFiller": {"ref": S + "/UI/Strip/Viewport/Content"},
+            "spawnPositionAutoPlace": {"ref": S + "/SpawnAuto"},
+            "spawnPositionManualDrag": {"ref": S + "/SpawnDrag"},
+            "rotateOnDrag": {"ref": "Piece"}, "teleportOffset": [0, 0.06]}}],
+        "children": [mp.item_strip(S + "/UI", [{"asset": "ui/ModelItemWidget"}], False, 45), title]}
+    return {"name": S, "active": False,
+            "components": [{"type": "PlacingStep", "fields": {
+                "modelSelector": {"ref": S + "/UI"}, "title": {"ref": S + "/UI/Title"},
+                "scoringType": "Art", "disableDragRotatesWhenDone": True,
+                "rotateSettings": {"rotationAmount": [-25, -70], "rotationSlerp": 0.15}}}],
+            "children": [camera(), key_light(),
+                         {"name": "SpawnDrag", "transform": {"position": [0, -0.62, -1.2]}},
+                         {"name": "SpawnAuto", "transform": {"position": [0, -0.55, -1.4]}},
+                         canvas, mc.clear_next_object(S, 380, 400)]}
+
+
+def models_database():
+    return {"name": "ModelsDatabase", "components": [{"type": "ModelsDatabase", "fields": {
+        "models": [{"model": model_ref(name)} for name, *_ in ITEMS]}}]}
+
+
+# ---------------------------------------------------------------- levels and customers
+
+LEVELS = [
+    # name, customer (skin, shirt, pants, hair, style), brushes, portrait colours, texts
+    ("robot", {"rig": "TK", "skin": (0.75, 0.78, 0.82, 1), "shirt": (0.2, 0.45, 0.85, 1),
+               "pants": (0.25, 0.25, 0.3, 1), "hair": (0.3, 0.3, 0.35, 1), "hairStyle": "mohawk"},
+     ["brush_blue", "brush_teal", "brush_white", "brush_black", "brush_glitter_silver", "brush_eraser"],
+     ((170, 180, 195), (60, 70, 90)),
+     ("Build me a robot friend!", "SCULPT, PAINT AND BOLT ON A ROBOT", "DRESS THE ROBOT")),
+    ("cat", {"rig": "TP", "skin": (0.96, 0.8, 0.7, 1), "shirt": (0.98, 0.6, 0.25, 1),
+             "pants": (0.95, 0.93, 0.9, 1), "hair": (0.85, 0.5, 0.2, 1), "hairStyle": "bun"},
+     ["brush_orange", "brush_yellow", "brush_white", "brush_pink", "brush_glitter_gold", "brush_eraser"],
+     ((240, 170, 90), (160, 90, 40)),
+     ("I want a cute kitty!", "SCULPT AND DRESS A CAT", "DRESS THE CAT")),
+]
+SHAPE = {"leg": 0.78, "torso": 0.57, "shoulder": 0.2, "width": 0.19, "head": 0.12, "arm": 0.51,
+         "armr": 0.045, "legr": 0.06, "hipw": 0.085}
+
+
+def level_entries():
+    """The designer list's entries of the dressing levels (the level table names them)."""
+    return [{"name": n, "levelResource": "level_" + n, "scene": "steps_molding_paint_place",
+             "ignoreLipFiller": True} for n, *_ in LEVELS]
+
+
+def write_levels():
+    texts = []
+    for name, customer, brushes, portrait, (request, todo, title) in LEVELS:
+        c = dict(customer, name="customer_" + name, energy=1.0, shape=SHAPE)
+        make_customers.write_customer(c)
+        res = "level_" + name
+        make_customers.portrait_png(os.path.join(mc.CONTENT, BUNDLES, res, "portrait.png"), *portrait)
+        save("%s/%s/manifest.json" % (BUNDLES, res), {"format": "bundle", "name": res, "assets": [
+            {"name": res, "file": res + ".json"}, {"name": "portrait", "file": "portrait.png"}]})
+        items = [n for n, _, lvl, *_ in ITEMS if lvl == name]
+        save("%s/%s/%s.json" % (BUNDLES, res, res), {"format": "asset", "type": "Game.Level", "name": res, "fields": {
+            "request": name + "_request", "todo": name + "_todo", "customerResource": "customer_" + name,
+            "portrait": {"asset": "portrait.png"}, "prefab": {"asset": "models/DecorHeadPiece"},
+            "moldingScale": 1.0, "moldingStrengthScale": 1.0, "paintBrushScale": 1.0, "paintableTags": [],
+            "applyRandomRotationToItems": False,
+            "parts": [{"bodyPart": "Head", "placeTitle": name + "_title", "placeDisableAutoSkip": True,
+                       "items": [model_ref(i) for i in items],
+                       "brushes": [{"asset": "items/brushes/" + b} for b in brushes],
+                       "paintMask": {"asset": "textures/alien_paint_mask"},
+                       "visualMaskColor": [0.96, 0.89, 0.80, 1], "visualMaskCutoff": 0.95,
+                       "sculptZones": [{"tag": t, "offset": [0, 0, -0.02]}
+                                       for t in ["Nose", "Brow", "Cheek", "Chin", "Ear"]]}]}})
+        texts += [(name + "_request", request), (name + "_todo", todo), (name + "_title", title)]
+    for t in texts:
+        if t not in make_customers.TEXTS:
+            make_customers.TEXTS.append(t)
+    make_customers.write_texts()
+
+
+def write_scenes():
+    save("scenes/steps_molding_paint_place.json", {"format": "scene", "objects": [
+        mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
+        mp.brush_groups(),
+        models_database(),
+        mc.steps_object("Steps_molding_paint_place", ["Step_Molding", mp.P, S]),
+        mc.molding_step_object(),
+        mp.painting_step_object(),
+        placing_step_object()]})
+
+
+def main():
+    write_materials()
+    write_items()
+    write_piece()
+    write_widget()
+    write_levels()
+    write_scenes()
+    print("decorating content written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
