@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/paint/Paintable.h"
@@ -36,6 +37,7 @@
 #include "game/items/ToolItem.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/RatingEvaluator.h"
+#include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/BrushSelector.h"
 #include "steps/decorating/DragPaint.h"
 #include "steps/decorating/HitPaintBrush.h"
@@ -180,6 +182,21 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_NE(painting, nullptr);
     ItemsFiller* strip = painting->filler.Get();
     ASSERT_NE(strip, nullptr);
+
+    // The level's colours are usable during the step but kept for good only once the piece is painted:
+    // on disk, which is what a kill now would leave, they are still locked.
+    std::vector<std::string> given;
+    for (const auto& b : gm->GetLevel()->GetPart(Game::BodyPart::Head)->brushes)
+        if (b) given.push_back(b->GetShortName());
+    ASSERT_FALSE(given.empty());
+    const auto onDisk = [&](const std::string& id) {
+        engine::KeyValueStore disk((dataDir_ / "prefs.db").string());
+        return disk.GetInt(id, 0);
+    };
+    for (const std::string& id : given) {
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), UnlockManager::itemUnlockedSaveValue) << id;
+        EXPECT_EQ(onDisk(id), 0) << id << " saved before the piece was painted";
+    }
     std::vector<bool> maskEvents;
     auto maskToken = PaintingStep::OnVisualMask.Add([&](bool shown) { maskEvents.push_back(shown); });
 
@@ -299,6 +316,8 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     EXPECT_TRUE(painting->isComplete());
+    for (const std::string& id : given)
+        EXPECT_EQ(onDisk(id), UnlockManager::itemUnlockedSaveValue) << id << " not kept after painting";
     float resemblance = 0, art = 0, colour = 0;
     const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
     printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
