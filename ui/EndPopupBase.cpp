@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Graphic.h"
 #include "ui/UIManager.h"
 
 void EndPopupBase::Start() {
@@ -18,6 +20,17 @@ engine::Coroutine EndPopupBase::DestroyLater() {
         destroyAction = nullptr;
         action();
     }
+}
+
+void EndPopupBase::ShowPicture(engine::ui::RawImage* image, const std::string& path) {
+    if (!image) return;
+    engine::Texture2D* tex = engine::Resources::Load<engine::Texture2D>(path);
+    if (!tex) {
+        engine::Log::Error("Popup picture not found: {}", path);
+        return;
+    }
+    image->SetTexture(tex);
+    image->SetNativeSize();
 }
 
 engine::GameObject* EndPopupBase::InstantiateTemplate(const char* templateName) {

@@ -4,6 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/math/Random.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +16,7 @@
 #include "services/startup/switches/StoreButtonDataManager.h"
 #include "steps/sculpting/core/ClayBar.h"
 #include "ui/EndOfGameScreen.h"
+#include "ui/GameMenuPopupManager.h"
 #include "ui/StepsWidget.h"
 
 void UIManager::Awake() {
@@ -48,9 +52,60 @@ void UIManager::OnDestroy() {
 
 void UIManager::HideClayBar() {
     if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(false);
-    clayFill_ = 0.f;
+    InitWud();
+    SetClayFill(0.f);
+}
+
+void UIManager::InitWud() {
     flyMud = ClayBarHooks::flyMud = 0;
     flights_.clear();
+    for (engine::CoroutineHandle& h : corouList_)
+        StopCoroutine(h);
+    corouList_.clear();
+    for (engine::Tween& t : tweenList_)
+        t.Kill();
+    tweenList_.clear();
+    for (auto& ref : MudList) {
+        engine::Transform* piece = ref.Get();
+        if (!piece) continue;
+        engine::Tweens::Kill(piece);
+        piece->SetLocalScale(engine::Vec3(0.f));
+        piece->SetLocalPosition({static_cast<float>(engine::Random::Range(-50, 50)),
+                                 static_cast<float>(engine::Random::Range(-100, 100)), 0.f});
+    }
+}
+
+void UIManager::SetClayFill(float f) {
+    clayFill_ = f;
+    if (engine::ui::Image* img = clayBarFill.Get()) img->SetFillAmount(f);
+}
+
+int UIManager::FlightsRunning() const {
+    int n = 0;
+    for (const engine::CoroutineHandle& h : corouList_)
+        n += h.IsRunning() ? 1 : 0;
+    return n;
+}
+
+engine::Coroutine UIManager::FlyWud(int pindex) {
+    if (pindex > 2) addClay = true;
+    const size_t at = static_cast<size_t>(pindex - 1);
+    engine::Transform* piece = at < MudList.size() ? MudList[at].Get() : nullptr;
+    if (piece) engine::DOScale(piece, 1.f, 0.3f).SetEase(engine::Ease::OutBack);
+    co_await engine::WaitForSeconds(1.f);
+    engine::ui::Image* fill = clayBarFill.Get();
+    if ((piece = at < MudList.size() ? MudList[at].Get() : nullptr) && fill)
+        engine::DOMove(piece, fill->GetTransform()->GetPosition(), 1.f).SetEase(engine::Ease::InOutQuad);
+    co_await engine::WaitForSeconds(1.f);
+    if ((piece = at < MudList.size() ? MudList[at].Get() : nullptr)) {
+        engine::Tweens::Kill(piece);
+        piece->SetLocalScale(engine::Vec3(0.f));
+    }
+    const float from = clayFill_;
+    tweenList_.push_back(engine::Tween::Float(from, from + 0.11112f, 1.f, [this](float v) {
+                             SetClayFill(v);
+                         }).SetTarget(this));
+    CheckClayBarFull(pindex);
 }
 
 void UIManager::ClayInit() {
@@ -68,10 +123,9 @@ void UIManager::ClayInit() {
     }
     isShowClay = true;
     if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(true);
-    flyMud = ClayBarHooks::flyMud = 0;
-    flights_.clear();
+    InitWud();
     const int saved = engine::PlayerPrefs::GetInt("CurClayIndex", 0);
-    clayFill_ = static_cast<float>(saved) / 3.f;
+    SetClayFill(static_cast<float>(saved) / 3.f);
     if (saved > 2)
         if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(false);
 }
@@ -88,6 +142,7 @@ void UIManager::ShowWud(int index) {
     engine::GameObject* bar = clayBar.Get();
     if (!bar || !bar->IsActiveInHierarchy()) return;
     flights_.push_back(index);
+    corouList_.push_back(StartCoroutine(FlyWud(index)));
 }
 
 namespace {
@@ -111,10 +166,40 @@ void UIManager::LightOn() {
     if (engine::GameObject* v = live->vipBadge.Get()) v->GetTransform()->SetLocalScale({1, 1, 1});
 }
 
+bool UIManager::CheckShowShopBtn() {
+    Game::GameManager* gm = Game::GameManager::inst;
+    if (!StoreButtonDataManager::IsStoreAutoOpen() || engine::PlayerPrefs::HasKey("ShowShopBtn") ||
+        GetLevelDay() < 5 || !gm || gm->GetState() != Game::GameManager::State::Menu)
+        return false;
+    StartCoroutine(OpenShop());
+    return true;
+}
+
+void UIManager::FreshClayBtn() {
+    engine::ui::Button* b = ClayBtn.Get();
+    if (!b) return;
+    const bool onOffer = engine::PlayerPrefs::GetInt("ClayEnd", 0) == 1;
+    b->GetGameObject()->SetActive(onOffer);
+    if (!onOffer) return;
+    if (Game::GameManager::start_rv == 1 || Game::GameManager::start_rv == 0) {
+        SetActive(ClayBtnRV, Game::GameManager::start_rv == 1);
+        SetActive(ClayBtnNotRv, Game::GameManager::start_rv == 0);
+    }
+}
+
+void UIManager::OnTapClayBtn() {
+    Game::GameManager::IgnoreNextInterstitial = true;
+    Game::GameManager::ClayLevelStartType = "button";
+    Game::GameManager::clayLevelStarted.Invoke("button");
+    if (Game::GameManager* gm = Game::GameManager::inst) gm->PlayClay();
+}
+
 engine::Coroutine UIManager::OpenShop() {
+    co_await engine::WaitForSeconds(1.f);
     Game::GameManager* gm = Game::GameManager::inst;
     if (gm && !gm->isPlaying()) {
         engine::PlayerPrefs::SetInt("ShowShopBtn", 1);
+        engine::PlayerPrefs::Save();
         StoreButtonDataManager::SkipRV = true;
         gm->GoToShop();
     }
@@ -124,10 +209,16 @@ engine::Coroutine UIManager::OpenShop() {
 ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("dailyRewardUI", &UIManager::dailyRewardUI);
     t.Field("clayBar", &UIManager::clayBar);
+    t.Field("clayBarFill", &UIManager::clayBarFill);
+    t.Field("MudList", &UIManager::MudList);
     t.Field("stepBar", &UIManager::stepBar);
     t.Field("homeButton", &UIManager::homeButton);
     t.Field("coinCounter", &UIManager::coinCounter);
     t.Field("vipBadge", &UIManager::vipBadge);
+    t.Field("menuPopupManager", &UIManager::menuPopupManager);
+    t.Field("ClayBtn", &UIManager::ClayBtn);
+    t.Field("ClayBtnRV", &UIManager::ClayBtnRV);
+    t.Field("ClayBtnNotRv", &UIManager::ClayBtnNotRv);
     t.Field("inputs", &UIManager::inputs);
     t.Field("menu", &UIManager::menu);
     t.Field("hud", &UIManager::hud);

@@ -11,11 +11,16 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
 
 class DailyRewardUI;
+class GameMenuPopupManager;
 class EndOfGameScreen;
 class StepsWidget;
+namespace engine {
+class Transform;
+}
 namespace engine::ui {
 class Button;
 class Graphic;
@@ -42,10 +47,18 @@ public:
 
     engine::Ref<DailyRewardUI> dailyRewardUI;
     engine::Ref<engine::GameObject> clayBar;
+    // The bar's fill and the three mud pieces that fly into it.
+    engine::Ref<engine::ui::Image> clayBarFill;
+    std::vector<engine::Ref<engine::Transform>> MudList;
     engine::Ref<engine::GameObject> stepBar;
     engine::Ref<engine::GameObject> homeButton;
     engine::Ref<engine::GameObject> coinCounter;
     engine::Ref<engine::GameObject> vipBadge;
+    engine::Ref<GameMenuPopupManager> menuPopupManager;
+    // The menu's button for the clay level on offer, with its video and free looks.
+    engine::Ref<engine::ui::Button> ClayBtn;
+    engine::Ref<engine::GameObject> ClayBtnRV;
+    engine::Ref<engine::GameObject> ClayBtnNotRv;
 
     // Panels, one per state.
     engine::Ref<engine::ui::GraphicRaycaster> inputs;
@@ -97,10 +110,17 @@ public:
     // Dark show scene: the HUD steps aside, and comes back.
     void LightOff();
     void LightOn();
+    // The one-time automatic shop opening, asked by the menu chain: true when the shop is being opened.
+    bool CheckShowShopBtn();
+    // Shows the clay button while a clay level is on offer.
+    void FreshClayBtn();
+    void OnTapClayBtn();
     // Opens the shop from the menu without a state interstitial.
     engine::Coroutine OpenShop();
 
     float ClayFill() const { return clayFill_; }
+    // Mud flights under way.
+    int FlightsRunning() const;
     const std::vector<int>& FlyingPieces() const { return flights_; }
 
 private:
@@ -111,10 +131,15 @@ private:
     void PulseProgression();
     void UpdateProgressionBar();
     void SubscribeScreens();
+    void InitWud();
+    engine::Coroutine FlyWud(int pindex);
+    void SetClayFill(float f);
 
     engine::Color pulseProgressionDefaultColor{1.f, 1.f, 1.f, 1.f};
     bool pulsedStep_ = false;
     bool subscribed_ = false;
     float clayFill_ = 0.f;
     std::vector<int> flights_;
+    std::vector<engine::CoroutineHandle> corouList_;
+    std::vector<engine::Tween> tweenList_;
 };

@@ -11,9 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/helpers/FloatingText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/helpers/FloatingText.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/Step.h"
@@ -40,6 +40,7 @@ std::string Formatted(const std::string& key, int n) {
 void UIManager::SubscribeScreens() {
     if (engine::ui::Graphic* p = pulseProgression.Get()) pulseProgressionDefaultColor = p->GetColor();
     if (engine::ui::Button* b = tapToPlay.Get()) b->onClick.Add(this, [this] { OnTapPlay(); });
+    if (engine::ui::Button* b = ClayBtn.Get()) b->onClick.Add(this, [this] { OnTapClayBtn(); });
     GameManager::OnStateChanged.Add(this, &UIManager::OnStateChanged);
     GameManager::OnShowLevel.Add(this, [this](int) { RefreshLevelUI(); });
     Game::Steps::OnInit.Add(this, &UIManager::OnInitSteps);
@@ -85,6 +86,7 @@ void UIManager::RefreshUI() {
     if (EndOfGameScreen* e = endOfGame.Get()) e->GetGameObject()->SetActive(false);
     if (state == GameManager::State::EndOfGame) Invoke("EndOfGameInvoke", endOfGameDelay);
     RefreshLevelUI();
+    FreshClayBtn();
     if (engine::ui::Text* t = startText.Get())
         t->SetText(GameManager::isRepairSculptures ? "START" : "START\nDAY");
 }

@@ -6,15 +6,22 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Step.h"
+#include "steps/sculpting/core/SculptableMesh.h"
 
 class ContentScenario : public ::testing::Test {
 protected:
@@ -46,6 +53,51 @@ protected:
     void Frame() {
         world_->Step(1.f / 60.f);
         if (display_) display_->Present();
+    }
+    // A tap in the middle of a UI object, through the input feed and the event system.
+    void Tap(engine::Component* c) {
+        auto* rt = c->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        const auto k = rt->GetWorldCorners();
+        TapAt(engine::Vec2((k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f));
+    }
+    void TapAt(engine::Vec2 p) {
+        auto& feed = world_->GetInputFeed();
+        feed.PointerDown(p);
+        Frame();
+        feed.PointerUp(p);
+        Frame();
+    }
+    // Loads the start scene and waits until the first level is built.
+    void StartGame() {
+        ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return Game::GameManager::inst && !Game::GameManager::inst->IsBuilding() &&
+                       Game::GameManager::inst->GetSteps();
+            },
+            60 * 20));
+    }
+    // Drags across the middle of the screen, as a player sculpts, until the step is done.
+    void SculptUntilDone(SculptableMesh* mesh, Game::Step* step) {
+        auto& feed = world_->GetInputFeed();
+        const float w = static_cast<float>(engine::Screen::Width());
+        const float h = static_cast<float>(engine::Screen::Height());
+        const engine::Vec2 c(w * 0.5f, h * 0.5f);
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f;
+             ++drags) {
+            feed.PointerDown(c);
+            Frame();
+            const float phase = static_cast<float>(drags) * 0.7f;
+            for (int f = 1; f <= 120 && !mesh->isFinishingUp(); ++f) {
+                const float t = static_cast<float>(f) / 120.f * 6.2831853f;
+                feed.PointerMove(c + engine::Vec2(std::sin(t * 2.f + phase) * w * 0.3f,
+                                                  std::sin(t * 3.f + phase * 0.5f) * h * 0.25f));
+                Frame();
+            }
+            feed.PointerUp(c);
+            Frame();
+        }
     }
 
     std::filesystem::path dataDir_;

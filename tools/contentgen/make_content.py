@@ -15,6 +15,7 @@ import make_customers  # noqa: E402
 import make_economy  # noqa: E402
 import make_hints  # noqa: E402
 import make_loop  # noqa: E402
+import make_popups  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -484,6 +485,8 @@ def main():
     write_documents()
     make_economy.write_resources(CONTENT, save)
     make_loop.write_sprites(CONTENT)
+    make_popups.write_sprites(CONTENT)
+    make_popups.write_templates(save)
     make_customers.main()
     import make_decorating  # noqa: E402
     make_decorating.main()

@@ -9,6 +9,7 @@ import math
 import os
 
 import make_economy as eco
+import make_popups
 
 UI = eco.UI_LAYER
 ROOT = "UI/Screens"
@@ -78,10 +79,7 @@ def write_sprites(content):
 rect, fill, text, raw = eco.rect, eco.fill, eco.text, eco.raw
 
 
-def button(name, label, r, colour, active=True, size=64):
-    return {"name": name, "layer": UI, "active": active, "components": [
-        r, raw("ui/button.png", colour), {"type": "UI.Button"}],
-        "children": [text("Label", label, size, (1, 1, 1, 1), r=fill())]}
+button = make_popups.button
 
 
 def bar(name, caption, y):
@@ -168,7 +166,8 @@ def menu():
             {"type": "UI.Button"}],
          "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]},
         call_button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)),
-                    (0.55, 0.4, 0.85, 1), "UI", "OpenShop")]}
+                    (0.55, 0.4, 0.85, 1), "UI", "OpenShop"),
+        make_popups.menu_clay_button()]}
 
 
 def call_button(name, label, r, colour, target, method):
@@ -216,7 +215,8 @@ def hud():
                                                  "fillMethod": "Horizontal", "fillAmount": 0,
                                                  "raycastTarget": False}}]},
              {"name": "Pulse", "layer": UI, "active": False, "components": [
-                 fill(), raw("ui/pill.png", (1, 1, 0.8, 0.9), False)]}]}]}
+                 fill(), raw("ui/pill.png", (1, 1, 0.8, 0.9), False)]}]},
+        make_popups.hud_clay_bar(h)]}
 
 
 def ui_root():
@@ -228,7 +228,7 @@ def ui_root():
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
-        "children": [menu(), shop(), hud(), end_of_game()]}
+        "children": [menu(), shop(), hud(), end_of_game(), *make_popups.menu_popups(s)]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
@@ -240,4 +240,5 @@ def ui_root():
         "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
         "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
-        "ignoreLastStep": False}}, {"type": "PolaroidsManager"}], "children": [screens, photo]}
+        "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu")}},
+        {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo]}

@@ -31,6 +31,7 @@
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/ContentScenario.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/Step.h"
 #include "ui/StepsWidget.h"
@@ -40,77 +41,12 @@ using Game::GameManager;
 
 namespace {
 
-class LoopScenario : public ::testing::Test {
+class LoopScenario : public ContentScenario {
 protected:
-    LoopScenario() {
-        dataDir_ = std::filesystem::temp_directory_path() / ("loop_e2e_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::Paths::SetPersistentDataPath(dataDir_.string());
-        engine::PlayerPrefs::Reload();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Content::SetRoot(GAME_SOURCE_DIR "/content");
-        display_ = engine::Display::CreateNull(540, 960);
-        world_ = std::make_unique<engine::World>();
-    }
-    ~LoopScenario() override {
-        world_.reset();
-        display_.reset();
-        engine::Content::SetRoot("");
-        std::filesystem::remove_all(dataDir_);
-    }
-    template <class F>
-    bool RunUntil(F cond, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
-    }
-    void Frame() {
-        world_->Step(1.f / 60.f);
-        if (display_) display_->Present();
-    }
-    // A tap in the middle of a UI object, through the input feed and the event system.
-    void Tap(engine::Component* c) {
-        auto* rt = c->GetComponent<engine::ui::RectTransform>();
-        ASSERT_NE(rt, nullptr);
-        const auto k = rt->GetWorldCorners();
-        const engine::Vec2 p((k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f);
-        auto& feed = world_->GetInputFeed();
-        feed.PointerDown(p);
-        Frame();
-        feed.PointerUp(p);
-        Frame();
-    }
+    LoopScenario() : ContentScenario("loop") {}
     void StartGame() {
-        ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return GameManager::inst && UIManager::inst && !GameManager::inst->IsBuilding() &&
-                       GameManager::inst->GetSteps();
-            },
-            60 * 20));
-    }
-    void SculptUntilDone(SculptableMesh* mesh, Game::Step* step) {
-        auto& feed = world_->GetInputFeed();
-        const float w = static_cast<float>(engine::Screen::Width());
-        const float h = static_cast<float>(engine::Screen::Height());
-        const engine::Vec2 c(w * 0.5f, h * 0.5f);
-        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f;
-             ++drags) {
-            feed.PointerDown(c);
-            Frame();
-            const float phase = static_cast<float>(drags) * 0.7f;
-            for (int f = 1; f <= 120 && !mesh->isFinishingUp(); ++f) {
-                const float t = static_cast<float>(f) / 120.f * 6.2831853f;
-                feed.PointerMove(c + engine::Vec2(std::sin(t * 2.f + phase) * w * 0.3f,
-                                                  std::sin(t * 3.f + phase * 0.5f) * h * 0.25f));
-                Frame();
-            }
-            feed.PointerUp(c);
-            Frame();
-        }
+        ContentScenario::StartGame();
+        ASSERT_NE(UIManager::inst, nullptr);
     }
 
     struct Pixel {
@@ -141,10 +77,6 @@ protected:
         }
         display_ = engine::Display::CreateNull(540, 960);
     }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Display> display_;
-    std::unique_ptr<engine::World> world_;
 };
 
 TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
