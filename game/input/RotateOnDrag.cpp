@@ -10,7 +10,6 @@
 #include "game/input/DragRotate.h"
 #include "game/input/GameUIUtils.h"
 #include "game/input/Pointer.h"
-#include "game/input/PositionDrag.h"
 
 using engine::Quat;
 using engine::Vec2;
@@ -136,9 +135,9 @@ void RotateOnDrag::FixedUpdate() {
         } else if (d->onlyPressesOnCenter) {
             TurnBesideThePiece(held);
         }
-    } else if (PositionDrag* l = lipFillerDrag.Get()) {
+    } else if (LipFillerDrag* l = lipFillerDrag.Get()) {
         if (held) ComputeTargetRotation(l->position, s.rotationOffset, false);
-    } else if (PositionDrag* i = iceSpongeDrag.Get()) {
+    } else if (IceSpongeDrag* i = iceSpongeDrag.Get()) {
         if (held) ComputeTargetRotation(i->position, s.rotationOffset, false);
     } else if (DragOnScreen* ds = screenDrag.Get()) {
         if (ds->IsActiveAndEnabled()) {

@@ -5,8 +5,9 @@
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/input/DragOnScreen.h"
+#include "game/input/IceSpongeDrag.h"
+#include "game/input/LipFillerDrag.h"
 #include "game/input/Pointer.h"
-#include "game/input/PositionDrag.h"
 #include "game/input/SphericalDrag.h"
 
 class RotateOnDrag : public engine::Component {
@@ -23,8 +24,8 @@ public:
 
     engine::Ref<SphericalDrag> sphericalDrag;  // "drag"
     engine::Ref<DragOnScreen> screenDrag;      // "dragOnScreen"
-    engine::Ref<PositionDrag> lipFillerDrag;
-    engine::Ref<PositionDrag> iceSpongeDrag;
+    engine::Ref<LipFillerDrag> lipFillerDrag;
+    engine::Ref<IceSpongeDrag> iceSpongeDrag;
     bool canRotateEmpty = true;
     Settings settings;
     bool reverse = false;

@@ -53,11 +53,8 @@ void SphericalDrag::Update() {
 
 void SphericalDrag::Drag() {
     lastPosition = position;
-    const float w = Pointer::Width();
-    const float k = w > 0.f ? GetSettings().dragSensitivity / w : 0.f;
     const Vec2 p = Pointer::Position();
-    position.x = std::clamp(position.x + (p.x - lastDragPosition.x) * k, -1.f, 1.f);
-    position.y = std::clamp(position.y + (p.y - lastDragPosition.y) * k, -1.f, 1.f);
+    position = Accumulate(position, p - lastDragPosition, GetSettings().dragSensitivity);
     RotateAndMoveGo();
     lastDragPosition = p;
     OnDragged.Invoke();
@@ -80,11 +77,32 @@ Quat SphericalDrag::EulerZYXToQuaternion(const Vec3& a) {
            engine::Quaternion::AngleAxis(a.x, engine::Vector3::Right());
 }
 
-Quat SphericalDrag::ComputeBaseRotation(Vec2 p) {
-    const Settings& s = GetSettings();
-    const Quat c = center.Get() ? center->GetRotation() : engine::Quaternion::Identity();
+Vec2 SphericalDrag::Accumulate(Vec2 position, Vec2 moved, float sensitivity) {
+    const float w = Pointer::Width();
+    const float k = w > 0.f ? sensitivity / w : 0.f;
+    return Vec2(std::clamp(position.x + moved.x * k, -1.f, 1.f),
+                std::clamp(position.y + moved.y * k, -1.f, 1.f));
+}
+
+Quat SphericalDrag::BaseRotation(const engine::Transform* center, const Settings& s, Vec2 p) {
+    const Quat c = center ? center->GetRotation() : engine::Quaternion::Identity();
     return c * EulerZYXToQuaternion(Vec3(p.y * s.anglesMovement.x + s.anglesOffset.x,
                                          s.anglesOffset.y - p.x * s.anglesMovement.y, 0.f));
+}
+
+void SphericalDrag::PlaceOnSphere(engine::Transform* t, const engine::Transform* c, const Settings& s, Vec2 p,
+                                  const Quat& base, const Quat& targetRotation) {
+    const Vec3 cp = c ? c->GetPosition() : Vec3(0.f);
+    const Vec3 right = c ? c->Right() : engine::Vector3::Right();
+    const Vec3 up = c ? c->Up() : engine::Vector3::Up();
+    const Vec3 target = cp + (base * s.baseRotationAxis) * s.distance + right * p.x * s.translationAmount +
+                        up * p.y * s.translationAmount;
+    t->SetPosition(engine::Vector3::Lerp(t->GetPosition(), target, std::clamp(s.positionLerp, 0.f, 1.f)));
+    t->SetRotation(engine::Quaternion::Slerp(t->GetRotation(), targetRotation, s.rotationSlerp));
+}
+
+Quat SphericalDrag::ComputeBaseRotation(Vec2 p) {
+    return BaseRotation(center.Get(), GetSettings(), p);
 }
 
 void SphericalDrag::RotateAndMoveGo() {
@@ -92,32 +110,22 @@ void SphericalDrag::RotateAndMoveGo() {
     if (!g) return;
     const Settings& s = GetSettings();
     const Quat r = ComputeBaseRotation(position);
-    engine::Transform* c = center.Get();
-    const Vec3 cp = c ? c->GetPosition() : Vec3(0.f);
-    const Vec3 right = c ? c->Right() : engine::Vector3::Right();
-    const Vec3 up = c ? c->Up() : engine::Vector3::Up();
-    const Vec3 target = cp + (r * s.baseRotationAxis) * s.distance +
-                        right * position.x * s.translationAmount + up * position.y * s.translationAmount;
-    engine::Transform* t = g->GetTransform();
-    t->SetPosition(engine::Vector3::Lerp(t->GetPosition(), target, std::clamp(s.positionLerp, 0.f, 1.f)));
-    t->SetRotation(engine::Quaternion::Slerp(t->GetRotation(), r * EulerZYXToQuaternion(s.rotationOffset),
-                                             s.rotationSlerp));
+    PlaceOnSphere(g->GetTransform(), center.Get(), s, position, r,
+                  r * EulerZYXToQuaternion(s.rotationOffset));
 }
 
-void SphericalDrag::ComputePositionFromTransform(float step) {
-    engine::GameObject* g = go.Get();
-    if (!g || step <= 0.f) return;
-    const Vec3 goUp = g->GetTransform()->Up();
-    const Quat off = EulerZYXToQuaternion(GetSettings().rotationOffset);
+Vec2 SphericalDrag::PositionMatching(const Vec3& goUp, const engine::Transform* c, const Settings& s,
+                                     float step, Vec2 fallback) {
+    const Quat off = EulerZYXToQuaternion(s.rotationOffset);
     float best = 180.f;
-    Vec2 bestP = position;
+    Vec2 bestP = fallback;
     // Counted steps, so the last value (1) is reached whatever the float rounding.
     const int n = static_cast<int>(2.f / step + 1e-3f) + 1;
     for (int i = 0; i < n; ++i) {
         const float x = -1.f + static_cast<float>(i) * step;
         for (int j = 0; j < n; ++j) {
             const float y = -1.f + static_cast<float>(j) * step;
-            const Vec3 up = (ComputeBaseRotation(Vec2(x, y)) * off) * engine::Vector3::Up();
+            const Vec3 up = (BaseRotation(c, s, Vec2(x, y)) * off) * engine::Vector3::Up();
             const float a = engine::Vector3::Angle(up, goUp);
             if (a < best) {
                 best = a;
@@ -125,7 +133,13 @@ void SphericalDrag::ComputePositionFromTransform(float step) {
             }
         }
     }
-    position = bestP;
+    return bestP;
+}
+
+void SphericalDrag::ComputePositionFromTransform(float step) {
+    engine::GameObject* g = go.Get();
+    if (!g || step <= 0.f) return;
+    position = PositionMatching(g->GetTransform()->Up(), center.Get(), GetSettings(), step, position);
     if (validDrag && Pointer::Held()) {
         lastPosition = position;
         lastDragPosition = Pointer::Position();

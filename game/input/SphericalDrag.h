@@ -54,6 +54,16 @@ public:
     void ComputePositionFromTransform(float step);
     void RotateAndMoveGo();
 
+    // Shared with the tool drags: the drag position after a pointer movement (pixels), the base rotation at
+    // a drag position, and the placement of an object on the sphere.
+    static engine::Vec2 Accumulate(engine::Vec2 position, engine::Vec2 moved, float sensitivity);
+    static engine::Quat BaseRotation(const engine::Transform* center, const Settings& s, engine::Vec2 p);
+    // The drag position (searched in steps over -1..1) whose rotation best matches an up axis.
+    static engine::Vec2 PositionMatching(const engine::Vec3& goUp, const engine::Transform* center,
+                                         const Settings& s, float step, engine::Vec2 fallback);
+    static void PlaceOnSphere(engine::Transform* t, const engine::Transform* center, const Settings& s,
+                              engine::Vec2 p, const engine::Quat& base, const engine::Quat& targetRotation);
+
     // Whether the screen point, seen from the main camera, lands on the piece.
     bool PointHitsCenter(engine::Vec2 screen) const;
 

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Paths.h"
@@ -84,8 +86,7 @@ protected:
         const float w = static_cast<float>(engine::Screen::Width());
         const float h = static_cast<float>(engine::Screen::Height());
         const engine::Vec2 c(w * 0.5f, h * 0.5f);
-        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f;
-             ++drags) {
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f; ++drags) {
             feed.PointerDown(c);
             Frame();
             const float phase = static_cast<float>(drags) * 0.7f;
@@ -98,6 +99,39 @@ protected:
             feed.PointerUp(c);
             Frame();
         }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+
+    // The player's finger.
+    engine::InputFeed& Feed() { return world_->GetInputFeed(); }
+    engine::Vec2 Screen() const {
+        return engine::Vec2(static_cast<float>(engine::Screen::Width()),
+                            static_cast<float>(engine::Screen::Height()));
+    }
+    // Press, follow a path of points (one per frame), release.
+    void Drag(const std::vector<engine::Vec2>& path) {
+        Feed().PointerDown(path.front());
+        Frame();
+        for (const engine::Vec2& p : path) {
+            Feed().PointerMove(p);
+            Frame();
+        }
+        Feed().PointerUp(path.back());
+        Frame();
+    }
+    void Tap(engine::Vec2 p) {
+        Feed().PointerDown(p);
+        Frame();
+        Feed().PointerUp(p);
+        Frames(2);
+    }
+    static engine::Vec2 CentreOf(engine::GameObject* go) {
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        const auto c = rt->GetWorldCorners();
+        return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
     }
 
     std::filesystem::path dataDir_;

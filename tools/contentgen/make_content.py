@@ -402,6 +402,14 @@ def clear_next_object(path, y=160, moved_y=300):
 def decorating_levels():
     import make_decorating  # noqa: E402 (it builds on this module)
     return make_decorating.level_entries()
+def add_to_level_list(entry, list_name="Control"):
+    """Adds (or replaces) a level of a generated level list; the table's order decides the play order."""
+    path = os.path.join(CONTENT, "resources", "levels", list_name + ".json")
+    with open(path) as f:
+        doc = json.load(f)
+    levels = [l for l in doc["fields"]["levels"] if l["name"] != entry["name"]] + [entry]
+    doc["fields"]["levels"] = levels
+    save("resources/levels/%s.json" % list_name, doc)
 
 
 def piece_object(template="models/HeadPiece", name="HeadPiece", turn=(-30, -80)):
@@ -490,6 +498,8 @@ def main():
     make_customers.main()
     import make_decorating  # noqa: E402
     make_decorating.main()
+    import make_lipfiller  # noqa: E402 (it builds on this module)
+    make_lipfiller.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

@@ -57,38 +57,6 @@ class PaintingScenario : public ContentScenario {
 protected:
     PaintingScenario() : ContentScenario("painting") { GameManager::StartLevelOverride = "alien"; }
     ~PaintingScenario() override { GameManager::StartLevelOverride.clear(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    engine::InputFeed& Feed() { return world_->GetInputFeed(); }
-    Vec2 Screen() const {
-        return Vec2(static_cast<float>(engine::Screen::Width()),
-                    static_cast<float>(engine::Screen::Height()));
-    }
-    // Press, follow a path of points (one per frame), release.
-    void Drag(const std::vector<Vec2>& path) {
-        Feed().PointerDown(path.front());
-        Frame();
-        for (const Vec2& p : path) {
-            Feed().PointerMove(p);
-            Frame();
-        }
-        Feed().PointerUp(path.back());
-        Frame();
-    }
-    void Tap(Vec2 p) {
-        Feed().PointerDown(p);
-        Frame();
-        Feed().PointerUp(p);
-        Frames(2);
-    }
-    static Vec2 CentreOf(engine::GameObject* go) {
-        auto* rt = go->GetComponent<engine::ui::RectTransform>();
-        const auto c = rt->GetWorldCorners();
-        return Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-    }
-    void MoldUntilDone(Game::MoldingStep* step);
     // Holds the brush still on the face until it sprays, then sweeps rows over the face between the two
     // heights (fractions of the head from its bottom), and lifts.
     void Spray(float from, float to) {
@@ -139,21 +107,6 @@ protected:
     }
 };
 
-void PaintingScenario::MoldUntilDone(Game::MoldingStep* step) {
-    SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
-    const Vec2 s = Screen(), c = s * 0.5f;
-    for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetRawProgression() < 1.f; ++drags) {
-        std::vector<Vec2> path;
-        const float phase = static_cast<float>(drags) * 0.7f;
-        for (int f = 1; f <= 120; ++f) {
-            const float t = static_cast<float>(f) / 120.f * 6.2831853f;
-            path.push_back(c + Vec2(std::sin(t * 2.f + phase) * s.x * 0.3f,
-                                    std::sin(t * 3.f + phase * 0.5f) * s.y * 0.25f));
-        }
-        Drag(path);
-    }
-}
-
 TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
     ASSERT_TRUE(RunUntil(
@@ -170,7 +123,7 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_NE(molding, nullptr);
 
     // Molding, then Next.
-    MoldUntilDone(molding);
+    SculptUntilDone(molding->sculptableBrush->sculptableMesh.Get(), molding);
     world_->RunFor(0.8f);
     ASSERT_FLOAT_EQ(molding->GetProgression(), 1.f);
     auto* clearNext = molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
