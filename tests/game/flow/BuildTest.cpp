@@ -388,3 +388,33 @@ TEST_F(BuildTest, CustomerCheckReportsEachLoopCustomer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, LoopedLevelsTakeTheLoopCustomerOfTheirGlobalNumber) {
+    ABTest2_4_0DataManager::level_selection = 0;
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->GetLevels().size(), 2u);
+    gm->loopCustomers = {"loop_0", "loop_1", "loop_2"};
+    engine::Log::SetEnabled(false);
+    struct Case {
+        int level;             // the player's level number, counting every pass
+        std::string customer;  // empty: the entry's own customer, not a loop one
+    };
+    const Case cases[] = {{0, ""},       {1, ""},       {2, "loop_2"}, {3, "loop_0"},
+                          {4, "loop_1"}, {5, "loop_2"}, {7, "loop_1"}};
+    for (const Case& c : cases) {
+        world().RunFor(0.5f);
+        gm->CreateLevel(c.level, true, false);
+        ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); })) << c.level;
+        ASSERT_NE(gm->GetLevel(), nullptr) << c.level;
+        const std::string& got = gm->GetLevel()->customerResource;
+        if (c.customer.empty())
+            EXPECT_EQ(got.rfind("loop_", 0), std::string::npos) << "level " << c.level << " has " << got;
+        else
+            EXPECT_EQ(got, c.customer) << "level " << c.level;
+    }
+}
+
+}  // namespace

@@ -68,6 +68,39 @@ TEST_F(LevelAssetTest, OverrideCopiesTextsScalesAndMatchingParts) {
     EXPECT_FLOAT_EQ(l->GetPart(Game::BodyPart::Head)->visualMaskCutoff, 0.5f);
 }
 
+TEST_F(LevelAssetTest, SculptZonesAreReplacedWholeOnlyWhenTheOverrideSaysSo) {
+    using Zones = std::vector<Level::SculptZone>;
+    const Zones own = {{"Nose", {0, 0, -0.1f}}, {"Ear", {0.1f, 0, 0}}};
+    struct Case {
+        const char* name;
+        bool overrideZones;
+        Zones theirs;
+        Zones expected;
+    };
+    const Case cases[] = {
+        {"flag off keeps the level's zones", false, {{"Chin", {0, -1, 0}}}, own},
+        {"flag on replaces them", true, {{"Chin", {0, -1, 0}}}, {{"Chin", {0, -1, 0}}}},
+        {"flag on with none clears them", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Level* l = MakeLevel();
+        l->parts[0].sculptZones = own;
+        Level::Override o;
+        o.active = true;
+        o.overrideSculptZones = c.overrideZones;
+        Level::PartInfo repl;
+        repl.sculptZones = c.theirs;
+        o.parts.push_back(repl);
+        l->ApplyOverride(&o, false);
+        const Zones& got = l->GetPart(Game::BodyPart::Head)->sculptZones;
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].tag, c.expected[i].tag) << c.name;
+            EXPECT_EQ(got[i].offset, c.expected[i].offset) << c.name;
+        }
+    }
+}
+
 TEST_F(LevelAssetTest, MissingOverrideBundlesAreLoggedAndSkipped) {
     Level* l = MakeLevel();
     Level::Override o;

@@ -130,6 +130,49 @@ TEST(SculptMoldingTest, LeftReceiversGetMirroredMarkersAndRightZonesSkipThem) {
     EXPECT_GT(z[1].instance->GetTransform()->GetLocalScale().x, 0.f);
 }
 
+TEST(SculptMoldingTest, ZonesSharingATagMarkOnePartEach) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Vec3>> receivers;
+        std::vector<SculptableBrush::Direction> directions;
+        std::vector<float> expectedX;  // the receiver each zone takes, by its local x
+    };
+    using D = SculptableBrush::Direction;
+    const Case cases[] = {
+        {"right part listed first",
+         {{"A", {0.2f, 0, 0}}, {"A", {-0.2f, 0, 0}}},
+         {D::Both, D::Both},
+         {0.2f, -0.2f}},
+        {"left part listed first",
+         {{"A", {-0.2f, 0, 0}}, {"A", {0.2f, 0, 0}}},
+         {D::Both, D::Both},
+         {-0.2f, 0.2f}},
+        {"a right zone first takes the right part",
+         {{"A", {-0.2f, 0, 0}}, {"A", {0.2f, 0, 0}}},
+         {D::Right, D::Both},
+         {0.2f, -0.2f}},
+        {"other tags in between",
+         {{"B", {0, 0.3f, 0}}, {"A", {0.2f, 0, 0}}, {"B", {0, -0.3f, 0}}, {"A", {-0.2f, 0, 0}}},
+         {D::Both, D::Both},
+         {0.2f, -0.2f}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Rig rig(c.receivers, {"A", "A"});
+        for (size_t i = 0; i < c.directions.size(); ++i)
+            rig.brush->zones[i].direction = c.directions[i];
+        rig.Enter();
+        for (size_t i = 0; i < c.expectedX.size(); ++i) {
+            const auto& z = rig.brush->zones[i];
+            ASSERT_NE(z.snapReceiver.Get(), nullptr) << c.name << " zone " << i;
+            EXPECT_FLOAT_EQ(z.snapReceiver->GetTransform()->GetLocalPosition().x, c.expectedX[i])
+                << c.name << " zone " << i;
+            ASSERT_NE(z.instance.Get(), nullptr) << c.name << " zone " << i;
+            EXPECT_EQ(z.instance->GetTransform()->GetParent(), z.snapReceiver->GetTransform()) << c.name;
+        }
+    }
+}
+
 TEST(SculptMoldingTest, BrushFactorsApplyOnceEvenWhenEnteredTwice) {
     World world;
     Rig rig;

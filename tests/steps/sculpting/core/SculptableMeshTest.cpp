@@ -411,3 +411,64 @@ TEST(SculptableMeshTest, AMovedPieceIsSculptedWhereItIsShown) {
     // Far from where the piece is shown, nothing is touched.
     EXPECT_EQ(p.sculpt->ModifyMesh(Vec3(5, 5, 0), 0.05f, 0.01f, false), 0.f);
 }
+
+TEST(SculptableMeshTest, LipFillerAreaIsTheStrongestChannelRedBeforeGreenBeforeBlue) {
+    struct Case {
+        const char* name;
+        Color c0, c1, c2;
+        Color area;
+    };
+    const Case cases[] = {
+        {"red and green both strong: red", {0.9f, 0.9f, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}},
+        {"green and blue both strong: green", {0, 0.6f, 0.9f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 1, 0, 1}},
+        {"only blue", {0, 0, 0.7f, 1}, {0, 0.2f, 0, 1}, {0.1f, 0, 0, 1}, {0, 0, 1, 1}},
+        {"a strong red on one corner is enough",
+         {0, 0.8f, 0, 1},
+         {0, 0, 0.9f, 1},
+         {0.6f, 0, 0, 1},
+         {1, 0, 0, 1}},
+        {"exactly a half is not strong", {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}},
+        {"nothing strong", {0.2f, 0.3f, 0.4f, 0}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Color got = SculptableMesh::ChooseModifyColor(c.c0, c.c1, c.c2);
+        EXPECT_EQ(glm::vec4(got.r, got.g, got.b, got.a), glm::vec4(c.area.r, c.area.g, c.area.b, c.area.a))
+            << c.name;
+    }
+    const Color snapped = SculptableMesh::ReCalculateColor(Color(0.51f, 0.5f, 0.9f, 0.3f));
+    EXPECT_EQ(glm::vec4(snapped.r, snapped.g, snapped.b, snapped.a), glm::vec4(1, 0, 1, 0.3f));
+}
+
+TEST(SculptableMeshTest, OnlyTheTouchedColourAreaSwells) {
+    World world;
+    auto p = MakePiece(10);
+    p.sculpt->Prepare();
+    // Left half red, right half painted green over a weak red: the right is the green area.
+    const auto& v = p.sculpt->GetVertices();
+    p.sculpt->m_inflateColors.clear();
+    for (const Vec3& x : v)
+        p.sculpt->m_inflateColors.push_back(x.x < 0.f ? Color(1, 0, 0, 1) : Color(0.3f, 1, 0, 1));
+    p.sculpt->InitLipFiller();
+    p.sculpt->FreshMesh();
+    const std::vector<Vec3> before = v;
+    world.Step(1.f / 60.f);  // the swelling is per second of the frame
+    const AnimationCurve flat = AnimationCurve::Constant(0, 1, 1);
+    struct Case {
+        float x;  // where the ray hits the grid
+        bool leftMoves, rightMoves;
+    };
+    for (const Case c : {Case{-0.3f, true, false}, Case{0.3f, false, true}}) {
+        p.sculpt->ResetFiller();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(c.x, 0.1f, -1), Vec3(0, 0, 1)), hit));
+        p.sculpt->TriggerColorArea(hit);
+        p.sculpt->ExtrudeAccordingToNormal(flat, Vec3(c.x, 0.1f, 0), 10.f, 1.f, false);
+        bool left = false, right = false;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (glm::length(v[i] - before[i]) < 1e-6f) continue;
+            (before[i].x < 0.f ? left : right) = true;
+        }
+        EXPECT_EQ(left, c.leftMoves) << "hit at x " << c.x;
+        EXPECT_EQ(right, c.rightMoves) << "hit at x " << c.x;
+    }
+}
