@@ -464,17 +464,19 @@ def molding_step_object():
                      "normalLoadingRoot": {"ref": "Step_Molding/Loading"},
                      "rayStartOffset": 0.4,
                      "tools": [{"tip": {"ref": "Step_Molding/Tool/Tip"},
-                                "moveToImpact": {"ref": "Step_Molding/Tool/Tip/Blade"},
-                                "moveToImpactOffset": [0, 0, 0], "brushMaxStrength": 0.2,
+                                "moveToImpact": {"ref": "Step_Molding/Tool/Tip/Model"},
+                                "moveToImpactOffset": [0, -0.012, 0], "brushMaxStrength": 0.2,
                                 "brushVelocityToStrength": 0.12}],
                      "zones": zones}}]},
+             # The model follows the stroke as one piece, its blade's end at the model's origin, so the
+             # handle stays on the blade and the blade rests on the surface instead of in it.
              {"name": "Tool", "children": [
                  {"name": "Tip", "transform": {"position": [0, 0, -0.75], "rotation": [90, 0, 0]},
-                  "children": [
+                  "children": [{"name": "Model", "children": [
                       mesh_obj("Handle", "Cylinder", {"radius": 0.018, "height": 0.3, "segments": 16},
-                               "materials/tool_wood", pos=(0, -0.25, 0)),
+                               "materials/tool_wood", pos=(0, -0.235, 0)),
                       mesh_obj("Blade", "Capsule", {"radius": 0.012, "height": 0.09, "segments": 12},
-                               "materials/tool_steel", pos=(0, -0.06, 0))]}]},
+                               "materials/tool_steel", pos=(0, -0.045, 0))]}]}]},
              make_hints.step_hint("Step_Molding", "Drag on the clay to shape it!"),
              {"name": "Loading", "active": False, "children": [
                  {"name": "Fill", "components": [

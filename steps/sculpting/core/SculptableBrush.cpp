@@ -22,8 +22,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/input/Pointer.h"
 #include "game/stage/SnapReceiver.h"
-#include "steps/sculpting/core/SculptRemoteTuning.h"
 #include "services/startup/switches/RedesignUIDataManager.h"
+#include "steps/sculpting/core/SculptRemoteTuning.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 using engine::Color;
@@ -148,6 +148,9 @@ void SculptableBrush::OnEnable() {
     if (SphericalDrag* d = sphericalDrag.Get())
         dragToken = d->OnDragged.Add(this, &SculptableBrush::OnDragged);
     moveToImpactMovedThisFrame = false;
+    // A rest glide still running would fight the strokes.
+    if (engine::GameObject* impact = tool ? tool->moveToImpact.Get() : nullptr)
+        engine::Tweens::Kill(impact->GetTransform());
     SetDragSensitivity(defaultDragSensitivity);
     ResetLoading(false);
 }
@@ -157,7 +160,22 @@ void SculptableBrush::OnDisable() {
     ResetLoading(false);
     if (SphericalDrag* d = sphericalDrag.Get()) d->OnDragged.Remove(dragToken);
     dragToken = 0;
+    ReturnToolToRest();
     OnSculpting.Invoke(nullptr, 0.f);
+}
+
+void SculptableBrush::ReturnToolToRest() {
+    engine::GameObject* impact = tool ? tool->moveToImpact.Get() : nullptr;
+    if (!impact) return;
+    engine::Transform* it = impact->GetTransform();
+    engine::Tweens::Kill(it);
+    if (toolRestDuration <= 0.f) {
+        it->SetLocalPosition(tool->defaultMoveToImpactLocalPosition);
+        return;
+    }
+    engine::DOLocalMove(it, tool->defaultMoveToImpactLocalPosition, toolRestDuration)
+        .SetEase(engine::Ease::OutQuad)
+        .SetTarget(it);
 }
 
 void SculptableBrush::SetDragSensitivity(float s) {
@@ -584,6 +602,7 @@ ENGINE_TYPE(SculptableBrush, "SculptableBrush", engine::Component) {
     t.Field("bouncePunch", &SculptableBrush::bouncePunch);
     t.Field("bouncePunchDuration", &SculptableBrush::bouncePunchDuration);
     t.Field("bouncePunchElasticity", &SculptableBrush::bouncePunchElasticity);
+    t.Field("toolRestDuration", &SculptableBrush::toolRestDuration);
     t.Field("bouncePunchVibrato", &SculptableBrush::bouncePunchVibrato);
     t.Field("deselectZoneOnRelease", &SculptableBrush::deselectZoneOnRelease);
     t.Field("rayStartOffset", &SculptableBrush::rayStartOffset);

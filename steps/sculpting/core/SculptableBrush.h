@@ -109,6 +109,8 @@ public:
     float bouncePunchDuration = 0.2f;
     float bouncePunchElasticity = 0.5f;
     int bouncePunchVibrato = 5;
+    // Off, the brush no longer steers the tool: it glides back to rest instead of staying in the face.
+    float toolRestDuration = 0.25f;
     bool deselectZoneOnRelease = false;
     float rayStartOffset = 0.1f;
     engine::Ref<SculptableMesh> sculptableMesh;
@@ -143,6 +145,7 @@ public:
     void ResetDrags();
     void ResetLoading(bool keepLoadingCanvasEnabled);
     void BounceTool(float delay);
+    void ReturnToolToRest();
     void ActivateZone(SculptZone* zone);
     SculptZone* GetActiveZone() const { return activeSculptZone; }
     bool areAllZonesFinished() const;

@@ -18,6 +18,8 @@
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
@@ -41,6 +43,30 @@ namespace {
 class MoldingScenario : public ContentScenario {
 protected:
     MoldingScenario() : ContentScenario("molding") {}
+    // The tool's part of that name, anywhere under its tip.
+    static engine::Transform* ToolPart(SculptableBrush* brush, const std::string& name) {
+        engine::GameObject* tip = brush->tools[0].tip.Get();
+        if (!tip) return nullptr;
+        for (engine::Transform* t : tip->GetComponentsInChildren<engine::Transform>(true))
+            if (t->GetGameObject()->GetName() == name) return t;
+        return nullptr;
+    }
+    // How far the tool's blade end stays out of the face, along the tool (negative: inside it).
+    static float BladeClearance(SculptableBrush* brush) {
+        engine::Transform* blade = ToolPart(brush, "Blade");
+        engine::MeshCollider* mc = brush->sculptableMesh->GetMeshCollider();
+        if (!blade || !mc) return -1.f;
+        const engine::Vec3 up = glm::normalize(blade->Up());
+        const engine::Vec3 end = blade->GetPosition() + up * 0.045f;
+        engine::RaycastHit hit;
+        if (!mc->Raycast(engine::Ray(end - up * 0.5f, up), hit, engine::Physics::kInfinity)) return 1.f;
+        return hit.distance - 0.5f;
+    }
+    static float HandleToBlade(SculptableBrush* brush) {
+        engine::Transform* handle = ToolPart(brush, "Handle");
+        engine::Transform* blade = ToolPart(brush, "Blade");
+        return handle && blade ? glm::length(handle->GetPosition() - blade->GetPosition()) : -1.f;
+    }
     // Start-up gate -> main -> the saved level (a new player goes straight into play).
     bool Boot() {
         if (!engine::SceneManager::LoadScene("start")) return false;
@@ -124,6 +150,8 @@ TEST_F(MoldingScenario, SculptTheHeadUntilTheStepFinishesItself) {
     ASSERT_NE(ui->next.Get(), nullptr);
     EXPECT_TRUE(ui->next->IsActiveSelf());
     EXPECT_TRUE(ui->IsNextMoved());
+    // The finished face swelled under the tool: the tool is back at rest, out of it.
+    EXPECT_GE(BladeClearance(brush), 0.f);
     // A hint turned on over a finished step goes at once.
     auto* hint = step->GetGameObject()->GetComponentInChildren<Game::Tutorial>(true);
     ASSERT_NE(hint, nullptr);
@@ -215,7 +243,9 @@ TEST_F(MoldingScenario, DraggingBesideTheHeadTurnsItWithTheFinger) {
         world_->RunFor(1.f);
     }
 
-    // On the head: the tool goes with the finger.
+    // On the head: the tool goes with the finger, in one piece, resting on the face and not in it.
+    SculptableBrush* brush = step->sculptableBrush.Get();
+    const float toolLength = HandleToBlade(brush);
     const engine::Vec2 centre(0.5f * w, 0.5f * h);
     const engine::Vec3 tipBefore = cam->WorldToScreenPoint(tip->GetTransform()->GetPosition());
     feed.PointerDown(centre);
@@ -223,7 +253,10 @@ TEST_F(MoldingScenario, DraggingBesideTheHeadTurnsItWithTheFinger) {
     for (int f = 1; f <= 20; ++f) {
         feed.PointerMove(centre + engine::Vec2(0.1f * w * static_cast<float>(f) / 20.f, 0));
         Frame();
+        EXPECT_NEAR(HandleToBlade(brush), toolLength, 1e-4f) << "the handle came off the blade";
+        EXPECT_GE(BladeClearance(brush), 0.f) << "the blade is in the face, frame " << f;
     }
+    EXPECT_LT(BladeClearance(brush), 0.05f) << "the tool does not reach the face";
     EXPECT_GT(cam->WorldToScreenPoint(tip->GetTransform()->GetPosition()).x, tipBefore.x);
     feed.PointerUp(centre + engine::Vec2(0.1f * w, 0));
     Frame();

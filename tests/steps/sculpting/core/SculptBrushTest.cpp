@@ -97,6 +97,17 @@ struct Rig {
     void Enter() { step->InitWith(level, nullptr, root); }
 };
 
+// Presses on the screen's centre and scrubs to and fro for ten frames, the finger left down.
+void ScrubOnTheCentre(World& world) {
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(560, 1218));
+    world.Step(1.f / 60.f);
+    for (int i = 1; i <= 10; ++i) {
+        feed.PointerMove(Vec2(560.f + 8.f * static_cast<float>(i % 2), 1218.f));
+        world.Step(1.f / 60.f);
+    }
+}
+
 }  // namespace
 
 TEST(SculptMoldingTest, LevelZonesAreEnabledPerTaggedPart) {
@@ -268,12 +279,7 @@ TEST(SculptBrushTest, DragStrokesTheMeshAndActivatesTheNearestZone) {
     float sculpted = 0.f;
     auto t2 = SculptableBrush::OnSculpting.Add([&](SculptableBrush::SculptZone*, float c) { sculpted += c; });
     auto& feed = world.GetInputFeed();
-    feed.PointerDown(Vec2(560, 1218));
-    world.Step(1.f / 60.f);
-    for (int i = 1; i <= 10; ++i) {
-        feed.PointerMove(Vec2(560.f + 8.f * static_cast<float>(i % 2), 1218.f));
-        world.Step(1.f / 60.f);
-    }
+    ScrubOnTheCentre(world);
     feed.PointerUp(Vec2(560, 1218));
     world.Step(1.f / 60.f);
     SculptableBrush::OnZoneActivated.Remove(t1);
@@ -283,6 +289,26 @@ TEST(SculptBrushTest, DragStrokesTheMeshAndActivatesTheNearestZone) {
     EXPECT_GE(activations, 1);
     EXPECT_EQ(activated, &rig.brush->zones[0]);
     EXPECT_GT(rig.brush->zones[0].progress, 0.f);
+}
+
+TEST(SculptBrushTest, TheToolGlidesBackToRestWhenTheBrushIsSwitchedOffMidStroke) {
+    World world;
+    Rig rig({{"A", {0.0f, 0.0f, 0}}}, {"A"});
+    rig.Enter();
+    Transform* blade = rig.brush->tools[0].moveToImpact->GetTransform();
+    const Vec3 rest = blade->GetLocalPosition();
+    auto& feed = world.GetInputFeed();
+    ScrubOnTheCentre(world);
+    ASSERT_GT(glm::length(blade->GetLocalPosition() - rest), 0.05f)
+        << "the stroke pulls the tool to the face";
+    // The step finishes under the finger: the brush goes off while the finger is still down.
+    rig.brush->SetEnabled(false);
+    world.Step(1.f / 60.f);
+    EXPECT_GT(glm::length(blade->GetLocalPosition() - rest), 1e-3f) << "a glide, not a jump";
+    world.RunFor(rig.brush->toolRestDuration + 0.05f);
+    EXPECT_LT(glm::length(blade->GetLocalPosition() - rest), 1e-4f);
+    feed.PointerUp(Vec2(560, 1218));
+    world.Step(1.f / 60.f);
 }
 
 TEST(SculptBrushTest, ZoneProgressCountsSpeedAndFinishingFadesTheMarker) {
