@@ -72,9 +72,13 @@ ITEMS = [
         part("Tip", "Sphere", {"radius": 0.03, "longitude": 12, "latitude": 8}, "acc_yellow", pos=(0, 0.25, 0))],
      [("rect", 0.5, 0.42, (0.3, 0.5), "acc_gold"), ("circle", 0.5, 0.75, 0.12, "acc_yellow")]),
     ("bolt_hex", "Bolt", "robot", [
-        part("Head", "Cylinder", {"radius": 0.05, "height": 0.05, "segments": 6}, "acc_steel", rot=(0, 0, 90)),
-        part("Shaft", "Cylinder", {"radius": 0.022, "height": 0.08, "segments": 12}, "acc_steel", rot=(0, 0, 90))],
+        part("Head", "Cylinder", {"radius": 0.05, "height": 0.08, "segments": 6}, "acc_steel", rot=(0, 0, 90)),
+        part("Shaft", "Cylinder", {"radius": 0.022, "height": 0.14, "segments": 12}, "acc_steel", rot=(0, 0, 90))],
      [("circle", 0.5, 0.5, 0.3, "acc_steel"), ("circle", 0.5, 0.5, 0.12, "acc_black")]),
+    ("bolt_round", "Bolt", "robot", [
+        part("Head", "Sphere", {"radius": 0.055, "longitude": 16, "latitude": 8}, "acc_gold", scale=(0.8, 1, 1)),
+        part("Slot", "Cube", {"x": 0.05, "y": 0.07, "z": 0.015}, "acc_black", pos=(0.03, 0, -0.01))],
+     [("circle", 0.5, 0.5, 0.3, "acc_gold"), ("rect", 0.5, 0.5, (0.08, 0.4), "acc_black")]),
     ("cat_eye_green", "Eye", "cat", eye("acc_green", "Cube"),
      [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.22, "acc_green"),
       ("rect", 0.5, 0.5, (0.07, 0.36), "acc_black")]),
@@ -122,8 +126,8 @@ SOCKETS = [
     ("Snap_EyeR", "Eye", (0.12, 0.05, -0.44)),
     ("Snap_EyeL", "Eye", (-0.12, 0.05, -0.44)),
     ("Snap_Antenna", "Antenna", (0.0, 0.52, 0.0)),
-    ("Snap_BoltR", "Bolt", (0.41, -0.02, 0.05)),
-    ("Snap_BoltL", "Bolt", (-0.41, -0.02, 0.05)),
+    ("Snap_BoltR", "Bolt", (0.52, 0.0, 0.02)),
+    ("Snap_BoltL", "Bolt", (-0.52, 0.0, 0.02)),
     ("Snap_Ears", "Ears", (0.0, 0.44, 0.05)),
     ("Snap_Snout", "Snout", (0.0, -0.12, -0.53)),
 ]
@@ -218,7 +222,7 @@ def write_widget():
 S = "Step_Placing"
 
 
-def camera(fov=38, z=-2.6):
+def camera(fov=40, z=-3.1):
     return {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.05, z]},
             "components": [{"type": "Camera", "fields": {"fieldOfView": fov,
                                                            "backgroundColor": [0.93, 0.88, 0.82, 1]}}]}
@@ -231,7 +235,7 @@ def key_light():
 
 def placing_step_object():
     ui, rect = mp.ui, mp.rect
-    title = ui("Title", [rect((0, 1), (1, 1), pos=(0, -170), size=(0, 140), pivot=(0.5, 1)),
+    title = ui("Title", [rect((0, 1), (1, 1), pos=(0, -330), size=(0, 140), pivot=(0.5, 1)),
                          {"type": "UI.Text", "fields": {"text": "", "fontSize": 72, "alignment": "MiddleCenter",
                                                         "color": [0.35, 0.22, 0.5, 1], "fontStyle": "Bold",
                                                         "raycastTarget": False}}])
@@ -254,8 +258,8 @@ def placing_step_object():
                 "scoringType": "Art", "disableDragRotatesWhenDone": True,
                 "rotateSettings": {"rotationAmount": [-25, -70], "rotationSlerp": 0.15}}}],
             "children": [camera(), key_light(),
-                         {"name": "SpawnDrag", "transform": {"position": [0, -0.62, -1.2]}},
-                         {"name": "SpawnAuto", "transform": {"position": [0, -0.55, -1.4]}},
+                         {"name": "SpawnDrag", "transform": {"position": [0, -0.26, -1.2]}},
+                         {"name": "SpawnAuto", "transform": {"position": [0, -0.3, -1.4]}},
                          canvas, mc.clear_next_object(S, 380, 400)]}
 
 

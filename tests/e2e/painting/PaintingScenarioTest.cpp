@@ -46,65 +46,17 @@
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
-#include "tests/e2e/ContentScenario.h"
+#include "tests/e2e/PlayScenario.h"
 
 using engine::Vec2;
 using Game::GameManager;
 
 namespace {
 
-class PaintingScenario : public ContentScenario {
+class PaintingScenario : public PlayScenario {
 protected:
-    PaintingScenario() : ContentScenario("painting") { GameManager::StartLevelOverride = "alien"; }
+    PaintingScenario() : PlayScenario("painting") { GameManager::StartLevelOverride = "alien"; }
     ~PaintingScenario() override { GameManager::StartLevelOverride.clear(); }
-    // Holds the brush still on the face until it sprays, then sweeps rows over the face between the two
-    // heights (fractions of the head from its bottom), and lifts.
-    void Spray(float from, float to) {
-        const Vec2 s = Screen(), c = s * 0.5f;
-        const float half = s.y * 0.25f;
-        std::vector<Vec2> path;
-        const Vec2 start = c + Vec2(0.f, (from + to - 1.f) * half);
-        for (int i = 0; i < 70; ++i)
-            path.push_back(start);
-        const int rows = 10;
-        for (int r = 0; r <= rows; ++r) {
-            const float y = c.y + ((from + (to - from) * static_cast<float>(r) / rows) * 2.f - 1.f) * half;
-            for (int k = 0; k <= 24; ++k) {
-                const float t = static_cast<float>(k) / 24.f;
-                const float x = c.x + ((r % 2 == 0) ? (t * 2.f - 1.f) : (1.f - t * 2.f)) * half;
-                path.push_back(Vec2(x, y));
-            }
-        }
-        Drag(path);
-        Frames(2);
-    }
-    // Swipes the strip until the widget is on screen, then taps it.
-    void Pick(ItemsFiller* strip, const std::string& shortName) {
-        for (int i = 0; i < 12; ++i) {
-            const Vec2 p = CentreOf(WidgetNamed(strip, shortName)->GetGameObject());
-            const float w = Screen().x;
-            if (p.x > 40.f && p.x < w - 40.f) break;
-            const float delta = std::clamp(p.x - w * 0.5f, -w * 0.4f, w * 0.4f);
-            std::vector<Vec2> path;
-            for (int k = 0; k <= 20; ++k)
-                path.push_back(Vec2(w * 0.5f + delta * (0.5f - static_cast<float>(k) / 20.f), p.y));
-            // Held still before the release, so the strip does not coast on.
-            for (int k = 0; k < 15; ++k)
-                path.push_back(path.back());
-            Drag(path);
-            Frames(40);
-        }
-        const Vec2 at = CentreOf(WidgetNamed(strip, shortName)->GetGameObject());
-        Tap(at);
-        ASSERT_NE(strip->GetSelected(), nullptr);
-        EXPECT_EQ(strip->GetSelected()->GetItem()->GetShortName(), shortName);
-    }
-    static ItemWidget* WidgetNamed(ItemsFiller* strip, const std::string& shortName) {
-        for (auto& w : strip->GetWidgets())
-            if (w && w->GetItem() && w->GetItem()->GetShortName() == shortName) return w.Get();
-        ADD_FAILURE() << "no widget " << shortName;
-        return strip->GetWidgets().front().Get();
-    }
 };
 
 TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {

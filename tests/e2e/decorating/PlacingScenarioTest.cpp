@@ -1,0 +1,218 @@
+// The robot level played headless on the real content: molded, painted, then dressed. Accessories are
+// pulled out of the strip and dragged onto their sockets, or tapped and then dragged from where they
+// appear; the step's progression, the temporary unlocks, the rating and a screenshot are checked.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/items/ItemWidget.h"
+#include "game/items/ItemsFiller.h"
+#include "game/items/LinkWithItem.h"
+#include "game/stage/ClearNext.h"
+#include "game/stage/RatingEvaluator.h"
+#include "game/stage/SnapReceiver.h"
+#include "services/unlocks/UnlockManager.h"
+#include "steps/decorating/ModelSelector.h"
+#include "steps/decorating/PaintingStep.h"
+#include "steps/decorating/PlacingStep.h"
+#include "tests/e2e/PlayScenario.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using Game::GameManager;
+
+namespace {
+
+const std::vector<std::string> kRobotItems = {"robot_eye_round", "robot_eye_square", "antenna_ball",
+                                              "antenna_spring",  "bolt_hex",         "bolt_round"};
+
+class PlacingScenario : public PlayScenario {
+protected:
+    PlacingScenario() : PlayScenario("placing") { GameManager::StartLevelOverride = "robot"; }
+    ~PlacingScenario() override { GameManager::StartLevelOverride.clear(); }
+
+    // Molds, paints until the painting step moves on, and returns the placing step.
+    PlacingStep* PlayUpToPlacing(Game::Steps* steps) {
+        auto* molding = WaitForStep<Game::MoldingStep>(steps);
+        if (!molding) {
+            ADD_FAILURE() << "no molding step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+            return nullptr;
+        }
+        SculptUntilDone(molding->sculptableBrush->sculptableMesh.Get(), molding);
+        world_->RunFor(0.8f);
+        Tap(CentreOf(
+            molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+        auto* painting = WaitForStep<PaintingStep>(steps);
+        if (!painting) {
+            ADD_FAILURE() << "no painting step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+            return nullptr;
+        }
+        RunUntil([&] { return painting->IsNormalSurfaceReady(); }, 60 * 8);
+        world_->RunFor(1.f);
+        Pick(painting->filler.Get(), "blue");
+        for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i)
+            Spray(0.f, 1.f);
+        auto* placing = WaitForStep<PlacingStep>(steps, 60 * 10);
+        if (!placing)
+            ADD_FAILURE() << "no placing step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+        return placing;
+    }
+    static SnapReceiver* Socket(PlacingStep* step, const std::string& name) {
+        for (SnapReceiver* r : step->GetRoot()->GetComponentsInChildren<SnapReceiver>(true))
+            if (r->GetGameObject()->GetName() == name) return r;
+        ADD_FAILURE() << "no socket " << name;
+        return nullptr;
+    }
+    // Where the finger must be for the held model to sit on the socket (the model rides above it).
+    Vec2 FingerFor(ModelSelector* selector, SnapReceiver* r) {
+        const Vec3 s = selector->cam->WorldToScreenPoint(r->GetTransform()->GetPosition());
+        return Vec2(s.x, s.y) -
+               Vec2(selector->teleportOffset.x * Screen().x, selector->teleportOffset.y * Screen().y);
+    }
+    // Moves the held finger towards the socket, following it while the piece turns, until it snaps.
+    void FollowTo(ModelSelector* selector, SnapReceiver* r, Vec2 from) {
+        Vec2 at = from;
+        for (int f = 0; f < 90 && !r->isTaken(); ++f) {
+            const Vec2 goal = FingerFor(selector, r);
+            at += (goal - at) * 0.25f;
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frames(3);
+    }
+    // Presses the widget, pulls it up out of the strip and carries the model to the socket.
+    void PullOntoSocket(ModelSelector* selector, ItemsFiller* strip, const std::string& item,
+                        SnapReceiver* r) {
+        ScrollTo(strip, item);
+        Vec2 at = CentreOf(WidgetNamed(strip, item)->GetGameObject());
+        Feed().PointerDown(at);
+        Frame();
+        for (int f = 0; f < 6; ++f) {
+            at.y += 12.f;
+            Feed().PointerMove(at);
+            Frame();
+        }
+        ASSERT_NE(selector->GetCurrentSelection(), nullptr) << item << " was not pulled out of the strip";
+        FollowTo(selector, r, at);
+    }
+};
+
+TEST_F(PlacingScenario, DressTheRobotByDraggingAccessoriesFromTheStripOntoTheirSockets) {
+    Game::Steps* steps = WaitForPlaying("robot");
+    ASSERT_NE(steps, nullptr);
+    UnlockManager* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    for (const std::string& id : kRobotItems)
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " starts locked";
+    PlacingStep* placing = PlayUpToPlacing(steps);
+    ASSERT_NE(placing, nullptr);
+    ModelSelector* selector = placing->modelSelector.Get();
+    ItemsFiller* strip = selector->selector.Get();
+    world_->RunFor(3.5f);  // a step change may show an interstitial first
+
+    // The level's own accessories, in the level's order, unlocked for the step.
+    ASSERT_GE(strip->GetWidgets().size(), kRobotItems.size());
+    for (size_t i = 0; i < kRobotItems.size(); ++i)
+        EXPECT_EQ(strip->GetWidgets()[i]->GetItem()->GetShortName(), kRobotItems[i]);
+    EXPECT_EQ(placing->GetUnlockedItems(), kRobotItems);
+    for (const std::string& id : kRobotItems)
+        EXPECT_EQ(unlocks->GetUnlockType(id, UnlockManager::UnlockType::LockedUntilMet),
+                  UnlockManager::UnlockType::Unlocked);
+    EXPECT_FLOAT_EQ(placing->GetProgression(), 0.f);
+    EXPECT_EQ(placing->GetScore(), 0);
+
+    // An eye pulled straight out of the strip and carried onto the right socket.
+    SnapReceiver* eyeR = Socket(placing, "Snap_EyeR");
+    PullOntoSocket(selector, strip, "robot_eye_round", eyeR);
+    ASSERT_TRUE(eyeR->isTaken());
+    EXPECT_EQ(eyeR->GetTakenBy()->GetComponent<LinkWithItem>()->item->GetShortName(), "robot_eye_round");
+    EXPECT_FALSE(WidgetNamed(strip, "robot_eye_round")->GetGameObject()->IsActiveSelf()) << "its widget goes";
+    EXPECT_NEAR(placing->GetProgression(), 0.2f, 1e-5f);
+    EXPECT_EQ(placing->GetScore(), 20);
+
+    // The square eye tapped first: it appears above the strip with a bounce, then is dragged from there.
+    ScrollTo(strip, "robot_eye_square");
+    Tap(CentreOf(WidgetNamed(strip, "robot_eye_square")->GetGameObject()));
+    engine::GameObject* held = selector->GetCurrentSelection();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(selector->GetSelectedSnaps().size(), 1u) << "only the free eye socket is offered";
+    Frames(20);
+    SnapReceiver* eyeL = Socket(placing, "Snap_EyeL");
+    {
+        const Vec3 s = selector->cam->WorldToScreenPoint(held->GetTransform()->GetPosition());
+        const Vec2 start(s.x, s.y + 60.f);
+        Feed().PointerDown(start);
+        Frame();
+        FollowTo(selector, eyeL, start);
+    }
+    ASSERT_TRUE(eyeL->isTaken());
+    EXPECT_NEAR(placing->GetProgression(), 0.4f, 1e-5f);
+
+    // The antenna on top and a bolt on the right.
+    PullOntoSocket(selector, strip, "antenna_spring", Socket(placing, "Snap_Antenna"));
+    PullOntoSocket(selector, strip, "bolt_hex", Socket(placing, "Snap_BoltR"));
+    EXPECT_NEAR(placing->GetProgression(), 0.8f, 1e-5f);
+
+    // Another antenna replaces the one on the head and brings its widget back.
+    PullOntoSocket(selector, strip, "antenna_ball", Socket(placing, "Snap_Antenna"));
+    EXPECT_TRUE(WidgetNamed(strip, "antenna_spring")->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(
+        Socket(placing, "Snap_Antenna")->GetTakenBy()->GetComponent<LinkWithItem>()->item->GetShortName(),
+        "antenna_ball");
+    EXPECT_NEAR(placing->GetProgression(), 0.8f, 1e-5f);
+    EXPECT_EQ(placing->GetScore(), 80);
+
+    // The other bolt completes the robot.
+    PullOntoSocket(selector, strip, "bolt_round", Socket(placing, "Snap_BoltL"));
+    EXPECT_FLOAT_EQ(placing->GetProgression(), 1.f);
+    EXPECT_EQ(placing->GetScore(), 100);
+    EXPECT_FALSE(placing->GoesAutomaticallyToNextStep()) << "the level leaves it to Next";
+    world_->RunFor(0.5f);
+
+    // The dressed robot on screen: the round eye's cyan iris beside its pupil, on the right socket.
+    display_ = engine::Display::CreateHeadless(540, 960);
+    Frames(2);
+    if (display_->IsNull()) {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    } else {
+        const std::string shot = (dataDir_ / "dressed_robot.png").string();
+        ASSERT_TRUE(display_->SaveScreenshot(shot));
+        auto img = engine::Image::Load(shot);
+        ASSERT_TRUE(img.has_value());
+        const Vec3 s = selector->cam->WorldToScreenPoint(
+            eyeR->GetTakenBy()->GetTransform()->Find("Iris")->TransformPoint(Vec3(0.025f, 0.f, 0.f)));
+        const int x = static_cast<int>(s.x), y = img->height - 1 - static_cast<int>(s.y);
+        const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
+        const Vec3 px(img->pixels[i], img->pixels[i + 1], img->pixels[i + 2]);
+        printf("iris pixel %.0f %.0f %.0f\n", px.x, px.y, px.z);
+        EXPECT_GT(px.z, px.x + 50.f) << "cyan: blue well above red";
+        EXPECT_GT(px.y, px.x + 50.f);
+        if (const char* keep = std::getenv("PLACING_E2E_SHOT"))
+            std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Next ends the level; the dressing counts as the art of the piece.
+    auto* clearNext = placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    Tap(CentreOf(clearNext->next.Get()));
+    ASSERT_TRUE(
+        RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);
+    float resemblance = 0, art = 0, colour = 0;
+    const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
+    printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
+    EXPECT_FLOAT_EQ(art, 1.f);
+    EXPECT_EQ(stars, 3);
+}
+
+}  // namespace
