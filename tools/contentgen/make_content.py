@@ -16,6 +16,7 @@ import make_economy  # noqa: E402
 import make_hints  # noqa: E402
 import make_loop  # noqa: E402
 import make_popups  # noqa: E402
+import make_meta  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -342,7 +343,7 @@ def write_documents():
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         {"name": "TextManager", "components": [{"type": "Brae.Txt.TextManager"}]},
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
-        make_loop.ui_root(),
+        make_meta.with_meta(make_loop.ui_root()),
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
             "LevelFeatureDataSO": {"asset": "levels/LevelFeatures"},
@@ -497,6 +498,7 @@ def main():
     make_loop.write_sprites(CONTENT)
     make_popups.write_sprites(CONTENT)
     make_popups.write_templates(save)
+    make_meta.write_resources(CONTENT, save)
     make_customers.main()
     import make_decorating  # noqa: E402
     make_decorating.main()

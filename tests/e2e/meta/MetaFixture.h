@@ -1,0 +1,145 @@
+#pragma once
+// The shipped game booted headless on the real content with a UTC clock the test moves: days pass in a
+// line of code, never in a sleep. Taps go through the input feed and the UI event system.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/Image.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Display.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "services/rewards/Rewarder.h"
+#include "services/wallet/CurrencyCounter.h"
+#include "tests/e2e/ContentScenario.h"
+#include "ui/UIManager.h"
+
+namespace meta_test {
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+    int Sum() const { return r + g + b; }
+};
+
+class MetaScenario : public ContentScenario {
+protected:
+    MetaScenario()
+        : ContentScenario(std::string("meta_") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        engine::PlayerPrefs::Save();
+        world_.reset();
+        engine::WorldOptions o;
+        o.utcClock = [this] { return utcNow_; };
+        world_ = std::make_unique<engine::World>(o);
+    }
+    // A returning player: counters as saved, then the start scene, until the menu stands.
+    void Boot(int level, int day) {
+        engine::PlayerPrefs::SetInt("lev", level);
+        engine::PlayerPrefs::SetInt("day", day);
+        engine::PlayerPrefs::Save();
+        ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                auto* gm = Game::GameManager::inst;
+                return gm && UIManager::inst && !gm->IsBuilding() && gm->GetLevel() &&
+                       gm->GetState() == Game::GameManager::State::Menu && Rewarder::Instance();
+            },
+            60 * 20));
+        // The menu's interstitial holds the game for a few seconds.
+        ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
+        Frame();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.f)); }
+    void PassHours(double h) { utcNow_ += h * 3600.0; }
+
+    static engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
+    static bool Shown(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        return go && go->IsActiveInHierarchy();
+    }
+    // A press and release in the middle of a UI object, as a finger would.
+    void Tap(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(go->IsActiveInHierarchy()) << path << " is hidden";
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr) << path;
+        // A finger waits for a popup's entrance to settle.
+        auto k = rt->GetWorldCorners();
+        for (int i = 0; i < 120; ++i) {
+            Frame();
+            const auto now = rt->GetWorldCorners();
+            const bool still = now[0] == k[0] && now[2] == k[2];
+            k = now;
+            if (still) break;
+        }
+        const engine::Vec2 p((k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f);
+        auto& feed = world_->GetInputFeed();
+        feed.PointerDown(p);
+        Frame();
+        feed.PointerUp(p);
+        Frame();
+    }
+    // Until the reward queue has paid everything into the wallet.
+    bool PaidOut() {
+        return RunUntil([] { return Rewarder::Instance() && !Rewarder::Instance()->isBusy(); }, 60 * 20);
+    }
+    static int Coins() { return CurrencyCounter::GetCurrency(Currency::Coin); }
+
+    // The pixel at a fraction of the picture's width and height, from its top left.
+    static Pixel At(const engine::Image& img, float fx, float fy) {
+        const int x = static_cast<int>(fx * static_cast<float>(img.width - 1));
+        const int y = static_cast<int>(fy * static_cast<float>(img.height - 1));
+        const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+        return Pixel{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+    }
+    // A real frame on the offscreen GL device, saved and handed to a check.
+    void Screenshot(const std::string& name, const std::function<void(const engine::Image&)>& check) {
+        display_ = engine::Display::CreateHeadless(540, 960);
+        Frame();
+        Frame();
+        if (display_->IsNull()) {
+            ADD_FAILURE() << "no headless GL device for the screenshot";
+        } else {
+            const std::string shot = (dataDir_ / name).string();
+            ASSERT_TRUE(display_->SaveScreenshot(shot));
+            auto img = engine::Image::Load(shot);
+            ASSERT_TRUE(img.has_value());
+            check(*img);
+            if (const char* keep = std::getenv("META_E2E_SHOTS"))
+                std::filesystem::copy_file(shot, std::string(keep) + "/" + name,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        display_ = engine::Display::CreateNull(540, 960);
+    }
+    // A cream panel at (fx, fy) over the dimmed studio in the corner.
+    static void PanelOverDim(const engine::Image& img, float fx, float fy) {
+        const Pixel panel = At(img, fx, fy), corner = At(img, 0.01f, 0.01f);
+        EXPECT_GT(panel.Sum(), 600) << "no panel";
+        EXPECT_GT(panel.r, panel.b) << "the panel is not cream";
+        EXPECT_LT(corner.Sum() + 150, panel.Sum()) << "the studio is not dimmed";
+    }
+
+    double utcNow_ = 1767225600.0;  // 2026-01-01 00:00 UTC
+};
+
+}  // namespace meta_test
