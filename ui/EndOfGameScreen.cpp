@@ -17,6 +17,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -30,9 +32,11 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "ui/GiftDistribution.h"
 #include "ui/PolaroidsManager.h"
 #include "ui/RatingWidget.h"
 #include "ui/UIManager.h"
+#include "ui/UnlockUI.h"
 
 using Game::GameManager;
 
@@ -67,6 +71,13 @@ void EndOfGameScreen::Awake() {
     bind(retryButton, [] {
         if (GameManager::inst) GameManager::inst->Restart();
     });
+    // The screen's canvas takes no taps while the unlock bar fills.
+    for (engine::Transform* t = GetTransform(); t && !raycaster_.Get(); t = t->GetParent())
+        raycaster_ = t->GetGameObject()->GetComponent<engine::ui::GraphicRaycaster>();
+}
+
+void EndOfGameScreen::OnDestroy() {
+    if (GiftDistribution* g = giftDistributionPopup.Get()) g->OnDisabled = nullptr;
 }
 
 void EndOfGameScreen::OnEnable() {
@@ -85,6 +96,9 @@ void EndOfGameScreen::OnDisable() {
 }
 
 void EndOfGameScreen::HideAll() {
+    unlockReward_ = nullptr;
+    if (GiftDistribution* g = giftDistributionPopup.Get()) g->GetGameObject()->SetActive(false);
+    if (UnlockUI* u = unlockUI.Get()) u->Hide();
     for (auto* bar : {ressemblance.Get(), art.Get(), color.Get()})
         if (bar) bar->Reset();
     for (auto& s : stars)
@@ -211,8 +225,63 @@ engine::Coroutine EndOfGameScreen::VictoryCR() {
     co_await FillBars(r, a, c);
     co_await ShowStars();
     ShowPolaroid();
+    co_await ShowUnlockCR();
+}
+
+void EndOfGameScreen::SetTapsEnabled(bool on) {
+    if (engine::ui::GraphicRaycaster* r = raycaster_.Get()) r->SetEnabled(on);
+}
+
+engine::Coroutine EndOfGameScreen::ShowUnlockCR() {
+    GameManager* gm = GameManager::inst;
+    UnlockUI* bar = unlockUI.Get();
+    const int level = gm ? gm->GetCurrentLevel() : 0;
+    if (GameManager::isClayLevel || !bar || !bar->HasUnlockLeft(level + 1)) {
+        ReportOutcome();
+        ShowClaimRV();
+        co_return;
+    }
+    if (numStars_ == 0) {
+        bar->Show(level);
+        ReportOutcome();
+        ShowClaimRV();
+        co_return;
+    }
+    SetTapsEnabled(false);
+    float t = 0.f;
+    unlockReward_ = bar->Animate(level + 1, t);
+    co_await engine::WaitForSeconds(t);
+    SetTapsEnabled(true);
+    if (!unlockReward_.Get() || !giftDistributionPopup.Get()) {
+        ReportOutcome();
+        ShowClaimRV();
+        co_return;
+    }
+    co_await engine::WaitForSeconds(openGiftDistributionDelay);
+    bar->Hide();
+    OpenGiftBox();
+    // Reported while the gift box is still shown.
     ReportOutcome();
-    ShowClaimRV();
+}
+
+void EndOfGameScreen::OpenGiftBox() {
+    GiftDistribution* box = giftDistributionPopup.Get();
+    box->giftDistributionType = GiftDistributionType::EndOfGame;
+    box->toGive = unlockReward_;
+    engine::Ref<EndOfGameScreen> self(this);
+    // Assigned, never added: the handler is there once however often the box opens.
+    box->OnDisabled = [self] {
+        if (EndOfGameScreen* s = self.Get()) s->OnAfterGift();
+    };
+    engine::Ref<UnlockUI> bar = unlockUI;
+    box->OnGiftClaimed = [bar] {
+        if (UnlockUI* u = bar.Get()) u->SetCurrentUnlockIndex();
+    };
+    box->GetGameObject()->SetActive(true);
+}
+
+void EndOfGameScreen::OnAfterGift() {
+    if (GetGameObject()->IsActiveInHierarchy()) ShowClaimRV();
 }
 
 void EndOfGameScreen::ShowPolaroid() {
@@ -397,6 +466,9 @@ ENGINE_TYPE(EndOfGameScreen, "Game.EndOfGameScreen", engine::Component) {
     t.Field("loadNextLevelDelay", &E::loadNextLevelDelay);
     t.Field("loadNextLevelDelayPerCoin", &E::loadNextLevelDelayPerCoin);
     t.Field("maxCoinsDelay", &E::maxCoinsDelay);
+    t.Field("unlockUI", &E::unlockUI);
+    t.Field("giftDistributionPopup", &E::giftDistributionPopup);
+    t.Field("openGiftDistributionDelay", &E::openGiftDistributionDelay);
     t.Method("LoadNextLevelInvoke", &E::LoadNextLevelInvoke);
     t.Method("ShowClaimRV", &E::ShowClaimRV);
 }

@@ -24,9 +24,15 @@ class RawImage;
 class Button;
 class Text;
 }  // namespace engine::ui
+namespace engine::ui {
+class GraphicRaycaster;
+}
 namespace Game {
 class RatingWidget;
 }
+class UnlockUI;
+class GiftDistribution;
+class ScriptableItem;
 
 class EndOfGameScreen : public engine::Component {
 public:
@@ -88,8 +94,12 @@ public:
     float loadNextLevelDelayPerCoin = 0.025f;
     float maxCoinsDelay = 2.f;
     int DEBUGForceNumStars = -1;
+    engine::Ref<UnlockUI> unlockUI;
+    engine::Ref<GiftDistribution> giftDistributionPopup;
+    float openGiftDistributionDelay = 0.2f;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -109,6 +119,10 @@ private:
     engine::Coroutine FillBars(float r, float a, float c);
     engine::Coroutine ShowStars();
     engine::Coroutine WaitUnlessUserTouchesScreenCR(float howLong, bool waitForUp);
+    engine::Coroutine ShowUnlockCR();
+    void OpenGiftBox();
+    void OnAfterGift();
+    void SetTapsEnabled(bool on);
     void HideAll();
     void ShowPolaroid();
     void TakePhoto(engine::Camera& camera);
@@ -123,4 +137,6 @@ private:
     bool claimed_ = false;
     bool askingVideo_ = false;
     std::shared_ptr<engine::RenderTexture> photo_;
+    engine::Ref<ScriptableItem> unlockReward_;
+    engine::Ref<engine::ui::GraphicRaycaster> raycaster_;
 };

@@ -100,6 +100,9 @@ ITEMS = [
     ("stamp_star", "LockedUntilMet", "Coin", 20),
     ("clayglow_2", "Unlocked", "RewardedVideo", 1),
     ("glow_heart", "Unlocked", "Coin", 45),
+    # Given by the end screen's gift box, or bought.
+    ("tool_dots", "LockedUntilMet", "Coin", 60),
+    ("tool_lines", "LockedUntilMet", "Coin", 80),
 ]
 NEW_DECORATIONS = ["new3d_crown", "new3d_wings", "new3d_horns"]
 # The gift schedule: catalogue items handed out in order, each from its level on. Two lists, so the

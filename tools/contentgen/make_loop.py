@@ -6,6 +6,7 @@ x3 after a video, retry). make_content.py calls ui_root() while it writes the ma
 write_sprites() for the pictures; run it from the repository root: python3 tools/contentgen/make_content.py"""
 
 import math
+import json
 import os
 
 import make_economy as eco
@@ -66,6 +67,17 @@ def dot(n, rgb, ring=None):
     return px
 
 
+def play_icon(n):
+    """A white disc with a play triangle cut out of it."""
+    base = dot(n, (255, 255, 255))
+
+    def px(x, y):
+        u, v = (x + 0.5) / n, (y + 0.5) / n
+        inside = 0.38 < u < 0.7 and abs(v - 0.5) < (0.7 - u) * 0.62
+        return bytes((255, 140, 30, 255)) if inside else base(x, y)
+    return px
+
+
 def write_sprites(content):
     ui = os.path.join(content, "resources", "ui")
     eco.write_png(os.path.join(ui, "star.png"), 128, 128, star(128, True))
@@ -74,6 +86,40 @@ def write_sprites(content):
     eco.write_png(os.path.join(ui, "step_done.png"), 96, 96, dot(96, (80, 200, 110), (140, 230, 160)))
     eco.write_png(os.path.join(ui, "step_active.png"), 96, 96, dot(96, (255, 190, 50), (255, 235, 150)))
     eco.write_png(os.path.join(ui, "step_coming.png"), 96, 96, dot(96, (190, 185, 200), (225, 222, 232)))
+    eco.write_png(os.path.join(ui, "gift_box.png"), 256, 200, eco.rounded(256, 200, 26, (240, 70, 110), (200, 40, 80)))
+    eco.write_png(os.path.join(ui, "gift_lid.png"), 288, 80, eco.rounded(288, 80, 22, (255, 95, 135), (220, 55, 95)))
+    eco.write_png(os.path.join(ui, "gift_ribbon.png"), 48, 48, eco.rounded(48, 48, 10, (255, 220, 80), (240, 180, 40)))
+    eco.write_png(os.path.join(ui, "video.png"), 96, 96, play_icon(96))
+    # Looked up by name when the gift box opens.
+    eco.write_png(os.path.join(ui, "gift_card.png"), 512, 512, eco.rounded(512, 512, 60, (130, 80, 215), (80, 45, 160)))
+    save_json(os.path.join(content, "resources", "giftBG.sprite"), {"texture": "ui/gift_card.png"})
+    save_json(os.path.join(ui, "GiftBox.controller"), gift_controller())
+
+
+def save_json(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def gift_controller():
+    """The box drawn in the UI: a wobble while it waits, the lid flying off when it opens."""
+    def curve(path, prop, keys):
+        return {"path": path, "property": prop, "keys": [[t, v] for t, v in keys]}
+    idle = {"length": 1.2, "wrapMode": "Loop", "curves": [
+        curve("", "localEulerAngles.z", [(0, 0), (0.3, 4), (0.6, 0), (0.9, -4), (1.2, 0)]),
+        curve("Lid", "localPosition.y", [(0, 110), (1.2, 110)]),
+        curve("Lid", "localEulerAngles.z", [(0, 0), (1.2, 0)])]}
+    opened = {"length": 0.6, "curves": [
+        curve("", "localEulerAngles.z", [(0, 0), (0.6, 0)]),
+        curve("Lid", "localPosition.y", [(0, 110), (0.25, 330), (0.6, 420)]),
+        curve("Lid", "localEulerAngles.z", [(0, 0), (0.6, 28)])]}
+    return {"parameters": [{"name": "open", "type": "Trigger"}],
+            "layers": [{"name": "Base Layer", "defaultState": "Idle",
+                        "states": [{"name": "Idle", "clip": idle}, {"name": "Open", "clip": opened}],
+                        "transitions": [{"from": "Idle", "to": "Open", "duration": 0.05,
+                                         "conditions": [{"parameter": "open", "mode": "If"}]}]}]}
 
 
 rect, fill, text, raw = eco.rect, eco.fill, eco.text, eco.raw
@@ -117,7 +163,7 @@ def stars():
 def end_of_game():
     p = ROOT + "/EndOfGame/Panel"
     panel = {"name": "Panel", "layer": UI, "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (0, 60), (960, 1500)), raw("ui/panel.png", raycast=True)],
+        rect((0.5, 0.5), (0.5, 0.5), (0, 40), (960, 1640)), raw("ui/panel.png", raycast=True)],
         "children": [
             text("Title", "LEVEL COMPLETED!", 78, (0.55, 0.25, 0.65, 1), "MiddleCenter",
                  rect((0.5, 1), (0.5, 1), (0, -70), (900, 120), (0.5, 1))),
@@ -125,8 +171,9 @@ def end_of_game():
             bar("Resemblance", "LIKENESS", -560),
             bar("Art", "ART", -720),
             bar("Color", "COLOUR", -880),
+            unlock_bar(),
             {"name": "Reward", "layer": UI, "active": False, "components": [
-                rect((0.5, 1), (0.5, 1), (0, -1060), (420, 130)), raw("ui/pill.png", raycast=False)],
+                rect((0.5, 1), (0.5, 1), (0, -1150), (420, 130)), raw("ui/pill.png", raycast=False)],
              "children": [
                  {"name": "Coin", "layer": UI, "components": [rect((0, 0.5), (0, 0.5), (75, 0), (100, 100)),
                                                              raw("ui/coin.png", raycast=False)]},
@@ -153,8 +200,105 @@ def end_of_game():
             "twoStarsReward": {"currency": "Coin", "quantity": 75},
             "threeStarsReward": {"currency": "Coin", "quantity": 100},
             "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3,
-            "polaroidCamera": {"ref": "UI/PhotoCamera"}}}],
+            "polaroidCamera": {"ref": "UI/PhotoCamera"},
+            "unlockUI": {"ref": p + "/Unlock"}, "giftDistributionPopup": {"ref": ROOT + "/GiftBox"},
+            "openGiftDistributionDelay": 0.2}}],
         "children": [panel]}
+
+
+# The levels at which a new item is given, and the items in the order they are given.
+UNLOCK_PLAN = [(1, "items/tools/tool_dots"), (3, "items/brushes/brush_glitter_gold"), (6, "items/tools/tool_lines"),
+               (10, "items/brushes/brush_glitter_silver"), (15, "items/brushes/brush_purple"),
+               (20, "items/brushes/brush_pink")]
+
+
+def unlocks_plan():
+    return {"name": "Unlocks", "components": [{"type": "Game.Unlocks", "fields": {
+        "allUnlocks": [{"name": "Plan", "unlocks": [{"level": lv, "item": {"asset": a}} for lv, a in UNLOCK_PLAN]}]}}]}
+
+
+def unlock_bar():
+    """The bar that counts the levels to the next gift, with its percent and the gift at its end."""
+    path = ROOT + "/EndOfGame/Panel/Unlock"
+    return {"name": "Unlock", "layer": UI, "components": [
+        rect((0.5, 1), (0.5, 1), (0, -1030), (760, 90), (0.5, 1)),
+        {"type": "Game.UnlockUI", "fields": {
+            "unlocks": {"ref": "UI/Unlocks"}, "group": {"ref": path + "/Group"},
+            "progress": {"ref": path + "/Group/Track/Fill"}, "percent": {"ref": path + "/Group/Track/Percent"},
+            "gift": {"ref": path + "/Group/Gift"}, "giftScalePunch": [0.6, 0.6, 0.6], "giftPunchDelay": 0.15}}],
+        "children": [{"name": "Group", "layer": UI, "active": False, "components": [fill()], "children": [
+            {"name": "Track", "layer": UI, "components": [
+                rect((0, 0.5), (1, 0.5), (-50, 0), (-100, 60)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
+             "children": [
+                 {"name": "Fill", "layer": UI, "components": [
+                     rect((0, 0), (1, 1), (0, 0), (-12, -12)),
+                     {"type": "UI.Image", "fields": {"color": [0.98, 0.42, 0.62, 1], "type": "Filled",
+                                                     "fillMethod": "Horizontal", "fillAmount": 0,
+                                                     "raycastTarget": False}}]},
+                 text("Percent", "0%", 40, (1, 1, 1, 1), "MiddleCenter", fill())]},
+            {"name": "Gift", "layer": UI, "components": [
+                rect((1, 0.5), (1, 0.5), (-50, 6), (100, 90)), raw("ui/gift_box.png", raycast=False)],
+             "children": [{"name": "Ribbon", "layer": UI, "components": [
+                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (22, 90)), raw("ui/gift_ribbon.png", raycast=False)]}]}]}]}
+
+
+def gift_box():
+    """The full-screen gift box: a box drawn in the UI that opens after a video and shows the new item."""
+    g = ROOT + "/GiftBox"
+    box = {"name": "ShopBox", "layer": UI, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 200), (420, 330)),
+        {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "ui/GiftBox.controller"}}}],
+        "children": [
+            {"name": "Body", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, -40), (400, 300)), raw("ui/gift_box.png", raycast=False)],
+             "children": [{"name": "Ribbon", "layer": UI, "components": [
+                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 300)), raw("ui/gift_ribbon.png", raycast=False)]}]},
+            {"name": "Lid", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, 110), (450, 120)), raw("ui/gift_lid.png", raycast=False)]}]}
+    claim = {"name": "Claim", "layer": UI, "active": False, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, -450), (600, 200)), raw("ui/button.png", (1.0, 0.6, 0.15, 1)),
+        {"type": "UI.Button"}],
+        "children": [
+            text("Label", "OPEN", 90, (1, 1, 1, 1), "MiddleCenter", rect((0.5, 0.5), (0.5, 0.5), (60, 0), (400, 150))),
+            {"name": "Video", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (-190, 0), (80, 80)), raw("ui/video.png", raycast=False)]}]}
+    title = lambda name, caption: text(name, caption, 96, (1, 0.9, 0.35, 1), "MiddleCenter",
+                                       rect((0.5, 0.5), (0.5, 0.5), (0, 620), (1000, 140)), active=False)
+    return {"name": "GiftBox", "layer": UI, "active": False, "components": [
+        fill(), {"type": "UI.Image", "fields": {"color": [0.12, 0.06, 0.22, 0.85]}},
+        {"type": "Game.GiftDistribution", "fields": {
+            "claim": {"ref": g + "/Claim"},
+            "toolItemWidget": {"ref": g + "/Items/Tool"}, "brushItemWidget": {"ref": g + "/Items/Brush"},
+            "toolItemWidgetAnimScale": [1.8, 1.8, 1.8], "brushItemWidgetAnimScale": [1.8, 1.8, 1.8],
+            "giftGroup": {"ref": g + "/Items"}, "tutorial": {"ref": g + "/Hint"},
+            "bgImg": {"ref": g + "/Bg"}, "Btnimg": {"ref": g + "/Claim"}, "Text": {"ref": g + "/Claim/Label"},
+            "VideImg": {"ref": g + "/Claim/Video"}, "ThanksRoot": {"ref": g + "/Thanks"},
+            "ThanksText": {"ref": g + "/Thanks/Text"}, "shopBoxRoot": {"ref": g + "/ShopBox"},
+            "giftAni": {"ref": g + "/ShopBox"}, "NewGiftRoot": {"ref": g + "/NewGift"},
+            "toolText": {"ref": g + "/NewGift/Tool"}, "brushText": {"ref": g + "/NewGift/Brush"},
+            "itemText": {"ref": g + "/NewGift/Item"}, "ItemRoot": {"ref": g + "/ItemRoot"},
+            "newEndDistribution": {"ref": g + "/TapToContinue"}, "follow3DDistToCamera": 0}}],
+        "children": [
+            {"name": "Bg", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, 60), (980, 1500)),
+                {"type": "UI.Image", "fields": {"color": [0.55, 0.36, 0.85, 1], "raycastTarget": False}}]},
+            text("Title", "A GIFT FOR YOU!", 90, (1, 1, 1, 1), "MiddleCenter",
+                 rect((0.5, 0.5), (0.5, 0.5), (0, 620), (1000, 140))),
+            box,
+            {"name": "ItemRoot", "layer": UI, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 240), (10, 10))]},
+            {"name": "Items", "layer": UI, "components": [fill(), {"type": "UI.CanvasGroup"}], "children": [
+                {"template": "ui/ToolItemWidget", "name": "Tool", "active": False},
+                {"template": "ui/BrushItemWidget", "name": "Brush", "active": False}]},
+            {"name": "NewGift", "layer": UI, "active": False, "components": [fill()], "children": [
+                title("Tool", "NEW TOOL!"), title("Brush", "NEW COLOUR!"), title("Item", "NEW ITEM!")]},
+            text("Hint", "Watch a video to open your gift", 48, (1, 1, 1, 0.85), "MiddleCenter",
+                 rect((0.5, 0.5), (0.5, 0.5), (0, -290), (900, 80))),
+            claim,
+            {"name": "Thanks", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, -580), (900, 80))],
+             "children": [text("Text", "Yours to keep!", 48, (1, 1, 1, 0.6), "MiddleCenter", fill())]},
+            text("TapToContinue", "TAP TO CONTINUE", 60, (1, 1, 1, 1), "MiddleCenter",
+                 rect((0.5, 0.5), (0.5, 0.5), (0, -700), (900, 100)), active=False)]}
 
 
 def menu():
@@ -228,7 +372,7 @@ def ui_root():
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
-        "children": [menu(), shop(), hud(), end_of_game(), *make_popups.menu_popups(s)]}
+        "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s)]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
@@ -241,4 +385,4 @@ def ui_root():
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
         "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
         "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu")}},
-        {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo]}
+        {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}

@@ -42,6 +42,7 @@
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/GiftBoxPlayer.h"
 #include "ui/CustomerVisit.h"
 #include "ui/EndOfGameScreen.h"
 
@@ -267,7 +268,11 @@ TEST_F(CustomerScenario, FirstLevelCustomerWalksInWaitsIsRatedReactsAndTheLoopSe
         EXPECT_LT(yellow.z, 120.f) << "the neutral face's yellow is in the bubble";
     }
 
-    // The claim, through the event system: the customer waves and leaves with the piece.
+    // The claim, through the event system, once the first level's gift is taken: the customer waves and
+    // leaves with the piece.
+    TakeTheGift(
+        end->giftDistributionPopup.Get(), [&](auto cond, int frames) { return RunUntil(cond, frames); },
+        [&](engine::GameObject* g) { Tap(g); });
     ASSERT_TRUE(RunUntil([&] { return end->claim->GetGameObject()->IsActiveInHierarchy(); }, 60 * 15));
     Tap(end->claim->GetGameObject());
     // The goodbye: the customer walks to the bye locator and is gone; the next level comes with a new

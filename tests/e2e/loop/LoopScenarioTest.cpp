@@ -27,15 +27,18 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "tests/e2e/ContentScenario.h"
+#include "tests/e2e/GiftBoxPlayer.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/Step.h"
 #include "ui/StepsWidget.h"
 #include "ui/UIManager.h"
+#include "ui/UnlockUI.h"
 
 using Game::GameManager;
 
@@ -115,6 +118,30 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     // An interstitial may hold the game for a few seconds first.
     ASSERT_TRUE(RunUntil([&] { return end->GetGameObject()->IsActiveSelf(); }, 60 * 10));
     EXPECT_FALSE(ui->hud->IsActiveSelf());
+
+    // The first level fills the bar to the first gift; no claim shows until the gift box is done.
+    UnlockUI* unlockBar = end->unlockUI.Get();
+    ASSERT_NE(unlockBar, nullptr);
+    GiftDistribution* box = end->giftDistributionPopup.Get();
+    ASSERT_TRUE(RunUntil([&] { return box->GetGameObject()->IsActiveSelf(); }, 60 * 15));
+    EXPECT_FALSE(end->claimRV->GetGameObject()->IsActiveSelf());
+    ASSERT_NE(box->toGive.Get(), nullptr);
+    const std::string gift = box->toGive->GetShortName();
+    auto* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(gift, 0), UnlockManager::itemLockedSaveValue);
+    ASSERT_TRUE(RunUntil([&] { return box->claim->GetGameObject()->IsActiveSelf(); }, 60));
+    Screenshot("gift_box.png", [](const Pixel& side, const Pixel&) {
+        // The violet card of the gift box over the end screen.
+        EXPECT_GT(side.b, side.r + 30);
+        EXPECT_GT(side.b, side.g + 60);
+    });
+    TakeTheGift(
+        box, [&](auto cond, int frames) { return RunUntil(cond, frames); },
+        [&](engine::GameObject* g) { Tap(g->GetTransform()); });
+    EXPECT_GE(engine::PlayerPrefs::GetInt(gift, 0), UnlockManager::itemUnlockedSaveValue);
+    EXPECT_TRUE(unlocks->isPurchased(gift));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Current_Unlock_Index", 0), 1);
     ASSERT_TRUE(RunUntil([&] { return end->claimRV->GetGameObject()->IsActiveSelf(); }, 60 * 15));
     const int stars = end->GetNumStars();
     EXPECT_GE(stars, 1);
