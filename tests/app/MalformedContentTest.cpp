@@ -150,7 +150,7 @@ std::string Quote(const std::string& s) {
 class MalformedContent : public ::testing::TestWithParam<ContentFile> {
 protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / ("malformed_" + std::string(GetParam().label));
+        root_ = fs::path(::testing::TempDir()) / ("malformed_" + std::string(GetParam().label) + "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "content");
         const fs::path shipped = fs::path(GAME_SOURCE_DIR) / "content";
