@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
+#include "game/flow/Steps.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 class ContentScenario : public ::testing::Test {
@@ -79,6 +80,19 @@ protected:
                        Game::GameManager::inst->GetSteps();
             },
             60 * 20));
+    }
+    // Loads the start scene and waits until the level set to start is being played.
+    Game::Steps* PlayFromStart() {
+        EXPECT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+        const bool playing = RunUntil(
+            [] {
+                auto* gm = Game::GameManager::inst;
+                return gm && gm->GetState() == Game::GameManager::State::Playing && gm->GetSteps() &&
+                       gm->GetSteps()->IsStarted();
+            },
+            60 * 20);
+        EXPECT_TRUE(playing);
+        return playing ? Game::GameManager::inst->GetSteps() : nullptr;
     }
     // Drags across the middle of the screen, as a player sculpts, until the step is done.
     void SculptUntilDone(SculptableMesh* mesh, Game::Step* step) {

@@ -504,6 +504,8 @@ def main():
     make_decorating.main()
     import make_lipfiller  # noqa: E402 (it builds on this module)
     make_lipfiller.main()
+    import make_ice  # noqa: E402 (it builds on this module)
+    make_ice.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

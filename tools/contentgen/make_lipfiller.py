@@ -43,7 +43,7 @@ def mouth_area(d):
     return (e[0] / 0.17) ** 2 + (e[1] / 0.09) ** 2 + (e[2] / 0.3) ** 2 < 1.0
 
 
-def write_gltf(path, name, pos, nrm, tris, colors=None):
+def write_gltf(path, name, pos, nrm, tris, colors=None, uvs=None):
     """A plain mesh (glTF is right-handed: x is mirrored out, and the loader mirrors it back)."""
     buf = bytearray()
     views, accessors = [], []
@@ -63,6 +63,8 @@ def write_gltf(path, name, pos, nrm, tris, colors=None):
     attrs = {"POSITION": add(b"".join(struct.pack("<3f", *p) for p in mp), 5126, len(mp), "VEC3",
                              ([min(p[i] for p in mp) for i in range(3)], [max(p[i] for p in mp) for i in range(3)])),
              "NORMAL": add(b"".join(struct.pack("<3f", -n[0], n[1], n[2]) for n in nrm), 5126, len(nrm), "VEC3")}
+    if uvs:
+        attrs["TEXCOORD_0"] = add(b"".join(struct.pack("<2f", u, 1.0 - v) for u, v in uvs), 5126, len(uvs), "VEC2")
     if colors:
         attrs["COLOR_0"] = add(b"".join(struct.pack("<4f", *c) for c in colors), 5126, len(colors), "VEC4")
     flat = [k for t in tris for k in t]

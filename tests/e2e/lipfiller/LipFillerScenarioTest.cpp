@@ -46,16 +46,6 @@ protected:
         GameManager::StartLevelOverride.clear();
         GameManager::NeedLipFiller = Game::ELipFillerLogicType::LipFiller_Free_2;
     }
-    Game::Steps* StartLevel() {
-        EXPECT_NE(engine::SceneManager::LoadScene("start"), nullptr);
-        EXPECT_TRUE(RunUntil(
-            [] {
-                return GameManager::inst && GameManager::inst->GetState() == GameManager::State::Playing &&
-                       GameManager::inst->GetSteps() && GameManager::inst->GetSteps()->IsStarted();
-            },
-            60 * 20));
-        return GameManager::inst ? GameManager::inst->GetSteps() : nullptr;
-    }
     // Molds the head, presses Next and waits for the lip filler.
     Game::LipFillerStep* MoldThenGoToTheFiller(Game::Steps* steps) {
         auto* molding = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
@@ -88,7 +78,7 @@ protected:
 };
 
 TEST_F(LipFillerScenario, HoldTheSyringeStillOnTheLipsUntilTheyAreFullThenGoOn) {
-    Game::Steps* steps = StartLevel();
+    Game::Steps* steps = PlayFromStart();
     ASSERT_NE(steps, nullptr);
     GameManager* gm = GameManager::inst;
     ASSERT_EQ(gm->GetLevelData()->GetName(), "diva");

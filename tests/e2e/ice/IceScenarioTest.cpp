@@ -1,0 +1,202 @@
+// The swan level played headless on the real content pack: the player traces both cutting lines with the
+// stick by dragging along them on screen, the freed pieces drop, then chisels the block with held sweeps
+// until the rest falls away, and Next ends the level. The traced line and the broken block are checked on
+// screenshots.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Image.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "game/stage/RatingEvaluator.h"
+#include "steps/sculpting/ice/IceBrokenPieceFlag.h"
+#include "steps/sculpting/ice/IceBrokenSculptStep.h"
+#include "steps/sculpting/ice/IceCutPiece.h"
+#include "steps/sculpting/ice/IceCutStick.h"
+#include "steps/sculpting/ice/IceLineCutStep.h"
+#include "steps/sculpting/ice/IceLineRendererTool.h"
+#include "tests/e2e/ContentScenario.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using Game::GameManager;
+
+namespace {
+
+class IceScenario : public ContentScenario {
+protected:
+    IceScenario() : ContentScenario("ice") { GameManager::StartLevelOverride = "swan"; }
+    ~IceScenario() override { GameManager::StartLevelOverride.clear(); }
+
+    // The way the line runs on screen where the stick is, as the player sees it.
+    static Vec2 LineDirectionOnScreen(Game::IceLineCutStep* step) {
+        IceLineRendererTool* tool = step->GetLineTool();
+        const float p = step->RealProgress();
+        const Vec3 q = tool->GetPositionByDistance(p), t = tool->GetTangentByDistance(p);
+        engine::Camera* cam = engine::Camera::Main();
+        const Vec3 d = cam->WorldToScreenPoint(q + t * 0.05f) - cam->WorldToScreenPoint(q);
+        const Vec2 d2(d.x, d.y);
+        return glm::length(d2) > 1e-4f ? glm::normalize(d2) : Vec2(1, 0);
+    }
+    // Presses and follows the line on screen, a few pixels a frame, until the cut closes.
+    int TraceTheLine(Game::IceLineCutStep* step, float pixelsPerFrame = 5.f) {
+        Vec2 at = Screen() * 0.5f;
+        Feed().PointerDown(at);
+        Frame();
+        int frames = 0;
+        for (; frames < 60 * 30 && !step->IsFinished(); ++frames) {
+            at += LineDirectionOnScreen(step) * pixelsPerFrame;
+            // Keep the finger on the glass: wrap round the screen like a player lifting and going on.
+            at.x = std::fmod(at.x + Screen().x, Screen().x);
+            at.y = std::fmod(at.y + Screen().y, Screen().y);
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frame();
+        return frames;
+    }
+    template <class S>
+    S* WaitForStep(Game::Steps* steps, int frames) {
+        RunUntil([&] { return dynamic_cast<S*>(steps->GetCurrentStep()) != nullptr; }, frames);
+        return dynamic_cast<S*>(steps->GetCurrentStep());
+    }
+    bool WaitForStick(Game::IceLineCutStep* step) {
+        return RunUntil([&] { return step->m_cutStick->Drag() && !step->m_cutStick->Drag()->disableDrag; },
+                        60 * 4);
+    }
+    std::optional<engine::Image> Shot(const std::string& name) {
+        auto headless = engine::Display::CreateHeadless(540, 960);
+        std::swap(display_, headless);
+        Frames(2);
+        std::optional<engine::Image> img;
+        if (!display_->IsNull()) {
+            const std::string shot = (dataDir_ / name).string();
+            if (display_->SaveScreenshot(shot)) img = engine::Image::Load(shot);
+            if (const char* keep = std::getenv("ICE_E2E_SHOTS"))
+                std::filesystem::copy_file(shot, std::string(keep) + "/" + name,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        std::swap(display_, headless);
+        return img;
+    }
+    static engine::Vec3 Pixel(const engine::Image& img, Vec2 screen) {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, img.width - 1);
+        const int y = std::clamp(img.height - 1 - static_cast<int>(screen.y), 0, img.height - 1);
+        const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+        return Vec3(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
+    }
+};
+
+TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
+    Game::Steps* steps = PlayFromStart();
+    ASSERT_NE(steps, nullptr);
+    GameManager* gm = GameManager::inst;
+    ASSERT_EQ(gm->GetLevelData()->GetName(), "swan");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_ice");
+
+    // First cut: the stick slides in, then follows the finger along the line.
+    auto* cut1 = dynamic_cast<Game::IceLineCutFirstStep*>(steps->GetCurrentStep());
+    ASSERT_NE(cut1, nullptr);
+    ASSERT_NE(cut1->GetLineTool(), nullptr);
+    EXPECT_TRUE(cut1->GetLineTool()->HasLine());
+    EXPECT_EQ(cut1->GetLineTool()->Samples().size(), 201u);
+    ASSERT_TRUE(WaitForStick(cut1));
+    EXPECT_FALSE(cut1->CutPieces().empty());
+    int dragging = 0, audioOff = 0;
+    auto dragToken = Game::IceLineCutStep::OnDragging.Add([&](bool on) { dragging += on ? 1 : 0; });
+    auto audioToken = Game::IceLineCutStep::OnAudioEvents.Add([&](bool on) { audioOff += on ? 0 : 1; });
+    const int frames = TraceTheLine(cut1);
+    printf("first cut closed after %d frames\n", frames);
+    ASSERT_TRUE(cut1->IsFinished());
+    EXPECT_FLOAT_EQ(cut1->GetProgression(), 1.f);
+    EXPECT_GT(dragging, 100);
+    EXPECT_GE(audioOff, 1);
+    // At 0.3 of the line a second, a full loop takes at least 3.3 s of dragging.
+    EXPECT_GE(frames, 195);
+    world_->RunFor(0.3f);
+    int falling = 0;
+    for (auto& p : cut1->CutPieces())
+        if (auto* rb = p->GetComponent<engine::Rigidbody>(); rb && !rb->IsKinematic()) ++falling;
+    EXPECT_EQ(falling, static_cast<int>(cut1->CutPieces().size())) << "every freed piece drops";
+    if (auto img = Shot("traced_line.png")) {
+        // The traced line is drawn bold in blue where it passes.
+        IceLineRendererTool* tool = cut1->GetLineTool();
+        const Vec3 sp = engine::Camera::Main()->WorldToScreenPoint(tool->GetPositionByDistance(0.3f));
+        const Vec3 px = Pixel(*img, Vec2(sp.x, sp.y));
+        printf("line pixel %.0f %.0f %.0f\n", px.x, px.y, px.z);
+        EXPECT_GT(px.z, px.x + 60.f) << "blue line";
+    } else {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    }
+
+    // Second cut, on the side face once the block has turned.
+    auto* cut2 = WaitForStep<Game::IceLineCutSecondStep>(steps, 60 * 5);
+    ASSERT_NE(cut2, nullptr);
+    ASSERT_TRUE(WaitForStick(cut2));
+    TraceTheLine(cut2);
+    ASSERT_TRUE(cut2->IsFinished());
+    Game::IceLineCutStep::OnDragging.Remove(dragToken);
+    Game::IceLineCutStep::OnAudioEvents.Remove(audioToken);
+
+    // Chiselling: hold and sweep the face until the block breaks away.
+    auto* chisel = WaitForStep<Game::IceBrokenSculptStep>(steps, 60 * 5);
+    ASSERT_NE(chisel, nullptr);
+    EXPECT_GE(chisel->BrokenCount(), 100);
+    world_->RunFor(0.8f);
+    const Vec2 s = Screen();
+    for (int sweep = 0; sweep < 12 && chisel->GetProgression() < 1.f; ++sweep) {
+        std::vector<Vec2> path;
+        for (int f = 0; f <= 160; ++f) {
+            const float t = static_cast<float>(f) / 160.f;
+            const float row = std::fmod(t * 6.f, 1.f);
+            const float x = (static_cast<int>(t * 6.f) % 2 == 0) ? row : 1.f - row;
+            path.push_back(Vec2(s.x * (0.15f + 0.7f * x), s.y * (0.3f + 0.4f * t) + (sweep % 3) * 12.f));
+        }
+        Drag(path);
+        world_->RunFor(0.5f);
+    }
+    ASSERT_TRUE(RunUntil([&] { return chisel->GetProgression() >= 1.f; }, 60 * 8));
+    EXPECT_TRUE(chisel->HasSweptAll());
+    // Broken chunks go 3 s after they drop: then only the swan is left.
+    world_->RunFor(3.2f);
+    engine::GameObject* block =
+        gm->GetSteps()->root->GetComponentInChildren<IceBrokenPieceFlag>(true)->GetGameObject();
+    EXPECT_EQ(block->GetTransform()->GetChildCount(), 0);
+    if (auto img = Shot("broken_block.png")) {
+        // The swan's body stands where the block was: bright ice, not the pale blue backdrop.
+        engine::GameObject* swan = block->GetTransform()->GetParent()->Find("Swan")->GetGameObject();
+        const Vec3 body = swan->GetTransform()->TransformPoint(Vec3(0.f, -0.33f, 0.f));
+        const Vec3 sp = engine::Camera::Main()->WorldToScreenPoint(body);
+        const Vec3 px = Pixel(*img, Vec2(sp.x, sp.y));
+        printf("swan body pixel %.0f %.0f %.0f\n", px.x, px.y, px.z);
+        EXPECT_GT(px.x, 150.f) << "the swan, not the backdrop's blue";
+    } else {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    }
+    auto* next = chisel->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return next->next->IsActiveInHierarchy() && next->IsNextMoved(); }, 120));
+    Tap(CentreOf(next->next.Get()));
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
+    float resemblance = 0, art = 0, colour = 0;
+    const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
+    printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
+    EXPECT_FLOAT_EQ(resemblance, 1.f) << "both cuts score 100";
+    EXPECT_FLOAT_EQ(art, 1.f) << "the chiselling scores 100";
+}
+
+}  // namespace
