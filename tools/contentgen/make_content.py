@@ -357,7 +357,8 @@ def write_documents():
     save("scenes/studio.json", {"format": "scene", "objects": [
         {"name": "Studio Camera", "transform": {"position": [0.3, 0.9, -3.4], "rotation": [7, 0, 0]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 52, "depth": -1,
-                                                        "backgroundColor": [0.93, 0.88, 0.82, 1]}}]},
+                                                        "backgroundColor": [0.93, 0.88, 0.82, 1],
+                                                        "cullingMask": make_economy.SCENE_CULLING}}]},
         {"name": "Sun", "transform": {"rotation": [45, -35, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.6}}]},
         {"name": "Fill", "transform": {"position": [1.5, 2.0, -2.0]},
@@ -447,7 +448,8 @@ def molding_step_object():
          "children": [
              {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9], "rotation": [0, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40,
-                                                             "backgroundColor": [0.93, 0.88, 0.82, 1]}},
+                                                             "backgroundColor": [0.93, 0.88, 0.82, 1],
+                                                             "cullingMask": make_economy.SCENE_CULLING}},
                              {"type": "Game.SculptCameraZoom", "fields": {"sculptingFov": 32}}]},
              {"name": "Key", "transform": {"rotation": [35, -25, 0]},
               "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.8}}]},

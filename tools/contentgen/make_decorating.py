@@ -225,7 +225,8 @@ S = "Step_Placing"
 def camera(fov=40, z=-3.1):
     return {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.05, z]},
             "components": [{"type": "Camera", "fields": {"fieldOfView": fov,
-                                                           "backgroundColor": [0.93, 0.88, 0.82, 1]}}]}
+                                                           "backgroundColor": [0.93, 0.88, 0.82, 1],
+                                                           "cullingMask": mp.eco.SCENE_CULLING}}]}
 
 
 def key_light():

@@ -11,6 +11,7 @@ import struct
 import zlib
 
 FX_LAYER = 8  # the effects camera draws only this layer
+SCENE_CULLING = 0xFFFFFFFF & ~(1 << FX_LAYER)  # the scene cameras leave it to the effects camera
 UI_LAYER = 5
 
 # ---------------------------------------------------------------- sprites (rounded shapes as textures)
@@ -298,7 +299,8 @@ def main_objects():
         {"type": "AdManager", "fields": {"adNotAvailableFloatingText": 1, "notEnoughCurrencyFloatingText": 1}},
         {"type": "VantorGamePauser"}]}
     fx = {"name": "FxCamera", "transform": {"position": [0, -100, 0]}, "components": [
-        {"type": "Camera", "fields": {"fieldOfView": 50, "depth": 10, "clearFlags": "Depth",
+        # Above every scene camera, the stage camera too when it takes the screen for a reaction.
+        {"type": "Camera", "fields": {"fieldOfView": 50, "depth": 50, "clearFlags": "Depth",
                                       "cullingMask": 1 << FX_LAYER, "nearClipPlane": 0.1, "farClipPlane": 50}},
         # Drawn from the main camera's pose, so the coin quads (which face the main camera) face this one.
         {"type": "FollowMainCamera"}],
@@ -343,7 +345,6 @@ def studio_shop(mesh_obj, mat):
                "shelf": [0.55, 0.36, 0.22, 1], "trophy": [1.0, 0.78, 0.2, 1]}
     for k, c in colours.items():
         mat("resources/materials/deco_%s.mat" % k, c, 0.5)
-    mat("resources/materials/coin_particle.mat", [1.0, 0.78, 0.15, 1], 0.0, "Unlit/Color")
     pieces = [mesh_obj(n, g, p, m, pos=pos, active=False) for n, g, p, m, pos in DECORATIONS]
     upgrades = [{"toActivate": [], "toDeActivate": [], "unlockSettings": STUDIO_CAMERA}]
     for n, _, _, _, pos in DECORATIONS:
@@ -358,6 +359,9 @@ def studio_shop(mesh_obj, mat):
 def write_resources(content, save):
     write_sprites(content)
     save("resources/ui/FloatingTextStyles.json", text_styles())
+    # The flying coins: the counter's coin picture on blended camera-facing quads.
+    save("resources/materials/coin_particle.mat", {"shader": "Sprites/Default", "colors": {"_Color": [1, 1, 1, 1]},
+                                                   "textures": {"_MainTex": "ui/coin.png"}})
     save("resources/NewDecorationUnlockData.json", {
         "format": "asset", "type": "NewDecorationUnlockData", "name": "NewDecorationUnlockData", "fields": {
             "coinLock": [unlock(d, "Unlocked", "Coin", 5) for d in NEW_DECORATIONS],

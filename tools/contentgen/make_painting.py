@@ -14,6 +14,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_content as mc  # noqa: E402
+import make_economy as eco  # noqa: E402
 
 save = mc.save
 mesh_obj = mc.mesh_obj
@@ -420,7 +421,8 @@ def painting_step_object():
             "children": [
                 {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0.0, -2.9]},
                  "components": [{"type": "Camera", "fields": {"fieldOfView": 40,
-                                                                "backgroundColor": [0.93, 0.88, 0.82, 1]}},
+                                                                "backgroundColor": [0.93, 0.88, 0.82, 1],
+                                                                "cullingMask": eco.SCENE_CULLING}},
                                 {"type": "PaintCameraZoom", "fields": {"dragPaint": {"ref": P + "/Spray"},
                                                                        "paintingFov": 36}}]},
                 {"name": "Key", "transform": {"rotation": [35, -25, 0]},

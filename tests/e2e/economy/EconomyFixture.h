@@ -64,6 +64,11 @@ public:
         world_->Step(1.f / 60.f);
         if (display_) display_->Present();
     }
+    // The same moment drawn again, nothing moved.
+    void Redraw() {
+        world_->Step(0.f);
+        if (display_) display_->Present();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();

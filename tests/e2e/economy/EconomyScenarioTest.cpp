@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/FloatingText.h"
@@ -266,8 +268,52 @@ TEST(EconomyOnScreen, TheCounterRisesOnARewardAndFallsOnAPurchase) {
         Game::QueueLevelReward(GameManager::inst);
         game.Frames(20);
         shot("1_amount");
+        // The coins are drawn on their way: the same moment drawn without their quads differs in many
+        // coin-gold pixels.
+        Brae::Effects::ParticlesAttractor* attractor = counter->particlesAttractor.Get();
+        ASSERT_NE(attractor, nullptr);
+        const auto inFlight = [&] {
+            engine::ParticleSystem* e = attractor->emitter.Get();
+            return e && e->GetParticleCount() > 0;
+        };
+        ASSERT_TRUE(game.RunUntil(inFlight, 60 * 8));
+        game.Frames(15);
+        ASSERT_TRUE(inFlight());
+        auto* quads = attractor->emitter->GetComponent<engine::ParticleSystemRenderer>();
+        ASSERT_NE(quads, nullptr);
+        const auto with = d->ReadPixels();
+        shot("2_coins_flying");
+        quads->SetEnabled(false);
+        game.Redraw();
+        const auto without = d->ReadPixels();
+        quads->SetEnabled(true);
+        ASSERT_TRUE(with && without);
+        int coinPixels = 0;
+        for (int y = 0; y < with->GetHeight(); ++y)
+            for (int x = 0; x < with->GetWidth(); ++x) {
+                const engine::Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
+                const bool gold = a.r > 150 && a.g > 90 && a.b < 120;
+                coinPixels += gold && (a.r != b.r || a.g != b.g || a.b != b.b);
+            }
+        printf("coin pixels in flight: %d\n", coinPixels);
+        EXPECT_GT(coinPixels, 1000) << "the flying coins are not drawn";
+        // Each coin shows where it is, in front of the scene (the piece and the stage hide none).
+        std::vector<engine::Particle> coins;
+        attractor->emitter->GetParticles(coins);
+        auto* fx = counter->particlesCam.Get();
+        ASSERT_NE(fx, nullptr);
+        int shown = 0, onScreen = 0;
+        for (const engine::Particle& p : coins) {
+            const engine::Vec3 at = fx->WorldToScreenPoint(attractor->emitter->ToWorld(p.position));
+            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+            if (x < 0 || y < 0 || x >= with->GetWidth() || y >= with->GetHeight()) continue;
+            ++onScreen;
+            const engine::Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
+            shown += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+        ASSERT_GT(onScreen, 10);
+        EXPECT_GE(shown * 10, onScreen * 9) << shown << " of " << onScreen << " coins on screen are drawn";
         ASSERT_TRUE(game.RunUntil([&] { return counter->GetValue(false) > 20; }, 60 * 5));
-        shot("2_coins_landing");
         ASSERT_TRUE(game.RunUntil([] { return !Rewarder::Instance()->isBusy(); }, 60 * 10));
         game.Frames(30);
         const auto rewarded = CounterPixels(d);
