@@ -106,11 +106,6 @@ ITEMS = [
     ("tool_lines", "LockedUntilMet", "Coin", 80),
 ]
 NEW_DECORATIONS = ["new3d_crown", "new3d_wings", "new3d_horns"]
-# The gift schedule: catalogue items handed out in order, each from its level on. Two lists, so the
-# remote "unlocks" index has a choice; the second spaces the gifts wider.
-GIFTS = ["items/tools/tool_lines", "items/brushes/brush_glitter_gold", "items/brushes/brush_pink",
-         "items/brushes/brush_glitter_silver", "items/brushes/brush_teal", "items/brushes/brush_black"]
-GIFT_LEVELS = [[2, 4, 6, 9, 12, 15], [3, 6, 10, 14, 18, 22]]
 
 
 def unlock(uid, utype, currency, amount, day=False):
@@ -123,11 +118,6 @@ def unlock_lists():
         entries.append(unlock(uid, typ, cur, amount))
     # Every candidate list holds the same table: the glow and clay tests only pick which one is read.
     return [{"name": "Prices %d" % i, "unlocks": entries} for i in range(10)]
-
-
-def gift_lists():
-    return [{"name": "Gifts %d" % i, "unlocks": [{"level": lv, "item": {"asset": a}} for lv, a in zip(levels, GIFTS)]}
-            for i, levels in enumerate(GIFT_LEVELS)]
 
 
 def skills_table():
@@ -290,7 +280,6 @@ def main_objects():
         "children": [coin_counter(), floating_texts()]}
     economy = {"name": "Economy", "components": [
         {"type": "UnlockManager", "fields": {"allUnlocks": unlock_lists()}},
-        {"type": "Game.Unlocks", "fields": {"allUnlocks": gift_lists(), "candidates": [{"asset": a} for a in GIFTS]}},
         {"type": "Skills", "fields": {"skills": skills_table()}},
         {"type": "Rewarder", "fields": {
             "visuals": [{"currency": "Coin", "floatingTextIndex": 0, "particles": {"ref": "FxCamera/CoinBurst"}}],

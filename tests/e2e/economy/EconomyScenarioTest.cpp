@@ -23,7 +23,6 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdManager.h"
 #include "services/skills/Skills.h"
-#include "services/unlocks/Unlocks.h"
 #include "tests/e2e/economy/EconomyFixture.h"
 
 using economy_test::SavedInt;
@@ -209,25 +208,6 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     game_.Tap("UI/Screens/Shop/Back");
     ASSERT_TRUE(game_.RunUntil([] { return GameManager::inst->GetState() == GameManager::State::Menu; }, 60));
     EXPECT_FALSE(studioScreen->IsActiveInHierarchy());
-}
-
-TEST_F(EconomyScenario, TheMainScenesGiftScheduleHandsItsItemsOutInLevelOrder) {
-    ASSERT_TRUE(game_.Boot());
-    engine::GameObject* economy = engine::GameObject::Find("Economy");
-    auto* gifts = economy ? economy->GetComponent<Game::Unlocks>() : nullptr;
-    ASSERT_NE(gifts, nullptr);
-    // The default list (remote "unlocks" = 1): every item resolves, levels ascend.
-    const std::vector<int> levels = gifts->GetUnlockLevels();
-    ASSERT_GE(levels.size(), 4u);
-    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
-    EXPECT_EQ(levels.front(), 3);
-    for (const auto& u : *gifts->GetUnlocks())
-        EXPECT_NE(u.item.Get(), nullptr) << "gift at level " << u.level << " names no item";
-    ASSERT_NE(gifts->GetCurrentUnlockItem(), nullptr);
-    EXPECT_EQ(gifts->GetCurrentUnlockItem()->GetName(), "tool_lines");
-    gifts->SetCurrentUnlockIndex();
-    EXPECT_EQ(SavedInt(Game::Unlocks::kIndexKey), 1);
-    EXPECT_EQ(gifts->GetCurrentUnlockItem()->GetName(), "brush_glitter_gold");
 }
 
 }  // namespace
