@@ -19,6 +19,9 @@ mesh_obj = mc.mesh_obj
 BUNDLE = "streaming/AssetBundles/android/level_swan"
 T = "IceSwan"
 BROKEN_LAYER = 9
+# Painted texels of the swan's paint layer that count as fully polished (the front half of what faces
+# the sponge).
+POLISH_FULL = 5500
 
 TEXTS = [
     ("swan_request", "Carve me a swan of ice!"),
@@ -26,6 +29,7 @@ TEXTS = [
     ("swan_title", "ICE SWAN"),
     ("ice_cut_hint", "DRAG ALONG THE LINE"),
     ("ice_break_hint", "HOLD AND SWEEP TO CHISEL"),
+    ("ice_polish_hint", "RUB THE SWAN WITH THE SPONGE"),
 ]
 
 CUSTOMER = {"name": "customer_dancer", "rig": "TP", "skin": (0.9, 0.74, 0.66, 1), "shirt": (0.55, 0.75, 0.98, 1),
@@ -246,6 +250,9 @@ def write_block():
                 {"type": "MeshFilter", "fields": {"sharedMesh": {"asset": "swan.gltf"}}},
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/ice_swan"}]}},
                 {"type": "MeshCollider"},
+                {"type": "PaintableTexture", "fields": {"propertyName": "_Paint", "width": 128, "height": 128,
+                                                        "color": [0, 0, 0, 0]}},
+                {"type": "ChannelCounter", "fields": {"threshold": 0.5}},
                 {"type": "IceSculptMesh", "fields": {"center": {"ref": T + "/Flag/Swan"}}}]}]}]}})
     return len(chunks), len(first), len(second)
 
@@ -342,6 +349,41 @@ def break_step():
             {"name": "Sphere", "active": False, "children": [{"name": "Chips", "active": False}]}]}
 
 
+def polish_step():
+    s = "Step_IcePolish"
+    mc.mat("resources/materials/sponge.mat", [1.0, 0.85, 0.3, 1], 0.1)
+    nxt = mc.clear_next_object(s)
+    return {"name": s, "active": False, "components": [{"type": "Game.IcePolishStep", "fields": {
+        "m_polishItem": {"ref": s + "/Sponge"}, "m_pointA": {"ref": s + "/PointA"},
+        "m_pointB": {"ref": s + "/Sponge/PointB"}, "m_lipFillerDrag": {"ref": s + "/Brush"},
+        "m_paintable": {"ref": s + "/Painter"}, "m_finalMoveY": 0.0, "m_finalScale": 1.0,
+        "m_maxChannelCounter": POLISH_FULL, "m_completeValue": 0.85, "rotationAmount": [-10, -25],
+        "m_tutorial": {"ref": s + "/UI/Hint"}, "scoringType": "Color",
+        "rotateSettings": {"rotationAmount": [-10, -25], "rotationSlerp": 0.12}}}],
+        "children": [
+            camera(), light(),
+            {"name": "Brush", "components": [{"type": "IceSpongeDrag", "fields": {
+                "center": {"ref": "Piece"}, "go": {"ref": s + "/Sponge"}, "pointB": {"ref": s + "/Sponge/PointB"},
+                "pointBOffset": [0.05, -0.05], "pointBLerp": 0.5,
+                "settings": {"distance": 0.7, "anglesMovement": [40, 40], "dragSensitivity": 2.0,
+                             "translationAmount": 0.0, "rotationOffset": [0, 0, 0], "baseRotationAxis": [0, 0, -1],
+                             "positionLerp": 0.5, "rotationSlerp": 0.5}}}]},
+            {"name": "Sponge", "transform": {"position": [0, 0, -0.7]}, "children": [
+                mesh_obj("Body", "Cube", {"x": 0.12, "y": 0.08, "z": 0.05}, "materials/sponge"),
+                {"name": "PointB", "transform": {"position": [0, 0, 0.6]}},
+                {"name": "Foam", "components": [
+                    {"type": "ParticleSystem", "fields": {
+                        "main": {"loop": True, "startLifetime": {"constant": 0.5}, "startSpeed": {"constant": 0.3},
+                                 "startSize": {"constant": 0.02}, "playOnAwake": False, "maxParticles": 40},
+                        "emission": {"rateOverTime": {"constant": 30}}}},
+                    {"type": "ParticleSystemRenderer", "fields": {"sharedMaterials": [{"asset": "materials/ice_weld"}]}}]}]},
+            {"name": "PointA", "components": [{"type": "IcePointAlignWithCamera", "fields": {
+                "m_camera": {"ref": s + "/Cam"}}}]},
+            {"name": "Painter", "active": False, "components": [{"type": "PaintSphere", "fields": {
+                "radius": 0.09, "color": [1, 1, 1, 1], "hardness": 0.6}}]},
+            hint_canvas(s, "RUB THE SWAN WITH THE SPONGE"), nxt]}
+
+
 def write_scene():
     s = "Step_IceBreak"
     brk = break_step()
@@ -354,11 +396,11 @@ def write_scene():
         {"name": "Piece", "components": [{"type": "RotateOnDrag", "fields": {
             "settings": {"rotationAmount": [-30, -60], "rotationSlerp": 0.12}}}],
          "children": [{"name": "IceLoad", "components": [{"type": "IceObjFromABLoad"}]}]},
-        mc.steps_object("Steps_ice", ["Step_IceCut1", "Step_IceCut2", s]),
+        mc.steps_object("Steps_ice", ["Step_IceCut1", "Step_IceCut2", s, "Step_IcePolish"]),
         stick(),
         cut_step("Step_IceCut1", "Game.IceLineCutFirstStep"),
         cut_step("Step_IceCut2", "Game.IceLineCutSecondStep"),
-        brk]})
+        brk, polish_step()]})
 
 
 def main():

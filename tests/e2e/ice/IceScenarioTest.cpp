@@ -27,6 +27,7 @@
 #include "steps/sculpting/ice/IceCutStick.h"
 #include "steps/sculpting/ice/IceLineCutStep.h"
 #include "steps/sculpting/ice/IceLineRendererTool.h"
+#include "steps/sculpting/ice/IcePolishStep.h"
 #include "tests/e2e/ContentScenario.h"
 
 using engine::Vec2;
@@ -190,6 +191,33 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(RunUntil([&] { return next->next->IsActiveInHierarchy() && next->IsNextMoved(); }, 120));
     Tap(CentreOf(next->next.Get()));
+
+    // Polishing: rub the sponge over the swan until enough of it shines, then Next.
+    auto* polish = WaitForStep<Game::IcePolishStep>(steps, 60 * 5);
+    ASSERT_NE(polish, nullptr);
+    world_->RunFor(1.f);
+    EXPECT_FLOAT_EQ(polish->GetProgression(), 0.f);
+    int touching = 0;
+    auto polishToken = Game::IcePolishStep::OnPolishAction.Add([&](bool on) { touching += on ? 1 : 0; });
+    for (int sweep = 0; sweep < 16 && polish->GetProgression() < 0.85f; ++sweep) {
+        std::vector<Vec2> path;
+        for (int f = 0; f <= 200; ++f) {
+            const float t = static_cast<float>(f) / 200.f * 6.2831853f;
+            path.push_back(s * 0.5f + Vec2(std::sin(t * 3.f + sweep) * s.x * 0.12f,
+                                           std::sin(t * 2.f + sweep * 0.5f) * s.y * 0.12f));
+        }
+        Drag(path);
+        printf("sweep %d: polished %.2f\n", sweep, polish->GetProgression());
+    }
+    Game::IcePolishStep::OnPolishAction.Remove(polishToken);
+    printf("polished %.2f after rubbing (%d touching frames)\n", polish->GetProgression(), touching);
+    EXPECT_GT(touching, 50);
+    ASSERT_GE(polish->GetProgression(), 0.85f);
+    EXPECT_LE(polish->GetProgression(), 1.f);
+    auto* polishNext = polish->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_TRUE(
+        RunUntil([&] { return polishNext->next->IsActiveInHierarchy() && polishNext->IsNextMoved(); }, 120));
+    Tap(CentreOf(polishNext->next.Get()));
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     float resemblance = 0, art = 0, colour = 0;
@@ -197,6 +225,8 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
     EXPECT_FLOAT_EQ(resemblance, 1.f) << "both cuts score 100";
     EXPECT_FLOAT_EQ(art, 1.f) << "the chiselling scores 100";
+    EXPECT_FLOAT_EQ(colour, 1.f) << "the polish scores 100";
+    EXPECT_EQ(stars, 3);
 }
 
 }  // namespace
