@@ -19,6 +19,15 @@ TEST(RefTest, ReadsNullOnceObjectIsDestroyed) {
     EXPECT_TRUE(ref.Get() == nullptr);
 }
 
+TEST(RefTest, ReadsNullOnceObjectIsFreedWithoutBeingDestroyedFirst) {
+    auto thing = std::make_unique<Thing>();
+    engine::Ref<Thing> ref(thing.get());
+    engine::Ref<engine::Object> base = ref;
+    thing.reset();  // an asset freed with its owner, never destroyed on its own
+    EXPECT_TRUE(ref.Get() == nullptr);
+    EXPECT_TRUE(base.Get() == nullptr);
+}
+
 TEST(RefTest, InstanceIdsAreUnique) {
     Thing a, b;
     EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());

@@ -418,3 +418,29 @@ TEST_F(BuildTest, LoopedLevelsTakeTheLoopCustomerOfTheirGlobalNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, ADevelopersStartLevelIsBuiltByNameAndAnUnknownOneFallsBackToTheFirst) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    struct Case {
+        const char* start;
+        const char* built;
+        bool logged;
+    };
+    for (const Case c : {Case{"BETA", "beta", false}, Case{"nosuch", "alpha", true}}) {
+        gm->DEBUGStartLevel = c.start;
+        world().RunFor(0.5f);
+        engine::Log::SetEnabled(true);
+        engine::Log::Capture log;
+        gm->CreateLevel(0, true, false);
+        ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); })) << c.start;
+        engine::Log::SetEnabled(false);
+        EXPECT_EQ(gm->GetLevelData()->GetName(), c.built) << c.start;
+        EXPECT_EQ(log.Contains("DEBUGStartLevel names no level: nosuch"), c.logged) << c.start;
+    }
+    gm->DEBUGStartLevel.clear();
+}
+
+}  // namespace

@@ -430,11 +430,14 @@ TEST(SculptMoldingTest, WithoutOneStepMoldingFinishingTheZonesBringsTheSecondToo
     rig.Enter();
     rig.step->CameraBlendDone();
     EXPECT_EQ(rig.brush->GetSelectedToolIndex(), 0);  // zones are on: the zone tool
+    EXPECT_TRUE(rig.tip->IsActiveSelf());
+    EXPECT_FALSE(tip2->IsActiveSelf()) << "only the selected tool shows";
     EXPECT_FALSE(rig.brush->sculptOutsideZones);
     for (auto& z : rig.brush->zones)
         z.progress = 1.f;
     rig.brush->ActivateZone(nullptr);  // the last zone finished
     EXPECT_EQ(rig.brush->GetSelectedToolIndex(), 1);
+    EXPECT_FALSE(rig.tip->IsActiveSelf()) << "the first tool goes";
     EXPECT_FALSE(tip2->IsActiveSelf());  // hidden until the camera has moved
     EXPECT_TRUE(rig.brush->sculptWithoutZones);
     world.RunFor(1.1f);

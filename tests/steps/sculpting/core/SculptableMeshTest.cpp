@@ -223,6 +223,21 @@ TEST(SculptableMeshTest, FinishUpWithNoDurationFinishesAtOnceWithoutNaN) {
     }
 }
 
+TEST(SculptableMeshTest, FinishUpOfAHiddenPieceShowsTheFinishedShapeAtOnce) {
+    World world;
+    auto p = MakePiece(4);
+    p.sculpt->Prepare();
+    p.go->SetActive(false);  // a stored piece: no frames will come
+    p.sculpt->FinishUp(0.6f);
+    EXPECT_FALSE(p.sculpt->isFinishingUp());
+    for (float w : p.sculpt->GetWeights())
+        EXPECT_FLOAT_EQ(w, 1.f);
+    for (const Vec3& v : p.sculpt->GetMesh()->GetVertices())
+        EXPECT_NEAR(v.z, -0.1f, 1e-6f);
+    for (const Vec3& v : p.sculpt->GetVertices())
+        EXPECT_NEAR(v.z, -0.1f, 1e-6f);
+}
+
 TEST(SculptableMeshTest, InitResetsToPreparedWeightsAndStopsFinishUp) {
     World world;
     auto p = MakePiece(6);
@@ -470,5 +485,15 @@ TEST(SculptableMeshTest, OnlyTheTouchedColourAreaSwells) {
         }
         EXPECT_EQ(left, c.leftMoves) << "hit at x " << c.x;
         EXPECT_EQ(right, c.rightMoves) << "hit at x " << c.x;
+    }  // A hit that names a triangle past the mesh picks no area.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(-0.3f, 0.1f, -1), Vec3(0, 0, 1)), hit));
+    for (int past : {static_cast<int>(p.sculpt->GetMesh()->GetIndices().size() / 3), -1}) {
+        hit.triangleIndex = past;
+        p.sculpt->TriggerColorArea(hit);
+        EXPECT_EQ(glm::vec4(p.sculpt->m_inflateColorArea.r, p.sculpt->m_inflateColorArea.g,
+                            p.sculpt->m_inflateColorArea.b, p.sculpt->m_inflateColorArea.a),
+                  glm::vec4(0, 0, 0, 1))
+            << "triangle " << past;
     }
 }
