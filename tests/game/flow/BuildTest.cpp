@@ -444,3 +444,23 @@ TEST_F(BuildTest, ADevelopersStartLevelIsBuiltByNameAndAnUnknownOneFallsBackToTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildTest, EachBuildModeLandsInItsState) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    struct Case {
+        Mode mode;
+        State state;
+    };
+    for (const Case c : {Case{Mode::Shop, State::Shop}, Case{Mode::Menu, State::Menu},
+                         Case{Mode::Play, State::Playing}, Case{Mode::Shop, State::Shop}}) {
+        world().RunFor(0.5f);
+        gm->CreateLevel(c.mode);
+        ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+        EXPECT_EQ(gm->GetState(), c.state) << static_cast<int>(c.mode);
+    }
+}
+
+}  // namespace

@@ -297,10 +297,17 @@ TEST(SculptBrushTest, TheToolGlidesBackToRestWhenTheBrushIsSwitchedOffMidStroke)
     rig.Enter();
     Transform* blade = rig.brush->tools[0].moveToImpact->GetTransform();
     const Vec3 rest = blade->GetLocalPosition();
+    // The blade follows at once and keeps 5 cm back from the surface along the tool.
+    rig.brush->tools[0].moveToImpactMoveLerp = 1.f;
+    rig.brush->tools[0].moveToImpactOffset = Vec3(0, -0.05f, 0);
     auto& feed = world.GetInputFeed();
     ScrubOnTheCentre(world);
     ASSERT_GT(glm::length(blade->GetLocalPosition() - rest), 0.05f)
         << "the stroke pulls the tool to the face";
+    const Vec3 up = glm::normalize(rig.tip->GetTransform()->Up());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(rig.tip->GetTransform()->GetPosition() - up, up), hit));
+    EXPECT_NEAR(glm::dot(hit.point - blade->GetPosition(), up), 0.05f, 0.01f);
     // The step finishes under the finger: the brush goes off while the finger is still down.
     rig.brush->SetEnabled(false);
     world.Step(1.f / 60.f);
