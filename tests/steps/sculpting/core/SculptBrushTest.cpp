@@ -291,6 +291,24 @@ TEST(SculptBrushTest, DragStrokesTheMeshAndActivatesTheNearestZone) {
     EXPECT_GT(rig.brush->zones[0].progress, 0.f);
 }
 
+TEST(SculptBrushTest, ClearPutsThePieceBackFacingTheCameraWithItsOwnTurnSettings) {
+    World world;
+    Rig rig({{"A", {0.0f, 0.0f, 0}}}, {"A"});
+    rig.Enter();
+    RotateOnDrag* rod = rig.root->GetComponent<RotateOnDrag>();
+    ASSERT_EQ(rig.brush->rotateOnDrag.Get(), rod);
+    const Quat start = rod->GetStartLocalRotation();
+    rig.brush->ActivateZone(&rig.brush->zones[0]);
+    ASSERT_EQ(rod->GetSettingsRecord(), &rig.brush->zones[0].rotateSettings);
+    const Quat turned = Quaternion::Euler(10, 40, 0);
+    rod->GetTransform()->SetLocalRotation(turned);
+    rod->SetTargetRotation(turned);
+    rig.ui->ClearClicked();
+    EXPECT_EQ(rod->GetSettingsRecord(), &rod->settings);
+    EXPECT_LT(Quaternion::Angle(rod->GetTransform()->GetLocalRotation(), start), 0.01f) << "at once, no ease";
+    EXPECT_LT(Quaternion::Angle(rod->GetTargetRotation(), start), 0.01f);
+}
+
 TEST(SculptBrushTest, TheToolGlidesBackToRestWhenTheBrushIsSwitchedOffMidStroke) {
     World world;
     Rig rig({{"A", {0.0f, 0.0f, 0}}}, {"A"});
