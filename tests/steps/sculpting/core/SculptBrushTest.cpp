@@ -203,6 +203,19 @@ TEST(SculptMoldingTest, BrushFactorsApplyOnceEvenWhenEnteredTwice) {
     EXPECT_EQ(seen, 1);
 }
 
+TEST(SculptMoldingTest, ThePiecesDeformationScalesEachToolsStrengthOnceFromItsBase) {
+    World world;
+    Rig rig;
+    rig.brush->tools[0].brushMaxStrength = 0.3f;
+    // Every vertex of the fixture moves 0.1 to its finished place: the curve reads 4 there.
+    rig.step->deformationMetricMultiplier = AnimationCurve::Linear(0.f, 0.f, 0.1f, 4.f);
+    for (int entry = 0; entry < 2; ++entry) {
+        rig.Enter();
+        EXPECT_NEAR(rig.brush->tools[0].brushStrengthMultiplier, 4.f, 1e-3f) << "entry " << entry;
+        EXPECT_NEAR(rig.brush->tools[0].brushMaxStrength, 1.2f, 1e-3f) << "entry " << entry;
+    }
+}
+
 TEST(SculptMoldingTest, MissingMeshIsLoggedAndTheStepStaysIdle) {
     World world;
     Rig rig;
