@@ -508,6 +508,9 @@ def main():
     make_lipfiller.main()
     import make_ice  # noqa: E402 (it builds on this module)
     make_ice.main()
+    # The clay levels reuse the painting step; imported here, as both import this module.
+    import make_clay  # noqa: E402
+    make_clay.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

@@ -7,8 +7,8 @@
 
 GAME_REMOTE_TUNING(ClaySteps) {
     RemoteTuning::Int("deforml", CinematicStep::CanDeformMinLevel);
-    RemoteTuning::Int("deformendl", ShowStep::DeformMinLevel);
-    RemoteTuning::Bool("autonext", ShowStep::AutoNext);
+    RemoteTuning::Int("deformendl", Game::ShowStep::DeformMinLevel);
+    RemoteTuning::Bool("autonext", Game::ShowStep::AutoNext);
     RemoteTuning::Bool("tapmold", CinematicStep::TapMold);
     RemoteTuning::Int("selectdoughl", CinematicStep::SelectDoughMinLevel);
 }

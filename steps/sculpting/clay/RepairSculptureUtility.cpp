@@ -21,6 +21,11 @@ bool RepairSculptureUtility::RepeatCustomerReady() {
     return repeatCustomerReady;
 }
 
+void RepairSculptureUtility::FinishRepeatCustomer() {
+    repeatCustomerReady = false;
+    partsToPutBack.clear();
+}
+
 void RepairSculptureUtility::ResetModelPosition(SnapReceiver* receiver) {
     if (!receiver || !ABTest2_8_0::IsRepairSculpture() || !Game::GameManager::isRepairSculptures) return;
     engine::GameObject* go = receiver->GetGameObject();

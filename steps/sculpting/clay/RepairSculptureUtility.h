@@ -27,6 +27,8 @@ public:
     static inline std::vector<StoredPart> partsToPutBack;
 
     static bool RepeatCustomerReady();
+    // The returning customer's visit is over: the stored piece is dropped.
+    static void FinishRepeatCustomer();
     // On a repair visit, a part snapped to its receiver lands exactly where it was on the finished piece.
     static void ResetModelPosition(SnapReceiver* receiver);
 };

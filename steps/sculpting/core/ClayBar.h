@@ -12,6 +12,7 @@ struct ClayBarHooks {
     static inline std::function<void(int)> checkClayBarFull;  // with the pieces shown so far
     static inline std::function<void()> hideClayBar;
     static inline int& flyMud = UIManager::flyMud;  // pieces shown so far; reset by the bar's set-up
+    static inline bool& sendClayBarFull = UIManager::isSendClayBarFull;  // the full bar was reported
 
     static void ShowWud(int piece) {
         if (showWud) showWud(piece);

@@ -1,0 +1,128 @@
+#pragma once
+// A clay level played headless on the real content pack: presses, drags and taps fed to the input like a
+// player's finger, and screenshots taken on a headless GL device.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/io/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "tests/e2e/ContentScenario.h"
+#include "ui/UIManager.h"
+
+class ClayScenario : public ContentScenario {
+protected:
+    explicit ClayScenario(const std::string& level) : ContentScenario("clay_" + level) {
+        Game::GameManager::StartLevelOverride = level;
+    }
+    ~ClayScenario() override { Game::GameManager::StartLevelOverride.clear(); }
+
+    Game::Steps* StartLevel() {
+        if (!engine::SceneManager::LoadScene("start")) return nullptr;
+        // A player past the first level lands on the menu: the tap-to-play button starts the level.
+        RunUntil(
+            [] {
+                auto* gm = Game::GameManager::inst;
+                return gm && !gm->IsBuilding() && gm->GetState() != Game::GameManager::State::Playing &&
+                       UIManager::inst && UIManager::inst->tapToPlay.Get() &&
+                       UIManager::inst->tapToPlay->GetGameObject()->IsActiveInHierarchy();
+            },
+            60 * 10);
+        if (UIManager::inst && UIManager::inst->tapToPlay.Get() &&
+            UIManager::inst->tapToPlay->GetGameObject()->IsActiveInHierarchy()) {
+            Frames(30);
+            Tap(CentreOf(UIManager::inst->tapToPlay->GetGameObject()));
+        }
+        const bool playing = RunUntil(
+            [] {
+                auto* gm = Game::GameManager::inst;
+                return gm && gm->GetState() == Game::GameManager::State::Playing && gm->GetSteps() &&
+                       gm->GetSteps()->IsStarted();
+            },
+            60 * 20);
+        return playing ? Game::GameManager::inst->GetSteps() : nullptr;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    engine::InputFeed& Feed() { return world_->GetInputFeed(); }
+    engine::Vec2 Screen() const {
+        return engine::Vec2(static_cast<float>(engine::Screen::Width()),
+                            static_cast<float>(engine::Screen::Height()));
+    }
+    void Drag(const std::vector<engine::Vec2>& path) {
+        Feed().PointerDown(path.front());
+        Frame();
+        for (const engine::Vec2& p : path) {
+            Feed().PointerMove(p);
+            Frame();
+        }
+        Feed().PointerUp(path.back());
+        Frame();
+    }
+    // A straight drag in this many frames.
+    void DragLine(engine::Vec2 from, engine::Vec2 to, int frames) {
+        std::vector<engine::Vec2> path;
+        for (int k = 0; k <= frames; ++k)
+            path.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
+        Drag(path);
+    }
+    void Tap(engine::Vec2 p) {
+        Feed().PointerDown(p);
+        Frame();
+        Feed().PointerUp(p);
+        Frames(2);
+    }
+    static engine::Vec2 CentreOf(engine::GameObject* go) {
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        const auto c = rt->GetWorldCorners();
+        return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    }
+    template <class S>
+    S* WaitForStep(Game::Steps* steps, int frames = 60 * 8) {
+        S* found = nullptr;
+        RunUntil([&] { return (found = dynamic_cast<S*>(steps->GetCurrentStep())) != nullptr; }, frames);
+        return found;
+    }
+    void PressNext(Game::Step* step) {
+        auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->next.Get() && ui->next->IsActiveInHierarchy()) << "Next is on screen";
+        Tap(CentreOf(ui->next.Get()));
+    }
+    // Renders one frame on a real device and returns its picture; none without GL.
+    std::optional<engine::Image> Shot(const std::string& name) {
+        display_ = engine::Display::CreateHeadless(540, 960);
+        Frames(2);
+        if (display_->IsNull()) {
+            ADD_FAILURE() << "no headless GL device for the screenshot";
+            return std::nullopt;
+        }
+        const std::string path = (dataDir_ / (name + ".png")).string();
+        const bool saved = display_->SaveScreenshot(path);
+        // Back to the null display: drawing every later frame for real would only slow the run.
+        display_ = engine::Display::CreateNull(540, 960);
+        if (!saved) return std::nullopt;
+        if (const char* keep = std::getenv("CLAY_E2E_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return engine::Image::Load(path);
+    }
+    static engine::Vec3 Pixel(const engine::Image& img, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * img.width + static_cast<size_t>(x)) * 4;
+        return engine::Vec3(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
+    }
+};

@@ -1,0 +1,175 @@
+// The clay levels played headless on the real content pack, by scripted taps and drags. The pumpkin: a dough
+// is picked and kneaded by swipes, thrown on the wheel and carved with the knife until the wheel stops and
+// the pumpkin comes in, and shown until the level ends rated.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/items/ImageItem.h"
+#include "game/items/ItemWidget.h"
+#include "game/items/ItemsFiller.h"
+#include "game/stage/RatingEvaluator.h"
+#include "services/unlocks/UnlockManager.h"
+#include "steps/sculpting/clay/CinematicStep.h"
+#include "steps/sculpting/clay/ClayStep.h"
+#include "steps/sculpting/clay/DoughsUI.h"
+#include "steps/sculpting/clay/ShowStep.h"
+#include "steps/sculpting/clay/Test_Kinfe.h"
+#include "steps/sculpting/core/DeformableMesh.h"
+#include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/clay/ClayFixture.h"
+
+using engine::Vec2;
+using Game::GameManager;
+
+namespace {
+
+class PumpkinScenario : public ClayScenario {
+protected:
+    PumpkinScenario() : ClayScenario("pumpkin") {
+        // The third level: doughs not yet bought may be offered, no mini-game, no squish.
+        engine::PlayerPrefs::SetInt("lev", 2);
+    }
+    ~PumpkinScenario() override { CinematicStep::CanDeformMinLevel = 8; }
+
+    // Swipes across the screen until the step stops taking them.
+    void Knead(CinematicStep* dough, Game::Steps* steps, int maxSwipes) {
+        const Vec2 s = Screen();
+        for (int i = 0; i < maxSwipes && steps->GetCurrentStep() == dough && !dough->IsDeforming(); ++i) {
+            const float dir = i % 2 == 0 ? 1.f : -1.f;
+            DragLine(Vec2(s.x * (0.5f - 0.35f * dir), s.y * 0.5f),
+                     Vec2(s.x * (0.5f + 0.35f * dir), s.y * 0.55f), 12);
+        }
+    }
+    // Pushes the knife into the lump and sweeps it up and down its whole height.
+    void Carve(ClayStep* wheel, int maxSweeps) {
+        const Vec2 c = Screen() * 0.5f;
+        std::vector<Vec2> in;
+        for (int k = 0; k <= 40; ++k)
+            in.push_back(c + Vec2(-200.f * static_cast<float>(k) / 40.f, 0.f));
+        for (int k = 1; k <= 30; ++k)
+            in.push_back(in.back() + Vec2(0.f, 4.f));
+        Feed().PointerDown(in.front());
+        Frame();
+        for (const Vec2& p : in) {
+            Feed().PointerMove(p);
+            Frame();
+        }
+        Vec2 at = in.back();
+        for (int sweep = 0; sweep < maxSweeps && !wheel->IsEnding(); ++sweep) {
+            const float dy = sweep % 2 == 0 ? -2.f : 2.f;
+            for (int k = 0; k < 220 && !wheel->IsEnding(); ++k) {
+                at += Vec2(0.f, dy);
+                Feed().PointerMove(at);
+                Frame();
+            }
+        }
+        Feed().PointerUp(at);
+        Frame();
+    }
+};
+
+TEST_F(PumpkinScenario, PickKneadCarveAndShowThePumpkin) {
+    Game::Steps* steps = StartLevel();
+    ASSERT_NE(steps, nullptr);
+    GameManager* gm = GameManager::inst;
+    ASSERT_EQ(gm->GetLevelData()->GetName(), "pumpkin");
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_clay_paint");
+
+    // The dough step opens with the picker: the pumpkin's own dough first.
+    auto* dough = dynamic_cast<CinematicStep*>(steps->GetCurrentStep());
+    ASSERT_NE(dough, nullptr);
+    ASSERT_TRUE(dough->IsPickingDough());
+    Game::DoughsUI* picker = dough->doughsUI.Get();
+    ItemsFiller* strip = picker->filler.Get();
+    Frames(3);
+    ASSERT_GE(strip->GetWidgets().size(), 3u);
+    EXPECT_EQ(strip->GetWidgets().front()->GetItem()->GetShortName(), "dough_orange");
+    for (auto* d : picker->GetOffer())
+        EXPECT_EQ(d->materialName.find("glow"), std::string::npos) << "never a glowing dough";
+    UnlockManager* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    EXPECT_TRUE(unlocks->isPurchased("dough_orange")) << "the level's own dough is there to take";
+
+    // Tap the second dough: the piece takes its material, and the strip goes for the kneading.
+    ItemWidget* second = strip->GetWidgets()[1].Get();
+    auto* item = dynamic_cast<ImageItem*>(second->GetItem());
+    ASSERT_NE(item, nullptr);
+    const std::string chosen = item->id;
+    Tap(CentreOf(second->GetGameObject()));
+    Frames(30);
+    EXPECT_FALSE(dough->IsPickingDough());
+    EXPECT_FALSE(picker->GetGameObject()->IsActiveSelf());
+    auto* pieceRenderer = dough->GetPiece()->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(pieceRenderer, nullptr);
+    EXPECT_EQ(pieceRenderer->GetSharedMaterial()->GetName(), chosen + ".mat");
+    EXPECT_EQ(pieceRenderer->GetSharedMaterial()->GetColor("_Color"), item->color);
+    EXPECT_TRUE(unlocks->isPurchased(chosen)) << "a free dough is never taken away by choosing it";
+
+    // Swipes knead the dough; without the mini-game the step goes on by itself.
+    EXPECT_FLOAT_EQ(dough->GetScore(), -1);
+    const float before = dough->GetProgression();
+    Knead(dough, steps, 12);
+    EXPECT_GT(dough->GetProgression(), before);
+    auto* wheel = WaitForStep<ClayStep>(steps);
+    ASSERT_NE(wheel, nullptr) << "the kneaded dough goes on the wheel";
+
+    // The knife: in, then up and down the lump until almost every vertex reached the pumpkin.
+    Test_Kinfe* knife = wheel->kinfe.Get();
+    ASSERT_NE(knife, nullptr);
+    EXPECT_NEAR(wheel->GetProgression(), 0.01f, 1e-4f) << "a little progress from the start";
+    Carve(wheel, 1);
+    const float part = knife->GetEndPointValue();
+    EXPECT_GT(part, 0.2f);
+    EXPECT_GE(knife->KnifeRoot->GetLocalPosition().x, -2.5f);
+    EXPECT_LE(knife->KnifeRoot->GetLocalPosition().x, -0.4f);
+    if (auto img = Shot("wheel")) {
+        // The lump fills the middle of the screen in its clay brown.
+        const engine::Vec3 p = Pixel(*img, img->width / 2, img->height / 2);
+        printf("wheel pixel %.0f %.0f %.0f\n", p.x, p.y, p.z);
+        EXPECT_GT(p.x, p.z + 40.f);
+    }
+    Carve(wheel, 8);
+    printf("carved %.3f\n", knife->GetEndPointValue());
+    ASSERT_GE(knife->GetEndPointValue(), ClayStep::kEndRatio);
+    ASSERT_TRUE(wheel->IsEnding());
+    EXPECT_FALSE(wheel->CanGoToNextStepNow());
+    world_->RunFor(2.8f);
+    ASSERT_TRUE(wheel->CanGoToNextStepNow());
+    EXPECT_FLOAT_EQ(wheel->GetProgression(), 1.f);
+    ASSERT_NE(wheel->GetPiece(), nullptr) << "the pumpkin replaces the lump";
+    auto* pumpkinRenderer = wheel->GetPiece()->GetComponentInChildren<engine::MeshRenderer>();
+    EXPECT_EQ(pumpkinRenderer->GetSharedMaterial()->GetColor("_Color"), item->color)
+        << "the carved pumpkin keeps the chosen dough";
+    EXPECT_EQ(dough->GetPiece(), nullptr) << "the kneaded dough made way for it";
+    PressNext(wheel);
+
+    // The show: effects, then the level ends on its own.
+    auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(wheel->isComplete());
+    EXPECT_FALSE(show->isDeformEnabled()) << "no squish on the third level";
+    // An interstitial may come first (the scripted one runs 3 s).
+    ASSERT_TRUE(RunUntil([&] { return show->completionEffects.back().effect->IsActiveSelf(); }, 60 * 6));
+    for (const auto& e : show->completionEffects)
+        EXPECT_TRUE(e.effect->IsActiveSelf()) << "the effects are on: " << e.effect->GetName();
+    if (auto img = Shot("show")) {
+        const engine::Vec3 mid = Pixel(*img, img->width / 2, img->height / 2);
+        printf("show pixel %.0f %.0f %.0f\n", mid.x, mid.y, mid.z);
+        EXPECT_GT(std::fabs(mid.x - 237.f) + std::fabs(mid.z - 209.f), 40.f)
+            << "the pumpkin, not the backdrop";
+    }
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
+    float resemblance = 0, art = 0, colour = 0;
+    const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
+    printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
+    EXPECT_GE(stars, 1);
+}
+
+}  // namespace
