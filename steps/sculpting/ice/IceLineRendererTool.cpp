@@ -208,7 +208,8 @@ engine::LineRenderer* IceLineRendererTool::GetLineRenderer() const {
 
 void IceLineRendererTool::Show(float left, float right) {
     GetGameObject()->SetActive(true);
-    m_spline = GetGameObject()->GetComponentInChildren<engine::SplineContainer>();
+    // The spline is switched off once sampled; a second showing still finds it.
+    m_spline = GetGameObject()->GetComponentInChildren<engine::SplineContainer>(true);
     AddLine();
     m_keyFrames = m_animCurve.Keys();
     FreshAnimCurve(left, right);
