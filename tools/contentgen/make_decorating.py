@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the decorating content: accessories and body parts (one bundle per model, with its
-thumbnail and catalogue entry), the dressable head, the item strip widget, the placing step, the levels
+catalogue entry; the strip pictures are drawn from the models by tools/thumbnails, run after this), the dressable head, the item strip widget, the placing step, the levels
 that dress a piece (robot, cat, pirate) with their customers, and the step scene that paints and places.
 Called from make_content.py; everything it writes is deterministic."""
 
@@ -53,7 +53,7 @@ def eye(iris, pupil_shape="Sphere"):
                  pos=(0, 0, -0.045))]
 
 
-# (asset name, tag, level, parts, thumbnail shapes [(kind, x, y, r or (w, h), colour)])
+# (asset name, tag, level, parts, flat picture shapes [(kind, x, y, r or (w, h), colour)], no longer drawn)
 ITEMS = [
     ("robot_eye_round", "Eye", "robot", eye("acc_cyan"),
      [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.2, "acc_cyan"),
@@ -133,36 +133,12 @@ SOCKETS = [
 ]
 
 
-def thumbnail(rel, shapes):
-    S = 128
-
-    def pixel(x, y):
-        u, v = (x + 0.5) / S, 1.0 - (y + 0.5) / S
-        col = (0, 0, 0, 0)
-        for kind, cx, cy, size, colour in shapes:
-            inside = False
-            if kind == "circle":
-                inside = (u - cx) ** 2 + (v - cy) ** 2 <= size * size
-            elif kind == "rect":
-                inside = abs(u - cx) <= size[0] / 2 and abs(v - cy) <= size[1] / 2
-            elif kind == "tri":
-                h = (v - (cy - size)) / (2 * size)
-                inside = 0 <= h <= 1 and abs(u - cx) <= size * (1 - h)
-            if inside:
-                c = COLOURS[colour]
-                col = (int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255)
-        return col
-
-    mp.write_png(rel, S, S, pixel)
-
-
 def write_items():
-    for name, tag, _, parts, shapes in ITEMS:
+    for name, tag, _, parts, _shapes in ITEMS:
         save("%s/%s/%s.json" % (BUNDLES, name, name), {"format": "template", "root": {
             "name": name, "tag": tag, "children": parts}})
         save("%s/%s/manifest.json" % (BUNDLES, name), {"format": "bundle", "name": name,
                                                         "assets": [{"name": name, "file": name + ".json"}]})
-        thumbnail("%s/%s_thumb.png" % (BUNDLES, name), shapes)
         save("resources/items/models/%s_Model.json" % name, {
             "format": "asset", "type": "ModelItem", "name": name + "_Model",
             "fields": {"tag": tag, "generic": True, "useRotateOnDrag": False}})
