@@ -375,7 +375,8 @@ def write_documents():
              mesh_obj("Stand", "Cylinder", {"radius": 0.12, "height": 0.3, "segments": 24}, "materials/stand",
                       pos=(0, -0.45, 0)),
              {"name": "DeskStand"}, {"name": "Cube"}, {"name": "DynamicCube"}]},
-    ] + make_customers.board_objects() + make_economy.studio_shop(mesh_obj, mat)})
+    ] + make_customers.board_objects() + make_economy.studio_shop(mesh_obj, mat) +
+        make_meta.studio_objects(mesh_obj, mat)})
 
     # The molding step scene: the piece on its turntable, the sequencer and the molding step.
     save("scenes/steps_molding.json", {"format": "scene", "objects": [
@@ -500,7 +501,7 @@ def main():
     make_loop.write_sprites(CONTENT)
     make_popups.write_sprites(CONTENT)
     make_popups.write_templates(save)
-    make_meta.write_resources(CONTENT, save)
+    make_meta.write_resources(CONTENT, save, mesh_obj, make_customers.IDLES)
     make_customers.main()
     import make_decorating  # noqa: E402
     make_decorating.main()

@@ -142,12 +142,14 @@ def image(name, texture, r, colour=(1, 1, 1, 1), active=True):
     return {"name": name, "layer": UI, "active": active, "components": [r, raw(texture, colour, False)]}
 
 
-def popup(name, panel_children, size=(1000, 1500), active=False, components=(), title=None, extra=()):
-    """A dimmed full-screen popup with a rounded panel in the middle (the panel tweens in when opened)."""
+def popup(name, panel_children, size=(1000, 1500), active=False, components=(), title=None, extra=(), order=None):
+    """A dimmed full-screen popup with a rounded panel in the middle (the panel tweens in when opened). It has
+    its own canvas, so it draws over the HUD in the scene and stands alone as a template."""
     kids = ([text("Title", title, 80, (0.55, 0.25, 0.65, 1), "MiddleCenter",
                   rect((0.5, 1), (0.5, 1), (0, -60), (900, 120), (0.5, 1)))] if title else []) + list(panel_children)
     return {"name": name, "layer": UI, "active": active, "components": [
-        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": POPUP_ORDER}},
+        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": order or POPUP_ORDER}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"},
         {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.6]}}] + list(components),
         "children": [{"name": "Panel", "layer": UI, "components": [
@@ -233,8 +235,28 @@ def menu_button(name, label, icon, y, colour):
 
 
 def menu_buttons():
-    return {"name": "Meta", "layer": UI, "components": [fill()], "children": [
-        menu_button("Daily", "DAILY", "ui/meta/calendar.png", -250, (0.95, 0.45, 0.45, 1))]}
+    m = S + "/Menu/Meta"
+    return {"name": "Meta", "layer": UI, "components": [
+        fill(), {"type": "DisplayShelfManager", "fields": {"displayShelfButton": {"ref": m + "/Shelf"},
+                                                            "uiRoot": {"ref": "UI"}}}], "children": [
+        menu_button("Daily", "DAILY", "ui/meta/calendar.png", -250, (0.95, 0.45, 0.45, 1)),
+        menu_button("Shelf", "SHELF", "ui/meta/shelf.png", -500, (0.35, 0.6, 0.95, 1))]}
+
+
+def flash():
+    return {"name": "Flash", "layer": UI, "components": [
+        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 40}},
+        {"type": "ScreenFlash", "fields": {"flash": {"ref": S + "/Flash/White"}, "duration": 0.6}}],
+        "children": [{"name": "White", "layer": UI, "active": False, "components": [
+            fill(), {"type": "UI.Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}}]}]}
+
+
+def end_shelf_buttons():
+    e = S + "/EndOfGame/Panel/ShelfButtons"
+    return {"name": "ShelfButtons", "layer": UI, "components": [
+        rect((0.5, 0), (0.5, 0), (0, 270), (560, 120), (0.5, 0)),
+        {"type": "DisplayShelfEndButtons", "fields": {"keepButton": {"ref": e + "/Keep"}, "uiRoot": {"ref": "UI"}}}],
+        "children": [button("Keep", "KEEP ON SHELF", fill(), (0.35, 0.6, 0.95, 1), size=50, active=False)]}
 
 
 def with_meta(root):
@@ -242,7 +264,9 @@ def with_meta(root):
     screens = next(c for c in root["children"] if c["name"] == "Screens")
     menu = next(c for c in screens["children"] if c["name"] == "Menu")
     menu["children"].append(menu_buttons())
-    screens["children"] += [daily_reward(), offline_earnings()]
+    end = next(c for c in screens["children"] if c["name"] == "EndOfGame")
+    end["children"][0]["children"].append(end_shelf_buttons())
+    screens["children"] += [daily_reward(), offline_earnings(), flash()]
     root["components"][0]["fields"]["dailyRewardUI"] = {"ref": S + "/DailyReward"}
     return root
 
@@ -268,8 +292,281 @@ def round_button(n):
     return px
 
 
-def write_resources(content, save):
+def write_resources(content, save, mesh_obj=None, idles=None):
     write_sprites(content)
+    write_meta_documents(content, save, idles or [])
+    if mesh_obj:
+        save("scenes/Auction.json", auction_scene(mesh_obj, idles or []))
     ui = os.path.join(content, "resources", "ui", "meta")
     eco.write_png(os.path.join(ui, "play.png"), 96, 96, play_icon(96))
     eco.write_png(os.path.join(ui, "round.png"), 230, 230, round_button(230))
+
+
+# ---------------------------------------------------------------- display shelf
+
+def shelf_slot(i):
+    base = "DisplayShelfPopup/Panel/Slot%d" % i
+    x = [-300, 0, 300, -150, 150][i]
+    y = -300 if i < 3 else -680
+    return {"name": "Slot%d" % i, "layer": UI, "components": [
+        rect((0.5, 1), (0.5, 1), (x, y), (270, 340), (0.5, 1)), raw("ui/meta/tile.png"), {"type": "UI.Button"},
+        {"type": "DisplayShelfSlot", "fields": {
+            "slotIndex": i, "slotBtn": {"ref": base}, "usedRoot": {"ref": base + "/Used"},
+            "lockedRoot": {"ref": base + "/Locked"}, "emptyRoot": {"ref": base + "/Empty"},
+            "iconImage": {"ref": base + "/Used/Icon"}, "tip": {"ref": base + "/Tip"},
+            "buttonText": {"ref": base + "/Used/Label/Text"}}}],
+        "children": [
+            {"name": "Empty", "layer": UI, "components": [fill()], "children": [
+                image("Plus", "ui/meta/plus.png", rect((0.5, 0.5), (0.5, 0.5), (0, 10), (120, 120)), (0.7, 0.6, 0.8, 1))]},
+            {"name": "Locked", "layer": UI, "active": False, "components": [fill()], "children": [
+                image("Video", "ui/meta/play.png", rect((0.5, 0.5), (0.5, 0.5), (0, 20), (110, 110)), (1, 0.6, 0.15, 1)),
+                text("Text", "UNLOCK", 40, (1, 0.6, 0.15, 1), "MiddleCenter", rect((0.5, 0), (0.5, 0), (0, 40), (260, 60)))]},
+            {"name": "Used", "layer": UI, "active": False, "components": [fill()], "children": [
+                {"name": "Icon", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -14), (240, 240), (0.5, 1)),
+                                                           {"type": "UI.RawImage", "fields": {"raycastTarget": False}}]},
+                {"name": "Label", "layer": UI, "components": [
+                    rect((0.5, 0), (0.5, 0), (0, 12), (230, 70), (0.5, 0)), raw("ui/button.png", (0.3, 0.75, 0.4, 1), False)],
+                 "children": [text("Text", "SELL", 50, r=fill())]}]},
+            {"name": "Tip", "layer": UI, "active": False, "components": [
+                rect((0.5, 0), (0.5, 0), (0, -70), (300, 70), (0.5, 1)), raw("ui/pill.png", raycast=False)],
+             "children": [text("Text", "PUT IT HERE!", 36, (1, 0.93, 0.6, 1), r=fill())]}]}
+
+
+def shelf_popup():
+    base = "DisplayShelfPopup"
+    panel = [image("Board%d" % r, "ui/button.png", rect((0.5, 1), (0.5, 1), (0, y), (960, 40), (0.5, 1)), (0.62, 0.42, 0.26, 1))
+             for r, y in ((0, -640), (1, -1020))]
+    panel += [shelf_slot(i) for i in range(5)] + [
+        button("Back", "CLOSE", rect((0.5, 0), (0.5, 0), (0, 70), (420, 130), (0.5, 0)), (0.55, 0.35, 0.75, 1)),
+        {"name": "Tip", "layer": UI, "active": False, "components": [
+            rect((0.5, 0), (0.5, 0), (0, 230), (900, 150), (0.5, 0)), raw("ui/pill.png"), {"type": "UI.Button"}],
+         "children": [text("Text", "THE SHELF IS FULL!\nSELL A PIECE TO MAKE ROOM", 40, (1, 0.93, 0.6, 1), r=fill())]}]
+    return popup(base, panel, size=(1040, 1400), active=True, title="MY SHELF", components=[
+        {"type": "DisplayShelfPopup", "fields": {
+            "backBtn": {"ref": base + "/Panel/Back"}, "tipBtn": {"ref": base + "/Panel/Tip"},
+            "tipGo": {"ref": base + "/Panel/Tip"},
+            "shelfButtons": [{"ref": base + "/Panel/Slot%d" % i} for i in range(5)]}}])
+
+
+def sell_popup():
+    base = "DisplayShelfSellPopup/Panel"
+    panel = [
+        {"name": "Icon", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -200), (520, 520), (0.5, 1)),
+                                                   {"type": "UI.RawImage", "fields": {"raycastTarget": False}}]},
+        {"name": "Price", "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -780), (420, 130), (0.5, 1)), raw("ui/pill.png", raycast=False)],
+         "children": [image("Coin", "ui/coin.png", rect((0, 0.5), (0, 0.5), (75, 0), (100, 100))),
+                      text("Text", "0", 72, (1, 0.93, 0.6, 1), "MiddleCenter", rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
+        button("Sell", "SELL", rect((0.5, 0), (0.5, 0), (-230, 90), (400, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1)),
+        button("SellX3", "SELL x3", rect((0.5, 0), (0.5, 0), (230, 90), (400, 150), (0.5, 0)), (1.0, 0.6, 0.15, 1),
+               children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (45, 0), (60, 60)))]),
+        button("Left", "<", rect((0, 0.5), (0, 0.5), (70, 150), (110, 150)), (0.55, 0.35, 0.75, 1), size=80),
+        button("Right", ">", rect((1, 0.5), (1, 0.5), (-70, 150), (110, 150)), (0.55, 0.35, 0.75, 1), size=80),
+        button("Back", "X", rect((1, 1), (1, 1), (-40, -40), (110, 110), (1, 1)), (0.9, 0.35, 0.35, 1), size=60)]
+    return popup("DisplayShelfSellPopup", panel, size=(1000, 1300), active=True, title="SELL THIS PIECE?", order=30,
+                 components=[{"type": "DisplayShelfSellPopup", "fields": {
+                     "BackBtn": {"ref": base + "/Back"}, "SellBtn": {"ref": base + "/Sell"},
+                     "SellX3Btn": {"ref": base + "/SellX3"}, "itemIcon": {"ref": base + "/Icon"},
+                     "leftBtn": {"ref": base + "/Left"}, "rightBtn": {"ref": base + "/Right"},
+                     "priceText": {"ref": base + "/Price/Text"}}}])
+
+
+def shoot_rig():
+    return {"name": "DisplayShelfShoot", "components": [{"type": "DisplayShelfShoot", "fields": {
+        "modelsRoot": {"ref": "DisplayShelfShoot/Models"}, "mainCamera": {"ref": "DisplayShelfShoot/Camera"}}}],
+        "children": [{"name": "Models"},
+                     {"name": "Camera", "transform": {"position": [0, 0, -3]}, "components": [
+                         {"type": "Camera", "enabled": False, "fields": {"fieldOfView": 30, "nearClipPlane": 0.05,
+                                                                          "farClipPlane": 50}}]},
+                     {"name": "Key", "transform": {"rotation": [30, 20, 0]}, "components": [
+                         {"type": "Light", "fields": {"type": "Directional", "intensity": 0.5}}]}]}
+
+
+def shelf_3d(mesh_obj):
+    """The studio's wall shelf: a board with five frames that show the kept pieces."""
+    slots = []
+    for i in range(5):
+        slots.append({"name": "Slot%d" % i, "transform": {"position": [-1.0 + i * 0.5, 0.22, 0]},
+                      "components": [{"type": "DisplayShelfSceneSlot", "fields": {
+                          "SlotIndex": i, "BoundsRenderer": {"ref": "DisplayShelf/Slot%d/Picture" % i}}}],
+                      "children": [mesh_obj("Picture", "Quad", {"size": 0.4}, "materials/meta/shelf_picture",
+                                            rot=(0, 180, 0))]})
+    return {"name": "DisplayShelf", "transform": {"position": [0.2, 1.55, 2.9]},
+            "components": [{"type": "DisplayShelf3DController"}],
+            "children": [mesh_obj("Board", "Cube", {"x": 2.7, "y": 0.05, "z": 0.3}, "materials/desk")] + slots}
+
+
+def studio_objects(mesh_obj, mat):
+    mat_path = "resources/materials/meta/shelf_picture.mat"
+    return [shelf_3d(mesh_obj)]
+
+
+# ---------------------------------------------------------------- auction
+
+AUCTION_BIDDERS = ["customer_bride", "customer_chef", "customer_punk", "customer_alien", "customer_hulk"]
+AUCTION_IN = [(-1.6, 1.3), (-0.55, 1.7), (0.55, 1.7), (1.6, 1.3)]
+
+
+def enter_auction():
+    base = "GameEnterAuctionScreen/Panel"
+    panel = [
+        image("Gavel", "ui/meta/gavel.png", rect((0.5, 1), (0.5, 1), (0, -200), (300, 300), (0.5, 1))),
+        text("Text", "Bidders are waiting at the auction!\\nMake one more piece and sell it\\nto the best offer.",
+             48, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -560), (900, 220), (0.5, 1))),
+        button("Bid", "BID!", rect((0.5, 0), (0.5, 0), (0, 220), (520, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1), size=70),
+        button("Skip", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 70), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1),
+               size=44, active=False),
+        button("Close", "X", rect((1, 1), (1, 1), (-40, -40), (110, 110), (1, 1)), (0.9, 0.35, 0.35, 1), size=60)]
+    return popup("GameEnterAuctionScreen", panel, size=(1000, 1200), active=True, title="AUCTION DAY!", components=[
+        {"type": "GameEnterAuctionScreen", "fields": {
+            "m_SkipBtn": {"ref": base + "/Skip"}, "bidButton": {"ref": base + "/Bid"},
+            "closeButton": {"ref": base + "/Close"}}}])
+
+
+def offer_screen():
+    base = "GameStartAuctionScreen/Panel"
+    at = lambda x: rect((0.5, 0), (0.5, 0), (x, 60), (440, 150), (0.5, 0))
+    panel = [
+        text("OfferIndex", "1/4", 54, (0.55, 0.25, 0.65, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -40), (400, 70), (0.5, 1))),
+        text("Caption", "OFFER", 44, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -110), (400, 60), (0.5, 1))),
+        {"name": "Price", "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -180), (420, 130), (0.5, 1)), raw("ui/pill.png", raycast=False)],
+         "children": [image("Coin", "ui/coin.png", rect((0, 0.5), (0, 0.5), (75, 0), (100, 100))),
+                      text("Text", "0", 72, (1, 0.93, 0.6, 1), "MiddleCenter", rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
+        {"name": "SaleTip", "layer": UI, "active": False, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -330), (900, 70), (0.5, 1))],
+         "children": [text("Text", "SOLD! WATCH A VIDEO TO DOUBLE IT:", 40, (0.3, 0.6, 0.3, 1), r=fill())]},
+        button("NextOffer", "NEXT OFFER", at(-230), (0.35, 0.6, 0.95, 1), size=54),
+        button("SmallAccept", "TAKE IT", at(230), (0.3, 0.75, 0.4, 1), size=54),
+        button("BigAccept", "TAKE TOP OFFER!", rect((0.5, 0), (0.5, 0), (0, 60), (640, 150), (0.5, 0)),
+               (0.3, 0.75, 0.4, 1), size=54, active=False),
+        button("BestAccept", "BEST OFFER", at(-230), (1.0, 0.6, 0.15, 1), size=50, active=False,
+               children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)))]),
+        button("DoubleAccept", "", rect((0.5, 0), (0.5, 0), (0, 110), (560, 160), (0.5, 0)), (1.0, 0.6, 0.15, 1),
+               active=False, children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (50, 0), (64, 64))),
+                                       text("Price", "0", 70, (1, 1, 1, 1), "MiddleCenter", rect((0, 0), (1, 1), (30, 0), (-80, 0)))]),
+        button("NoThanks", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 10), (360, 90), (0.5, 0)), (0.6, 0.55, 0.65, 1),
+               size=40, active=False)]
+    return {"name": "GameStartAuctionScreen", "layer": UI, "components": [
+        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": POPUP_ORDER}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1125, 2436]}},
+        {"type": "UI.GraphicRaycaster"},
+        {"type": "GameStartAuctionScreen", "fields": {
+            "m_OfferCount": 4, "m_MinPrice": 20, "m_MaxPrice": 55,
+            "m_NextOffer": {"ref": base + "/NextOffer"}, "m_SmallAccept": {"ref": base + "/SmallAccept"},
+            "m_BigAccept": {"ref": base + "/BigAccept"}, "m_BestAccept": {"ref": base + "/BestAccept"},
+            "m_DoubleAccept": {"ref": base + "/DoubleAccept"}, "m_NoThanks": {"ref": base + "/NoThanks"},
+            "m_OfferIndex": {"ref": base + "/OfferIndex"}, "m_Price": {"ref": base + "/Price/Text"},
+            "m_Pricex2": {"ref": base + "/DoubleAccept/Price"}, "m_SaleTip": {"ref": base + "/SaleTip"}}}],
+        "children": [{"name": "Panel", "layer": UI, "components": [
+            rect((0.5, 0), (0.5, 0), (0, 60), (1040, 620), (0.5, 0)), raw("ui/panel.png", raycast=True)],
+            "children": panel}]}
+
+
+def auction_scene(mesh_obj, idles):
+    r = "AuctionRoot"
+    places_in = [{"name": "In%d" % i, "transform": {"position": [x, -0.9, z], "rotation": [0, 180, 0]}}
+                 for i, (x, z) in enumerate(AUCTION_IN)]
+    places_out = [{"name": "Out%d" % i, "transform": {"position": [(-4.5 if x < 0 else 4.5), -0.9, z + 1.0]}}
+                  for i, (x, z) in enumerate(AUCTION_IN)]
+    return {"format": "scene", "objects": [{"name": r, "transform": {"position": [0, 0, 200]}, "components": [
+        {"type": "GameAuctionSceneManager", "fields": {
+            "m_LookAtTrans": {"ref": r + "/LookAt"}, "uiRoot": {"ref": r + "/AuctionUI"},
+            "m_Camera": {"ref": r + "/Camera"}, "m_BidRoot": {"ref": r + "/Bidders"},
+            "m_PieceRoot": {"ref": r + "/Podium/Piece"},
+            "m_BidInTrans": [{"ref": r + "/Places/In%d" % i} for i in range(len(AUCTION_IN))],
+            "m_BidOutTrans": [{"ref": r + "/Places/Out%d" % i} for i in range(len(AUCTION_IN))],
+            "customerIdles": idles, "bubbleTemplate": {"asset": "stage/EmotionBubble"},
+            "bubbleOffset": [-0.3, 0.34, -0.02], "bubbleScale": [0.0016, 0.0016, 0.0016],
+            "displayShelf": {"ref": r + "/Podium/Picture"}, "m_Bidder": AUCTION_BIDDERS,
+            "lookAtResultTransform": ["TP Neck", "TK Neck"], "talkState": "IdleWave", "clapState": "Happy",
+            "pieceScale": 0.5}}],
+        "children": [
+            {"name": "Camera", "transform": {"position": [0, 0.75, -4.6], "rotation": [6, 0, 0]}, "components": [
+                {"type": "Camera", "fields": {"fieldOfView": 50, "depth": 5,
+                                              "backgroundColor": [0.36, 0.2, 0.42, 1]}}]},
+            {"name": "Sun", "transform": {"rotation": [40, -30, 0]},
+             "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.75}}]},
+            {"name": "Spot", "transform": {"position": [0, 2.5, -2.0]},
+             "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.5, "range": 6}}]},
+            mesh_obj("Floor", "Plane", {"size": 14}, "materials/meta/stage_floor", pos=(0, -0.9, 0)),
+            mesh_obj("Curtain", "Quad", {"size": 14}, "materials/meta/curtain", pos=(0, 3, 3.5)),
+            {"name": "Podium", "transform": {"position": [0, 0, -1.3]}, "children": [
+                mesh_obj("Stand", "Cylinder", {"radius": 0.4, "height": 0.6, "segments": 32}, "materials/meta/podium",
+                         pos=(0, -0.6, 0)),
+                {"name": "Piece", "transform": {"position": [0, -0.05, 0], "rotation": [0, 0, 0]}},
+                mesh_obj("Picture", "Quad", {"size": 0.9}, "materials/meta/shelf_picture", pos=(0, 0.35, 0),
+                         rot=(0, 180, 0), active=False)]},
+            {"name": "LookAt", "transform": {"position": [0, 0, -1.3]}},
+            {"name": "Places", "children": places_in + places_out},
+            {"name": "Bidders"},
+            {"name": "AuctionUI", "layer": UI, "components": [
+                {"type": "UI.RectTransform"}, {"type": "UI.Canvas", "fields": {"sortingOrder": 22}},
+                {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                       "referenceResolution": [1125, 2436]}},
+                {"type": "UI.GraphicRaycaster"}]}]}]}
+
+
+def gavel(n):
+    """A wooden gavel over its block."""
+    def px(x, y):
+        u, v = x / n, y / n
+        # head: a rotated rounded bar; handle: a thin bar down to the right
+        cu, cv = u - 0.42, v - 0.36
+        ru = cu * 0.8 + cv * 0.6
+        rv = -cu * 0.6 + cv * 0.8
+        head = abs(ru) < 0.2 and abs(rv) < 0.09
+        hu = u - 0.6
+        hv = v - 0.55
+        handle = abs(hu * 0.6 - hv * 0.8) < 0.035 and -0.02 < hu * 0.8 + hv * 0.6 < 0.38
+        block = 0.78 < v < 0.9 and 0.15 < u < 0.85
+        if head:
+            return bytes((176, 104, 52, 255))
+        if handle:
+            return bytes((140, 82, 40, 255))
+        if block:
+            return bytes((120, 70, 36, 255))
+        return bytes((0, 0, 0, 0))
+    return px
+
+
+def plus(n):
+    def px(x, y):
+        u, v = abs(x / n - 0.5), abs(y / n - 0.5)
+        on = (u < 0.1 and v < 0.4) or (v < 0.1 and u < 0.4)
+        return bytes((255, 255, 255, 255 if on else 0))
+    return px
+
+
+def shelf_icon(n):
+    def px(x, y):
+        u, v = x / n, y / n
+        board = any(abs(v - b) < 0.04 for b in (0.45, 0.85)) and 0.08 < u < 0.92
+        pot = (0.2 < u < 0.4 and 0.22 < v < 0.41) or (0.55 < u < 0.8 and 0.58 < v < 0.81)
+        return bytes((255, 255, 255, 255)) if board or pot else bytes((0, 0, 0, 0))
+    return px
+
+
+def write_meta_documents(content, save, idles):
+    ui = os.path.join(content, "resources", "ui", "meta")
+    eco.write_png(os.path.join(ui, "gavel.png"), 160, 160, gavel(160))
+    eco.write_png(os.path.join(ui, "plus.png"), 96, 96, plus(96))
+    eco.write_png(os.path.join(ui, "shelf.png"), 128, 128, shelf_icon(128))
+    save("resources/materials/meta/shelf_picture.mat", {"shader": "Unlit/Texture", "colors": {"_Color": [1, 1, 1, 1]}})
+    save("resources/materials/meta/stage_floor.mat", {"shader": "Sculpt/Lit", "colors": {"_Color": [0.55, 0.32, 0.2, 1]},
+                                                        "floats": {"_Glossiness": 0.3}})
+    save("resources/materials/meta/curtain.mat", {"shader": "Sculpt/Lit", "colors": {"_Color": [0.7, 0.12, 0.2, 1]},
+                                                    "floats": {"_Glossiness": 0.1}})
+    save("resources/materials/meta/podium.mat", {"shader": "Sculpt/Lit", "colors": {"_Color": [0.95, 0.8, 0.35, 1]},
+                                                   "floats": {"_Glossiness": 0.6}})
+    save("resources/DisplayShelf/DisplayShelfPopup.json", {"format": "template", "root": shelf_popup()})
+    save("resources/DisplayShelf/DisplayShelfSellPopup.json", {"format": "template", "root": sell_popup()})
+    save("resources/DisplayShelf/DisplayShelfShoot.json", {"format": "template", "root": shoot_rig()})
+    save("resources/GameEnterAuctionScreen.json", {"format": "template", "root": enter_auction()})
+    save("resources/GameStartAuctionScreen.json", {"format": "template", "root": offer_screen()})
+    # The auction replays the studio's own levels, one after the other.
+    save("resources/levels/Auction.json", {"format": "asset", "type": "LevelListDataSO", "name": "Auction", "fields": {
+        "name": "Auction", "levels": [
+            {"name": "auction_hulk", "levelResource": "level_hulk", "scene": "steps_molding", "ignoreLipFiller": True},
+            {"name": "auction_alien", "levelResource": "level_alien", "scene": "steps_molding_paint",
+             "ignoreLipFiller": True}]}})

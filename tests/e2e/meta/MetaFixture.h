@@ -64,9 +64,12 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
         Frame();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
+    // The calendar that greets a returning player, closed.
+    void CloseCalendar() {
+        if (RunUntil([] { return Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3))
+            Tap(Shown("UI/Screens/DailyReward/Calendar/Panel/ClaimButton")
+                    ? "UI/Screens/DailyReward/Calendar/Panel/ClaimButton/NoNeedButton"
+                    : "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f)); }
     void PassHours(double h) { utcNow_ += h * 3600.0; }
@@ -76,6 +79,7 @@ protected:
         engine::GameObject* go = Find(path);
         return go && go->IsActiveInHierarchy();
     }
+    using ContentScenario::Tap;
     // A press and release in the middle of a UI object, as a finger would.
     void Tap(const std::string& path) {
         engine::GameObject* go = Find(path);

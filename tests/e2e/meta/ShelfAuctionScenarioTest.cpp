@@ -1,0 +1,207 @@
+// The display shelf and the auction, played headless on the shipped content through taps: a finished
+// piece kept on the shelf and sold three times over after a video, and an auction level whose piece is
+// sold to a bidder.
+
+#include <filesystem>
+
+#include "engine/content/SceneManager.h"
+#include "engine/io/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "meta/DisplayShelfUtility.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/GameAuctionSceneManager.h"
+#include "meta/GameStartAuctionScreen.h"
+#include "services/startup/switches/ABTest2_9_0.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
+#include "steps/sculpting/core/SculptableMesh.h"
+#include "tests/e2e/meta/MetaFixture.h"
+#include "ui/EndOfGameScreen.h"
+#include "ui/MenuPopupHooks.h"
+
+namespace {
+
+using Game::GameManager;
+using meta_test::MetaScenario;
+
+std::string TextOf(const std::string& path) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    auto* t = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+    return t ? t->GetText() : "<none>";
+}
+
+class ShelfScenario : public MetaScenario {
+protected:
+    ShelfScenario() { DisplayShelfUtility::Forget(); }
+    ~ShelfScenario() override {
+        ABTest2_9_0::display_shelf = 0;
+        DisplayShelfUtility::Forget();
+    }
+    // The level's steps end; the end screen rates it and offers its reward.
+    void EndTheLevel() {
+        GameManager* gm = GameManager::inst;
+        CloseCalendar();
+        Tap("UI/Screens/Menu/Play");
+        ASSERT_TRUE(RunUntil(
+            [&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
+        auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
+        ASSERT_NE(step, nullptr);
+        SculptUntilDone(step->sculptableBrush->sculptableMesh.Get(), step);
+        world_->RunFor(0.8f);
+        auto* clear = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+        ASSERT_NE(clear, nullptr);
+        Tap(clear->next->GetTransform());
+        ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/EndOfGame/Panel/ShelfButtons/Keep"); }, 60 * 15));
+        EndOfGameScreen* end = UIManager::inst->endOfGame.Get();
+        ASSERT_TRUE(RunUntil([&] { return end->GetRewardValue() > 0; }, 60 * 15));
+    }
+};
+
+TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAVideo) {
+    Boot(1, 2);
+    ABTest2_9_0::display_shelf = 1;
+    EndTheLevel();
+    const int price = UIManager::inst->endOfGame->GetRewardValue();
+    Tap("UI/Screens/EndOfGame/Panel/ShelfButtons/Keep");
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/DisplayShelfPopup"); }, 60));
+    const std::string key = DisplayShelfUtility::tempDisplayShelfKey;
+    ASSERT_TRUE(DisplayShelfUtility::IsValidKey(key)) << key;
+    // The first-use tip points at the first slot.
+    EXPECT_TRUE(Shown("UI/DisplayShelfPopup/Panel/Slot0/Tip"));
+    Tap("UI/DisplayShelfPopup/Panel/Slot0");
+    EXPECT_TRUE(DisplayShelfUtility::tempDisplayShelfKey.empty());
+    EXPECT_EQ(DisplayShelfUtility::GetSlotData(0)->slotDataKey, key);
+    EXPECT_TRUE(Shown("UI/DisplayShelfPopup/Panel/Slot0/Used"));
+    Seconds(1.f);
+    // The picture of the piece: 512 x 512, white and clear where the piece is not.
+    const auto icon = dataDir_ / "LevelRecordData" / key / "icon.png";
+    ASSERT_TRUE(std::filesystem::exists(icon));
+    auto img = engine::Image::Load(icon.string());
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 512);
+    EXPECT_EQ(img->height, 512);
+    EXPECT_EQ(img->pixels[3], 0) << "the corner is not transparent";
+    EXPECT_EQ(img->pixels[0], 255);
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "LevelRecordData" / key / "data.json"));
+    Screenshot("shelf_popup.png", [](const engine::Image& shot) { PanelOverDim(shot, 0.5f, 0.62f); });
+
+    // A tap on the full slot offers it for sale at the recorded price.
+    Tap("UI/DisplayShelfPopup/Panel/Slot0");
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/DisplayShelfSellPopup"); }, 60));
+    EXPECT_EQ(TextOf("UI/DisplayShelfSellPopup/Panel/Price/Text"), std::to_string(price));
+    EXPECT_FALSE(Shown("UI/DisplayShelfSellPopup/Panel/Left")) << "one piece: no arrows";
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    int gainedEvents = 0;
+    auto token = GameManager::coinsGainedEvent.Add([&](int, int) { ++gainedEvents; });
+    ASSERT_TRUE(PaidOut());
+    const int before = Coins();
+    Tap("UI/DisplayShelfSellPopup/Panel/SellX3");
+    ASSERT_TRUE(RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    ASSERT_TRUE(PaidOut());
+    EXPECT_EQ(Coins() - before, 3 * price);
+    EXPECT_EQ(gainedEvents, 0) << "the tripled sale is not a plain coin gain";
+    EXPECT_FALSE(Shown("UI/DisplayShelfSellPopup"));
+    EXPECT_TRUE(DisplayShelfUtility::GetSlotData(0)->slotDataKey.empty());
+    EXPECT_TRUE(Shown("UI/DisplayShelfPopup/Panel/Slot0/Empty"));
+    GameManager::coinsGainedEvent.Remove(token);
+}
+
+class AuctionScenario : public MetaScenario {};
+
+TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
+    Boot(2, 2);
+    CloseCalendar();
+    GameManager* gm = GameManager::inst;
+    std::vector<std::pair<std::string, engine::AnalyticsParams>> events;
+    auto token = GameAuctionManager::AuctionEvent.Add(
+        [&](std::string name, engine::AnalyticsParams p) { events.emplace_back(name, p); });
+    // The menu chain's auction step on an even day: the invitation, and a bid.
+    bool answered = false, bid = false;
+    ASSERT_TRUE(MenuPopupHooks::showAuction);
+    MenuPopupHooks::showAuction([&](bool v) {
+        answered = true;
+        bid = v;
+    });
+    ASSERT_TRUE(Shown("UI/GameEnterAuctionScreen"));
+    EXPECT_FALSE(Shown("UI/GameEnterAuctionScreen/Panel/Skip"));
+    Tap("UI/GameEnterAuctionScreen/Panel/Bid");
+    EXPECT_TRUE(answered && bid);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "auctionStart");
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
+    EXPECT_TRUE(GameManager::isAuctionLevel);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "auction_hulk");
+
+    // The piece's steps run out: no end screen, the auction scene with its bidders instead.
+    while (gm->GetState() == GameManager::State::Playing && gm->GetSteps()) {
+        gm->GetSteps()->GoToNextStep();
+        Frame();
+    }
+    EXPECT_EQ(gm->GetState(), GameManager::State::Auction);
+    ASSERT_TRUE(RunUntil([] { return Shown("AuctionRoot/AuctionUI/GameStartAuctionScreen"); }, 60 * 10));
+    Frames(2);
+    auto* scene = engine::FindObjectOfType<GameAuctionSceneManager>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->BidderCount(), 4);
+    EXPECT_FALSE(UIManager::inst->endOfGame->GetGameObject()->IsActiveSelf());
+    auto* offers = engine::FindObjectOfType<GameStartAuctionScreen>();
+    ASSERT_NE(offers, nullptr);
+    const auto& list = offers->Offers();
+    ASSERT_EQ(list.size(), 4u);
+    for (int v : list) {
+        EXPECT_GE(v, 20);
+        EXPECT_LE(v, 55);
+        EXPECT_EQ(std::count(list.begin(), list.end(), v), 1) << "offers repeat";
+    }
+    EXPECT_EQ(TextOf("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/OfferIndex"), "1/4");
+    const auto& words = GameAuctionSceneManager::END_DES;
+    EXPECT_NE(std::find(words.begin(), words.end(), scene->LastWord(0)), words.end()) << scene->LastWord(0);
+    Seconds(1.f);
+    Screenshot("auction.png", [](const engine::Image& shot) {
+        // The purple stage behind, the cream offer panel at the foot.
+        const meta_test::Pixel top = At(shot, 0.5f, 0.05f), panel = At(shot, 0.1f, 0.9f);
+        EXPECT_GT(panel.Sum(), 600);
+        EXPECT_GT(top.b, top.g);
+    });
+
+    for (int i = 1; i < 4; ++i) {
+        Tap("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/NextOffer");
+        EXPECT_EQ(TextOf("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/OfferIndex"),
+                  std::to_string(i + 1) + "/4");
+    }
+    const bool lastIsTop = offers->CurrentOffer() == *std::max_element(list.begin(), list.end());
+    EXPECT_EQ(Shown("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/BigAccept"), lastIsTop);
+    EXPECT_EQ(Shown("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/BestAccept"), !lastIsTop);
+    const int sold = offers->CurrentOffer();
+    Tap(lastIsTop ? "AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/BigAccept"
+                  : "AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/SmallAccept");
+    ASSERT_TRUE(RunUntil([] { return Shown("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/NoThanks"); },
+                         60 * 15));
+    EXPECT_EQ(TextOf("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/DoubleAccept/Price"),
+              std::to_string(2 * sold));
+    ASSERT_TRUE(PaidOut());
+    const int before = Coins();
+    Tap("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/NoThanks");
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
+    ASSERT_TRUE(PaidOut());
+    EXPECT_EQ(Coins() - before, sold);
+    EXPECT_FALSE(GameManager::isAuctionLevel);
+    EXPECT_EQ(GameAuctionManager::Find()->GetAuctionData().index, 1);
+    EXPECT_EQ(gm->GetCurrentLevel(), 2) << "the auction moved the level counter";
+    EXPECT_EQ(gm->GetDay(), 2);
+    RunUntil([] { return engine::SceneManager::GetSceneByName("Auction") == nullptr; }, 120);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Auction"), nullptr);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, "auctionComplete ");
+    const engine::AnalyticsValue* paid = events.back().second.Get("coinsValue");
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(std::get<int32_t>(*paid), sold);
+    GameAuctionManager::AuctionEvent.Remove(token);
+}
+
+}  // namespace
