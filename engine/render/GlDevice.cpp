@@ -635,7 +635,9 @@ void GlDevice::Draw(const DrawCall& call) {
     const float fade = mat.HasProperty("_Fade") ? mat.GetFloat("_Fade") : 1.f;
     glUniform1f(I.U("uFade"), fade);
     const int queue = mat.GetRenderQueue();
-    const bool alphaTest = queue >= RenderQueue::AlphaTest && queue < 2500;
+    // The cut-out shader cuts wherever it is queued (stickers take their own draw order below it).
+    const bool alphaTest = (queue >= RenderQueue::AlphaTest && queue < 2500) ||
+                           (mat.GetShaderName() == "Unlit/Cutout" && queue < 2500);
     glUniform1i(I.U("uAlphaTest"), alphaTest ? 1 : 0);
     glUniform1f(I.U("uCutoff"), mat.GetFloat("_Cutoff"));
 

@@ -121,6 +121,34 @@ ITEMS = [
      [("circle", 0.5, 0.56, 0.2, "acc_pink"), ("rect", 0.5, 0.32, (0.2, 0.04), "acc_black")]),
 ]
 
+ITEMS += [
+    ("pirate_hat", "Hat", "pirate", [
+        part("Brim", "Cylinder", {"radius": 0.36, "height": 0.03, "segments": 32}, "acc_black", scale=(1.2, 1, 0.75)),
+        part("Crown", "Sphere", {"radius": 0.26, "longitude": 24, "latitude": 12}, "acc_black", pos=(0, 0.06, 0),
+             scale=(1.15, 0.7, 0.85)),
+        part("Band", "Cylinder", {"radius": 0.27, "height": 0.035, "segments": 32}, "acc_red", pos=(0, 0.05, 0),
+             scale=(1.1, 1, 0.82)),
+        part("Skull", "Sphere", {"radius": 0.05, "longitude": 12, "latitude": 8}, "acc_white", pos=(0, 0.14, -0.2))],
+     [("rect", 0.5, 0.4, (0.9, 0.1), "acc_black"), ("circle", 0.5, 0.5, 0.28, "acc_black"),
+      ("rect", 0.5, 0.45, (0.56, 0.06), "acc_red"), ("circle", 0.5, 0.6, 0.08, "acc_white")]),
+    ("bandana", "Hat", "pirate", [
+        part("Cloth", "Sphere", {"radius": 0.3, "longitude": 24, "latitude": 12}, "acc_red", pos=(0, -0.02, 0),
+             scale=(1.12, 0.55, 1.05)),
+        part("Knot", "Sphere", {"radius": 0.06, "longitude": 12, "latitude": 8}, "acc_red", pos=(0.05, -0.04, 0.31))],
+     [("circle", 0.5, 0.45, 0.32, "acc_red"), ("circle", 0.8, 0.42, 0.08, "acc_red")]),
+    ("eye_patch", "Eye", "pirate", [
+        part("Patch", "Sphere", {"radius": 0.07, "longitude": 16, "latitude": 10}, "acc_black", scale=(1, 0.85, 0.35)),
+        part("Strap", "Cube", {"x": 0.5, "y": 0.02, "z": 0.02}, "acc_black", pos=(0, 0.05, 0.05), rot=(0, 0, 18))],
+     [("circle", 0.5, 0.5, 0.3, "acc_black"), ("rect", 0.5, 0.65, (0.9, 0.05), "acc_black")]),
+    ("pirate_eye", "Eye", "pirate", eye("acc_brown"),
+     [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.2, "acc_brown"),
+      ("circle", 0.5, 0.5, 0.09, "acc_black")]),
+    ("moustache", "Moustache", "pirate", [
+        part(n, "Capsule", {"radius": 0.03, "height": 0.16, "segments": 12}, "acc_brown", pos=(x, 0, 0),
+             rot=(0, 0, r)) for n, x, r in [("Left", -0.07, 70), ("Right", 0.07, -70)]],
+     [("rect", 0.33, 0.5, (0.3, 0.12), "acc_brown"), ("rect", 0.67, 0.5, (0.3, 0.12), "acc_brown")]),
+]
+
 # Receivers of the dressable head (local space; the face looks down -Z), besides the sculpt zones.
 SOCKETS = [
     ("Snap_EyeR", "Eye", (0.12, 0.05, -0.44)),
@@ -130,6 +158,8 @@ SOCKETS = [
     ("Snap_BoltL", "Bolt", (-0.52, 0.0, 0.02)),
     ("Snap_Ears", "Ears", (0.0, 0.44, 0.05)),
     ("Snap_Snout", "Snout", (0.0, -0.12, -0.53)),
+    ("Snap_Hat", "Hat", (0.0, 0.47, 0.02)),
+    ("Snap_Moustache", "Moustache", (0.0, -0.22, -0.5)),
 ]
 
 
@@ -240,6 +270,117 @@ def placing_step_object():
                          canvas, mc.clear_next_object(S, 380, 400)]}
 
 
+# ---------------------------------------------------------------- stickers
+
+STICKERS = [
+    ("sticker_skull", [("circle", 0.5, 0.56, 0.3, "acc_white"), ("rect", 0.5, 0.3, (0.3, 0.16), "acc_white"),
+                       ("circle", 0.4, 0.58, 0.08, "acc_black"), ("circle", 0.6, 0.58, 0.08, "acc_black")]),
+    ("sticker_anchor", [("rect", 0.5, 0.5, (0.08, 0.6), "acc_blue"), ("rect", 0.5, 0.7, (0.36, 0.07), "acc_blue"),
+                        ("circle", 0.5, 0.84, 0.07, "acc_blue"), ("rect", 0.5, 0.22, (0.5, 0.07), "acc_blue")]),
+    ("sticker_star", [("tri", 0.5, 0.55, 0.3, "acc_yellow"), ("circle", 0.5, 0.5, 0.18, "acc_yellow")]),
+    ("sticker_heart", [("circle", 0.38, 0.58, 0.16, "acc_red"), ("circle", 0.62, 0.58, 0.16, "acc_red"),
+                       ("tri", 0.5, 0.25, -0.22, "acc_red")]),
+    ("sticker_coin", [("circle", 0.5, 0.5, 0.34, "acc_gold"), ("circle", 0.5, 0.5, 0.24, "acc_yellow"),
+                      ("rect", 0.5, 0.5, (0.08, 0.3), "acc_gold")]),
+    ("sticker_parrot", [("circle", 0.5, 0.5, 0.26, "acc_green"), ("circle", 0.55, 0.7, 0.16, "acc_green"),
+                        ("tri", 0.72, 0.68, 0.08, "acc_yellow"), ("circle", 0.58, 0.74, 0.04, "acc_black")]),
+    ("sticker_bones", [("rect", 0.5, 0.5, (0.7, 0.1), "acc_white"), ("rect", 0.5, 0.5, (0.1, 0.7), "acc_white"),
+                       ("circle", 0.15, 0.5, 0.07, "acc_white"), ("circle", 0.85, 0.5, 0.07, "acc_white")]),
+]
+
+
+def write_stickers():
+    ui, rect, image = mp.ui, mp.rect, mp.image
+    for name, shapes in STICKERS:
+        thumbnail("resources/Stickers/photo/%s.png" % name, shapes)
+        path = os.path.join(mc.CONTENT, "resources", "Stickers", "photo", name + ".sprite")
+        with open(path, "w") as f:
+            f.write('{"texture": "%s.png", "pixelsPerUnit": 100}\n' % name)
+    save("resources/materials/sticker_decal.mat", {"shader": "Unlit/Cutout", "colors": {"_Color": [1, 1, 1, 1]},
+                                                    "floats": {"_Cutoff": 0.4}, "renderQueue": 2009})
+    # A placed sticker: the projector at the root, its move handle two levels below on a world canvas.
+    save("resources/Stickers/StickerReciver.json", {"format": "template", "root": {
+        "name": "StickerReciver",
+        "components": [{"type": "DecalProjector", "fields": {
+            "material": {"asset": "materials/sticker_decal"}, "size": [0.2, 0.2, 0.5], "maxAngle": 85}}],
+        "children": [{"name": "Canvas", "layer": 5, "transform": {"scale": [0.002, 0.002, 0.002]},
+                      "components": [rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
+                                     {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace", "sortingOrder": 8}},
+                                     {"type": "UI.GraphicRaycaster"}],
+                      "children": [ui("Move", [rect((0, 0), (1, 1)), image([1, 1, 1, 0.0], True),
+                                               {"type": "MoveSticker2d"}])]}]}})
+    save("resources/Stickers/SpriteTicker.json", {"format": "template", "root": {
+        "name": "SpriteTicker", "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer"}]}]}})
+
+
+T = "Step_Stickers"
+
+
+def sticker_step_object():
+    ui, rect, image = mp.ui, mp.rect, mp.image
+
+    def canvas(name, order, children, comps=()):
+        return {"name": name, "layer": 5, "components": [
+            {"type": "UI.RectTransform"},
+            {"type": "UI.Canvas", "fields": {"sortingOrder": order}},
+            {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                   "referenceResolution": [1125, 2436]}},
+            {"type": "UI.GraphicRaycaster"}] + list(comps), "children": children}
+
+    item = ui("StickerItem", [rect((0, 0.5), (0, 0.5), size=(200, 200)), image([1, 1, 1, 1], True,
+                                                                            preserveAspect=True),
+                              {"type": "StickerItem", "fields": {
+                                  "RootImg": {"ref": T + "/Strip/Bar/Viewport/Content/StickerItem"},
+                                  "MoveImg": {"ref": T + "/Strip/Bar/Viewport/Content/StickerItem/Shadow"},
+                                  "rvImage": {"ref": T + "/Strip/Bar/Viewport/Content/StickerItem/Video"}}}], [
+        ui("Shadow", [rect((0.5, 0.5), (0.5, 0.5), pos=(6, -6), size=(200, 200)), image([0, 0, 0, 0.18])]),
+        ui("Video", [rect((1, 1), (1, 1), pos=(-34, -34), size=(64, 48)), image([0.95, 0.3, 0.45, 1])], [
+            ui("Play", [rect((0.5, 0.5), (0.5, 0.5), size=(20, 24)), image([1, 1, 1, 1])])])], active=False)
+    bar = ui("Bar", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)), image([1, 1, 1, 0.92], True),
+                     {"type": "UI.ScrollRect", "fields": {"content": {"ref": T + "/Strip/Bar/Viewport/Content"},
+                                                          "viewport": {"ref": T + "/Strip/Bar/Viewport"},
+                                                          "horizontal": True, "vertical": False}}], [
+        ui("Viewport", [rect((0, 0), (1, 1), size=(-40, 0)), {"type": "UI.RectMask2D"}], [
+            ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
+                           {"type": "UI.HorizontalLayoutGroup", "fields": {
+                               "spacing": 30, "padding": {"left": 30, "right": 30, "top": 50, "bottom": 50},
+                               "childAlignment": 3, "childForceExpandWidth": False, "childControlWidth": False,
+                               "childControlHeight": False, "childForceExpandHeight": False}},
+                           {"type": "UI.ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}}],
+               [item])])])
+    panel = ui("Panel", [rect((0, 0), (1, 1)), image([0.2, 0.1, 0.3, 0.45], True),
+                         {"type": "StickerUI", "fields": {
+                             "rvButton": {"ref": T + "/Start/Panel/Video"},
+                             "continueButton": {"ref": T + "/Start/Panel/Continue"},
+                             "noThanksButton": {"ref": T + "/Start/Panel/NoThanks"}}}], [
+        ui("Card", [rect((0.5, 0.5), (0.5, 0.5), pos=(0, 150), size=(900, 420)), image([1, 1, 1, 1])], [
+            ui("Text", [rect((0, 0), (1, 1)), {"type": "UI.Text", "fields": {
+                "text": "STICKER TIME!\nDecorate your piece", "fontSize": 70, "alignment": "MiddleCenter",
+                "color": [0.35, 0.22, 0.5, 1], "fontStyle": "Bold", "raycastTarget": False}}])]),
+        dict(mc.ui_button("Continue", "START", [0.5, 0.5], [0, -200], [0.3, 0.78, 0.4, 1], [0.5, 0.5]), active=True),
+        mc.ui_button("Video", "WATCH & START", [0.5, 0.5], [0, -200], [0.95, 0.3, 0.45, 1], [0.5, 0.5]),
+        mc.ui_button("NoThanks", "NO, THANKS", [0.5, 0.5], [0, -380], [0.6, 0.6, 0.65, 1], [0.5, 0.5])])
+    handle = ui("Handle", [rect((0, 0), (0, 0), size=(170, 170)),
+                           {"type": "StickerControl", "fields": {
+                               "m_RemoveButton": {"ref": T + "/HandleCanvas/Handle/Remove"},
+                               "m_spinButton": {"ref": T + "/HandleCanvas/Handle/Spin"}}}], [
+        ui("Frame", [rect((0, 0), (1, 1)), image([1, 1, 1, 0.25])]),
+        ui("Remove", [rect((0, 1), (0, 1), size=(70, 70)), image([0.95, 0.3, 0.3, 1], True), {"type": "UI.Button"}], [
+            ui("X", [rect((0.5, 0.5), (0.5, 0.5), size=(36, 10)), image([1, 1, 1, 1])])]),
+        ui("Spin", [rect((1, 0), (1, 0), size=(70, 70)), image([0.3, 0.6, 0.98, 1], True),
+                    {"type": "ComUiDragOperationControl"}])])
+    return {"name": T, "active": False,
+            "components": [{"type": "StickerStep", "fields": {
+                "stickerUI": {"ref": T + "/Start/Panel"}, "mainCamera": {"ref": T + "/Cam"},
+                "stickerControl": {"ref": T + "/HandleCanvas/Handle"},
+                "stickerItem": {"ref": T + "/Strip/Bar/Viewport/Content/StickerItem"},
+                "itemParent": {"ref": T + "/Strip/Bar/Viewport/Content"}, "uiRaycaster": {"ref": T + "/Strip"},
+                "scoringType": "None",
+                "rotateSettings": {"rotationAmount": [-15, -40], "rotationSlerp": 0.15}}}],
+            "children": [camera(), key_light(), canvas("Strip", 10, [bar]), canvas("HandleCanvas", 20, [handle]),
+                         canvas("Start", 30, [panel]), mc.clear_next_object(T, 380, 400)]}
+
+
 def models_database():
     return {"name": "ModelsDatabase", "components": [{"type": "ModelsDatabase", "fields": {
         "models": [{"model": model_ref(name)} for name, *_ in ITEMS]}}]}
@@ -259,6 +400,11 @@ LEVELS = [
      ["brush_orange", "brush_yellow", "brush_white", "brush_pink", "brush_glitter_gold", "brush_eraser"],
      ((240, 170, 90), (160, 90, 40)),
      ("I want a cute kitty!", "SCULPT AND DRESS A CAT", "DRESS THE CAT")),
+    ("pirate", {"rig": "TK", "skin": (0.85, 0.62, 0.48, 1), "shirt": (0.9, 0.9, 0.85, 1),
+                "pants": (0.2, 0.2, 0.3, 1), "hair": (0.15, 0.1, 0.08, 1), "hairStyle": "mohawk"},
+     ["brush_orange", "brush_red", "brush_white", "brush_black", "brush_glitter_gold", "brush_eraser"],
+     ((220, 170, 130), (40, 30, 25)),
+     ("Arr! Make me a fearsome pirate!", "SCULPT A PIRATE AND STICK ON HIS TATTOOS", "DRESS THE PIRATE")),
 ]
 SHAPE = {"leg": 0.78, "torso": 0.57, "shoulder": 0.2, "width": 0.19, "head": 0.12, "arm": 0.51,
          "armr": 0.045, "legr": 0.06, "hipw": 0.085}
@@ -267,7 +413,7 @@ SHAPE = {"leg": 0.78, "torso": 0.57, "shoulder": 0.2, "width": 0.19, "head": 0.1
 def level_entries():
     """The designer list's entries of the dressing levels (the level table names them)."""
     return [{"name": n, "levelResource": "level_" + n, "scene": "steps_molding_paint_place",
-             "ignoreLipFiller": True} for n, *_ in LEVELS]
+             "ignoreLipFiller": True, "isSticker": n == "pirate"} for n, *_ in LEVELS]
 
 
 def write_levels():
@@ -304,10 +450,11 @@ def write_scenes():
         mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
         mp.brush_groups(),
         models_database(),
-        mc.steps_object("Steps_molding_paint_place", ["Step_Molding", mp.P, S]),
+        mc.steps_object("Steps_molding_paint_place", ["Step_Molding", mp.P, S, T]),
         mc.molding_step_object(),
         mp.painting_step_object(),
-        placing_step_object()]})
+        placing_step_object(),
+        sticker_step_object()]})
 
 
 def main():
@@ -315,6 +462,7 @@ def main():
     write_items()
     write_piece()
     write_widget()
+    write_stickers()
     write_levels()
     write_scenes()
     print("decorating content written")

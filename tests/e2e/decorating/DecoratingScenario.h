@@ -1,0 +1,88 @@
+#pragma once
+// The dressing levels played as a finger would: molded, painted, then dressed from the item strip.
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "game/flow/Steps.h"
+#include "game/items/ItemsFiller.h"
+#include "game/stage/ClearNext.h"
+#include "game/stage/SnapReceiver.h"
+#include "steps/decorating/ModelSelector.h"
+#include "steps/decorating/PaintingStep.h"
+#include "steps/decorating/PlacingStep.h"
+#include "tests/e2e/PlayScenario.h"
+
+class DecoratingScenario : public PlayScenario {
+protected:
+    DecoratingScenario(const std::string& name, const std::string& level) : PlayScenario(name) {
+        Game::GameManager::StartLevelOverride = level;
+    }
+    ~DecoratingScenario() override { Game::GameManager::StartLevelOverride.clear(); }
+
+    // Molds, paints until the painting step moves on, and returns the placing step.
+    PlacingStep* PlayUpToPlacing(Game::Steps* steps) {
+        auto* molding = WaitForStep<Game::MoldingStep>(steps);
+        if (!molding) {
+            ADD_FAILURE() << "no molding step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+            return nullptr;
+        }
+        SculptUntilDone(molding->sculptableBrush->sculptableMesh.Get(), molding);
+        world_->RunFor(0.8f);
+        Tap(CentreOf(
+            molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+        auto* painting = WaitForStep<PaintingStep>(steps);
+        if (!painting) {
+            ADD_FAILURE() << "no painting step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+            return nullptr;
+        }
+        RunUntil([&] { return painting->IsNormalSurfaceReady(); }, 60 * 8);
+        world_->RunFor(1.f);
+        Pick(painting->filler.Get(), "blue");
+        for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i)
+            Spray(0.f, 1.f);
+        auto* placing = WaitForStep<PlacingStep>(steps, 60 * 10);
+        if (!placing)
+            ADD_FAILURE() << "no placing step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
+        return placing;
+    }
+    static SnapReceiver* Socket(PlacingStep* step, const std::string& name) {
+        for (SnapReceiver* r : step->GetRoot()->GetComponentsInChildren<SnapReceiver>(true))
+            if (r->GetGameObject()->GetName() == name) return r;
+        ADD_FAILURE() << "no socket " << name;
+        return nullptr;
+    }
+    // Where the finger must be for the held model to sit on the socket (the model rides above it).
+    engine::Vec2 FingerFor(ModelSelector* selector, SnapReceiver* r) {
+        const engine::Vec3 s = selector->cam->WorldToScreenPoint(r->GetTransform()->GetPosition());
+        return engine::Vec2(s.x, s.y) -
+               engine::Vec2(selector->teleportOffset.x * Screen().x, selector->teleportOffset.y * Screen().y);
+    }
+    // Moves the held finger towards the socket, following it while the piece turns, until it snaps.
+    void FollowTo(ModelSelector* selector, SnapReceiver* r, engine::Vec2 from) {
+        engine::Vec2 at = from;
+        for (int f = 0; f < 90 && !r->isTaken(); ++f) {
+            const engine::Vec2 goal = FingerFor(selector, r);
+            at += (goal - at) * 0.25f;
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frames(3);
+    }
+    // Presses the widget, pulls it up out of the strip and carries the model to the socket.
+    void PullOntoSocket(ModelSelector* selector, ItemsFiller* strip, const std::string& item,
+                        SnapReceiver* r) {
+        ScrollTo(strip, item);
+        engine::Vec2 at = CentreOf(WidgetNamed(strip, item)->GetGameObject());
+        Feed().PointerDown(at);
+        Frame();
+        for (int f = 0; f < 6; ++f) {
+            at.y += 12.f;
+            Feed().PointerMove(at);
+            Frame();
+        }
+        ASSERT_NE(selector->GetCurrentSelection(), nullptr) << item << " was not pulled out of the strip";
+        FollowTo(selector, r, at);
+    }
+};
