@@ -163,6 +163,30 @@ SOCKETS = [
 ]
 
 
+def flat_picture(rel, shapes):
+    """A flat picture of circles, boxes and triangles on a transparent ground (the stickers)."""
+    S = 128
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / S, 1.0 - (y + 0.5) / S
+        col = (0, 0, 0, 0)
+        for kind, cx, cy, size, colour in shapes:
+            inside = False
+            if kind == "circle":
+                inside = (u - cx) ** 2 + (v - cy) ** 2 <= size * size
+            elif kind == "rect":
+                inside = abs(u - cx) <= size[0] / 2 and abs(v - cy) <= size[1] / 2
+            elif kind == "tri":
+                h = (v - (cy - size)) / (2 * size)
+                inside = 0 <= h <= 1 and abs(u - cx) <= abs(size) * (1 - h)
+            if inside:
+                c = COLOURS[colour]
+                col = (int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255)
+        return col
+
+    mp.write_png(rel, S, S, pixel)
+
+
 def write_items():
     for name, tag, _, parts, _shapes in ITEMS:
         save("%s/%s/%s.json" % (BUNDLES, name, name), {"format": "template", "root": {
@@ -292,7 +316,7 @@ STICKERS = [
 def write_stickers():
     ui, rect, image = mp.ui, mp.rect, mp.image
     for name, shapes in STICKERS:
-        thumbnail("resources/Stickers/photo/%s.png" % name, shapes)
+        flat_picture("resources/Stickers/photo/%s.png" % name, shapes)
         path = os.path.join(mc.CONTENT, "resources", "Stickers", "photo", name + ".sprite")
         with open(path, "w") as f:
             f.write('{"texture": "%s.png", "pixelsPerUnit": 100}\n' % name)
