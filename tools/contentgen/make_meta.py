@@ -552,6 +552,7 @@ def write_meta_documents(content, save, idles):
     eco.write_png(os.path.join(ui, "gavel.png"), 160, 160, gavel(160))
     eco.write_png(os.path.join(ui, "plus.png"), 96, 96, plus(96))
     eco.write_png(os.path.join(ui, "shelf.png"), 128, 128, shelf_icon(128))
+    eco.write_png(os.path.join(ui, "skull.png"), 160, 160, skull(160))
     save("resources/materials/meta/shelf_picture.mat", {"shader": "Unlit/Texture", "colors": {"_Color": [1, 1, 1, 1]}})
     save("resources/materials/meta/stage_floor.mat", {"shader": "Sculpt/Lit", "colors": {"_Color": [0.55, 0.32, 0.2, 1]},
                                                         "floats": {"_Glossiness": 0.3}})
@@ -564,9 +565,49 @@ def write_meta_documents(content, save, idles):
     save("resources/DisplayShelf/DisplayShelfShoot.json", {"format": "template", "root": shoot_rig()})
     save("resources/GameEnterAuctionScreen.json", {"format": "template", "root": enter_auction()})
     save("resources/GameStartAuctionScreen.json", {"format": "template", "root": offer_screen()})
+    save("resources/RevengePopUp.json", {"format": "template", "root": revenge_popup()})
     # The auction replays the studio's own levels, one after the other.
     save("resources/levels/Auction.json", {"format": "asset", "type": "LevelListDataSO", "name": "Auction", "fields": {
         "name": "Auction", "levels": [
             {"name": "auction_hulk", "levelResource": "level_hulk", "scene": "steps_molding", "ignoreLipFiller": True},
             {"name": "auction_alien", "levelResource": "level_alien", "scene": "steps_molding_paint",
              "ignoreLipFiller": True}]}})
+
+
+# ---------------------------------------------------------------- revenge
+
+def revenge_popup():
+    base = "RevengePopUp/Panel"
+    panel = [
+        image("Skull", "ui/meta/skull.png", rect((0.5, 1), (0.5, 1), (0, -190), (260, 260), (0.5, 1))),
+        {"name": "Bubble", "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (0, -480), (880, 240), (0.5, 1)), raw("ui/meta/tile.png", (1, 1, 1, 1), False)],
+         "children": [text("Speak", "", 52, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0, 0), (1, 1), (0, 0), (-60, -40)))]},
+        button("Free", "LET'S DO IT!", rect((0.5, 0), (0.5, 0), (0, 230), (560, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1),
+               size=60, active=False),
+        button("Rv", "LET'S DO IT!", rect((0.5, 0), (0.5, 0), (0, 230), (560, 150), (0.5, 0)), (1.0, 0.6, 0.15, 1),
+               size=60, active=False,
+               children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (50, 0), (64, 64)))]),
+        button("Skip", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 70), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1),
+               size=44, active=False)]
+    return popup("RevengePopUp", panel, size=(1000, 1200), active=True, title="REVENGE!", components=[
+        {"type": "RevengePopUp", "fields": {
+            "Rv": {"ref": base + "/Rv"}, "free": {"ref": base + "/Free"}, "skipButton": {"ref": base + "/Skip"},
+            "speakText": {"ref": base + "/Bubble/Speak"}}}])
+
+
+def skull(n):
+    """A cartoon skull: round cranium, dark eyes and nose, a row of teeth."""
+    def px(x, y):
+        u, v = x / n, y / n
+        cranium = math.hypot(u - 0.5, (v - 0.42) * 1.1) < 0.36
+        jaw = 0.62 < v < 0.84 and 0.3 < u < 0.7
+        if not (cranium or jaw):
+            return bytes((0, 0, 0, 0))
+        eye = math.hypot(u - 0.36, v - 0.45) < 0.09 or math.hypot(u - 0.64, v - 0.45) < 0.09
+        nose = abs(u - 0.5) < 0.035 and 0.55 < v < 0.63
+        tooth_gap = jaw and v > 0.7 and abs(((u - 0.3) / 0.08) % 1 - 0.5) > 0.42
+        if eye or nose or tooth_gap:
+            return bytes((60, 40, 70, 255))
+        return bytes((245, 240, 230, 255))
+    return px
