@@ -354,6 +354,8 @@ def write_documents():
         {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
+    back_wall = mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0))
+    back_wall["components"].append({"type": "Wall"})  # pink under its A/B switch
     save("scenes/studio.json", {"format": "scene", "objects": [
         {"name": "Studio Camera", "transform": {"position": [0.3, 0.9, -3.4], "rotation": [7, 0, 0]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 52, "depth": -1,
@@ -364,7 +366,7 @@ def write_documents():
         {"name": "Fill", "transform": {"position": [1.5, 2.0, -2.0]},
          "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.3, "range": 8}}]},
         mesh_obj("Floor", "Plane", {"size": 12}, "materials/floor", pos=(0, -0.9, 0)),
-        mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0)),
+        back_wall,
         make_customers.stage_object(),
         {"name": "Desk", "components": [{"type": "Desk", "fields": {
             "m_stand": {"ref": "Desk/Stand"}, "desk_stand": {"ref": "Desk/DeskStand"},

@@ -644,6 +644,8 @@ def write_customer(c):
         "name": name,
         "components": [
             {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": name + ".controller"}}},
+            # Two visitors of one figure never sway in step.
+            {"type": "RandomAnimatorTime"},
             {"type": "Game.Customer", "fields": {"anim": {"ref": name}, "idles": IDLES,
                                                  "minAnimatorSpeed": 0.92, "maxAnimatorSpeed": 1.08}},
             {"type": "CapsuleCollider", "fields": {"center": [0, height / 2, 0], "radius": 0.3,

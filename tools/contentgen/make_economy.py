@@ -335,6 +335,9 @@ def studio_shop(mesh_obj, mat):
     for k, c in colours.items():
         mat("resources/materials/deco_%s.mat" % k, c, 0.5)
     pieces = [mesh_obj(n, g, p, m, pos=pos, active=False) for n, g, p, m, pos in DECORATIONS]
+    # The rug takes a fresh, soft hue each time the studio shows it.
+    pieces[1]["components"].append({"type": "RandomHSV", "fields": {
+        "secondaryColorName": "", "minS": 0.35, "maxS": 0.55, "minV": 0.75, "maxV": 0.9}})
     upgrades = [{"toActivate": [], "toDeActivate": [], "unlockSettings": STUDIO_CAMERA}]
     for n, _, _, _, pos in DECORATIONS:
         look = {"position": [pos[0] * 0.5, pos[1] + 1.0, pos[2] - 2.6], "rotation": [20, 0, 0], "fov": 45,

@@ -14,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/FloatingText.h"
@@ -164,6 +165,17 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     ASSERT_TRUE(game_.RunUntil([] { return !GameManager::inst->GetShop()->isUpgrading(); }, 60 * 8));
     EXPECT_TRUE(plant->IsActiveSelf());
     EXPECT_TRUE(studio->visualUpgrades[2].toActivate.at(0)->IsActiveSelf());
+    {
+        // The rug shows in a soft hue of its own.
+        engine::GameObject* rug = studio->visualUpgrades[2].toActivate.at(0).Get();
+        const engine::Color c = rug->GetComponent<engine::MeshRenderer>()->GetMaterial()->GetColor("_Color");
+        float h = 0, s = 0, v = 0;
+        engine::Colors::RGBToHSV(c, h, s, v);
+        EXPECT_GE(s, 0.34f) << rug->GetName();
+        EXPECT_LE(s, 0.56f);
+        EXPECT_GE(v, 0.74f);
+        EXPECT_LE(v, 0.91f);
+    }
     EXPECT_FALSE(studio->visualUpgrades[3].toActivate.at(0)->IsActiveSelf());
 
     // The launcher's second level is sold for a rewarded video; the stand-in pays it.
