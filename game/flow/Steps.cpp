@@ -1,5 +1,7 @@
 #include "game/flow/Steps.h"
 
+#include <algorithm>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -58,7 +60,11 @@ void Steps::Awake() {
         }
     }
 
-    if (ABTest3_0_0::Bake_clay() && GameManager::inst && GameManager::inst->GetDay() != 0) {
+    // A scene that bakes carries its own oven; the switch only adds one where there is none.
+    const bool hasBakeStep = std::any_of(steps.begin(), steps.end(), [](const engine::Ref<Step>& s) {
+        return s.Get() && s->GetGameObject()->GetComponent<BakeClayStep>();
+    });
+    if (!hasBakeStep && ABTest3_0_0::Bake_clay() && GameManager::inst && GameManager::inst->GetDay() != 0) {
         for (size_t i = 0; i < steps.size(); ++i) {
             Step* step = steps[i].Get();
             if (!step || !step->GetGameObject()->GetComponent("MoldingStep")) continue;

@@ -258,18 +258,16 @@ def piece_template(path, name, gltf, material, receivers=True):
         + recv}})
 
 
-def level_asset(name, prefab, customer, brushes, extra=None):
+def level_asset(name, prefab, customer, brushes, mask="textures/free_paint_mask"):
     fields = {"request": name + "_request", "todo": name + "_todo", "customerResource": customer,
               "prefab": {"asset": prefab}, "moldingScale": 1.0, "moldingStrengthScale": 1.0,
               "paintBrushScale": 1.0, "paintableTags": [], "canBeDeformed": True,
               "parts": [{"bodyPart": "Head", "placeTitle": name + "_title",
                          "brushes": [{"asset": "items/brushes/" + b} for b in brushes],
-                         "paintMask": {"asset": "textures/free_paint_mask"},
+                         "paintMask": {"asset": mask},
                          "visualMaskColor": [0.96, 0.89, 0.80, 1], "visualMaskCutoff": 0.95,
                          "sculptZones": [{"tag": t, "offset": [0, 0, -0.02]}
                                          for t in ["Nose", "Brow", "Cheek", "Chin", "Ear"]]}]}
-    if extra:
-        fields.update(extra)
     bundle = "level_" + name
     save("streaming/AssetBundles/android/%s/manifest.json" % bundle, {
         "format": "bundle", "name": bundle, "assets": [{"name": bundle, "file": bundle + ".json"}]})
@@ -336,7 +334,8 @@ def write_levels():
     level_asset("pumpkin", "models/PumpkinPiece", "customer_pumpkin",
                 ["brush_orange", "brush_green", "brush_yellow", "brush_black", "brush_white", mp.ERASER[0]])
     level_asset("knight", "models/KnightHeadPiece", "customer_knight",
-                ["brush_white", "brush_blue", "brush_red", "brush_black", "brush_glitter_silver", mp.ERASER[0]])
+                ["brush_white", "brush_blue", "brush_red", "brush_black", "brush_glitter_silver", mp.ERASER[0]],
+                mask="textures/alien_paint_mask")
     make_customers.TEXTS.extend(t for t in TEXTS if t not in make_customers.TEXTS)
     make_customers.write_texts()
     for c in CUSTOMERS:
@@ -594,6 +593,76 @@ def show_step_object():
                               hint("SquishHint", "SQUISH IT!", y=-2100), clear_next(S)])]}
 
 
+# ---------------------------------------------------------------- the baking step
+
+B = "BakeClayStep"
+OVEN_POINT = (-1.84, -0.735, -1.84)
+
+
+def door_clip(a, b, glow, loop=False):
+    doc = {"length": 0.4, "curves": [
+        {"path": "Door", "type": "Transform", "property": "localEulerAngles.x", "keys": [[0, a], [0.4, b]]},
+        {"path": "Glow", "type": "GameObject", "property": "m_IsActive", "keys": [[0, glow, 0, 0], [0.4, glow, 0, 0]]}]}
+    if loop:
+        doc["wrapMode"] = "Loop"
+    return doc
+
+
+def write_oven():
+    # The door hinges at the bottom of the mouth: 90 lies open, 0 stands closed.
+    save("resources/animations/oven.controller", {"parameters": [], "layers": [{
+        "name": "Base Layer", "defaultState": "oven_idle", "states": [
+            {"name": "oven_idle", "clip": door_clip(90, 90, 0)},
+            {"name": "oven_open", "clip": door_clip(0, 90, 0)},
+            {"name": "oven_close", "clip": door_clip(90, 0, 0)},
+            {"name": "oven_work", "clip": door_clip(0, 0, 1, loop=True)},
+            {"name": "oven_close_stop", "clip": door_clip(0, 0, 0)}]}]})
+    tips = [hint("DragTip", "DRAG IT INTO THE OVEN"), hint("HoldTip", "HOLD TO BAKE"),
+            hint("HeatTip", "SWEEP THE HEAT GUN OVER IT")]
+    oven = {"name": "Oven", "transform": {"position": list(OVEN_POINT)}, "components": [
+        {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "animations/oven.controller"}}}],
+        "children": [
+            mesh_obj("Back", "Cube", {"x": 1.5, "y": 1.3, "z": 0.1}, "materials/oven", pos=(0, 0.1, 0.75)),
+            mesh_obj("Left", "Cube", {"x": 0.1, "y": 1.3, "z": 1.5}, "materials/oven", pos=(-0.75, 0.1, 0)),
+            mesh_obj("Right", "Cube", {"x": 0.1, "y": 1.3, "z": 1.5}, "materials/oven", pos=(0.75, 0.1, 0)),
+            mesh_obj("Top", "Cube", {"x": 1.6, "y": 0.1, "z": 1.6}, "materials/oven", pos=(0, 0.8, 0)),
+            mesh_obj("Floor", "Cube", {"x": 1.6, "y": 0.1, "z": 1.6}, "materials/oven", pos=(0, -0.6, 0)),
+            {"name": "Door", "transform": {"position": [0, -0.55, -0.78], "rotation": [90, 0, 0]}, "children": [
+                mesh_obj("Panel", "Cube", {"x": 1.5, "y": 1.3, "z": 0.06}, "materials/oven_door", pos=(0, 0.65, 0))]},
+            mesh_obj("Glow", "Sphere", {"radius": 0.25, "longitude": 12, "latitude": 6}, "materials/oven_glow",
+                     pos=(0, 0.55, 0.4), active=False)]}
+    gun = {"name": "HeatGun", "transform": {"position": [0.9, 0.2, -1.2]}, "components": [
+        {"type": "SphereCollider", "fields": {"radius": 0.25}},
+        {"type": "Draggable", "fields": {"plane": {"position": [0, 0, 0], "normal": [0, 0, 1]},
+                                         "planeConstraints": []}},
+        {"type": "LookAtY"}],
+        "children": [mesh_obj("Body", "Capsule", {"radius": 0.08, "height": 0.4, "segments": 12}, "materials/heatgun",
+                              rot=(90, 0, 0)),
+                     mesh_obj("Grip", "Cube", {"x": 0.08, "y": 0.22, "z": 0.08}, "materials/heatgun", pos=(0, -0.15, 0.1))]}
+    save("resources/%s.json" % B, {"format": "template", "root": {
+        "name": B, "active": False,
+        "components": [{"type": B, "fields": {
+            "ovenAnimator": {"ref": B + "/Oven"}, "heatgun": {"ref": B + "/HeatGun"}, "cameraTra": {"ref": B + "/CamRig"},
+            "readyPos": [0, 0.05, -1.1], "endPos": [0, 0.05, 0.1],
+            "tips": [{"ref": B + "/UI/" + t["name"]} for t in tips],
+            "_draggable": {"ref": B + "/HeatGun"}, "progressionSpeed": 0.5, "defaultVariant": 1,
+            "ovenPoint": list(OVEN_POINT), "useRotateOnDrag": False}}],
+        "children": [
+            # The rig ends at z 4.35; the camera under it then frames the piece from the front.
+            {"name": "CamRig", "transform": {"position": [-0.8, 0.15, 1.25]}, "children": [
+                dict(camera([0, 0, -7.25], [0, 0, 0], 50))]},
+            key_light(), oven, gun, canvas("UI", tips)]}})
+
+
+def write_bake_scene():
+    save("scenes/steps_molding_paint_bake.json", {"format": "scene", "objects": [
+        mc.piece_object("models/KnightHeadPiece", "KnightHeadPiece"),
+        mp.brush_groups(),
+        mc.steps_object("Steps_molding_paint_bake", ["Step_Molding", B, mp.P, S]),
+        mc.molding_step_object(),
+        {"template": B, "name": B, "active": False},
+        mp.painting_step_object(), show_step_object()]})
+
 # ---------------------------------------------------------------- scenes
 
 
@@ -612,7 +681,9 @@ def main():
     write_timeline()
     write_dough_widget()
     write_levels()
+    write_oven()
     write_scenes()
+    write_bake_scene()
     print("clay content written: pumpkin %d vertices, wheel lump %d vertices" % (n_piece, n_lump))
     return 0
 

@@ -19,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "game/stage/Pause.h"
 #include "tests/e2e/ContentScenario.h"
 #include "ui/UIManager.h"
 
@@ -96,6 +97,11 @@ protected:
         S* found = nullptr;
         RunUntil([&] { return (found = dynamic_cast<S*>(steps->GetCurrentStep())) != nullptr; }, frames);
         return found;
+    }
+    // An interstitial between steps pauses the game for a while (the scripted one runs 3 s).
+    void WaitUnpaused() {
+        RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
+        Frames(2);
     }
     void PressNext(Game::Step* step) {
         auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
