@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -13,6 +12,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdHandler.h"
 #include "services/ads/VantorAdHandler.h"
+#include "services/feedback/SoundManagerPlayer.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/UIManager.h"
 
@@ -29,7 +29,7 @@ void Wire(ClayPop* pop, const engine::Ref<engine::Transform>& t, void (ClayPop::
 }
 void PlayWheelLoop() {
     engine::Log::Error("pottery_wheel_spin_loop");
-    engine::SoundLibrary::Get().PlayLoop("pottery_wheel_spin_loop");
+    SoundManagerPlayer::PlaySFX("pottery_wheel_spin_loop", true);
 }
 }  // namespace
 

@@ -51,6 +51,7 @@ AudioSystem::VoiceId AudioSystem::Play(const VoiceParams& p) {
         v.fadeStep = 1.f / p.fadeIn;
     }
     voices_.push_back(v);
+    if (OnVoicePlayed.Count()) OnVoicePlayed.Invoke(v.id, p);
     return v.id;
 }
 

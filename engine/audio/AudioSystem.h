@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ public:
     AudioDevice& GetDevice() { return *device_; }
 
     VoiceId Play(const VoiceParams& params);
+    // Every voice that starts, with what it was asked to play (tests and meters listen here).
+    Event<VoiceId, const VoiceParams&> OnVoicePlayed;
     void Stop(VoiceId id);
     // Fades out over `seconds`, then stops.
     void FadeOut(VoiceId id, float seconds);

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_customers  # noqa: E402
+import make_sounds  # noqa: E402
 import make_economy  # noqa: E402
 import make_hints  # noqa: E402
 import make_loop  # noqa: E402
@@ -351,7 +352,8 @@ def write_documents():
             "loopCustomers": ["customer_bride", "customer_chef", "customer_punk"],
             "loopedLevelRequest": "loop_request", "loopedLevelTodo": "loop_todo"},
             **make_economy.main_manager_fields())}]},
-        {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()})
+        {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()
+        + make_sounds.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
     back_wall = mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0))
@@ -501,6 +503,7 @@ def main():
     write_documents()
     make_economy.write_resources(CONTENT, save)
     make_loop.write_sprites(CONTENT)
+    make_sounds.main(save)
     make_popups.write_sprites(CONTENT)
     make_popups.write_templates(save)
     make_meta.write_resources(CONTENT, save, mesh_obj, make_customers.IDLES)
