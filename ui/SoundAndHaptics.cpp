@@ -29,6 +29,6 @@ GAME_FEEDBACK_BINDING(Screens, HapticEvents) {
     subs.On(GiftDistribution::OnOpenGift, [&m] { m.Haptic(HapticPreset::MediumImpact); });
     subs.On(GiftDistribution::OnTakeGift, [&m] { m.StrongHaptic(); });
     subs.On(UIManager::OnProgressionComplete, [&m](Game::Step* step) {
-        if (!dynamic_cast<ShowStep*>(step)) m.Haptic(HapticPreset::MediumImpact);
+        if (!dynamic_cast<Game::ShowStep*>(step)) m.Haptic(HapticPreset::MediumImpact);
     });
 }

@@ -83,7 +83,7 @@ protected:
 };
 
 // A show step for the sequencer's events: only its type matters.
-class TestShowStep : public ShowStep {
+class TestShowStep : public Game::ShowStep {
 public:
     float GetProgression() override { return 1.f; }
     int GetScore() override { return 0; }
