@@ -522,6 +522,32 @@ Color SculptableMesh::ReCalculateColor(const Color& c) {
     return Color(c.r > 0.5f ? 1.f : 0.f, c.g > 0.5f ? 1.f : 0.f, c.b > 0.5f ? 1.f : 0.f, c.a);
 }
 
+const std::vector<int>& SculptableMesh::AreaVertices(const Color& area) {
+    if (areaListsFor != m_inflateColors.size() || areaListsVertices != vertices.size()) {
+        areaLists.clear();
+        areaListsFor = m_inflateColors.size();
+        areaListsVertices = vertices.size();
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const Color c =
+                i < m_inflateColors.size() ? ReCalculateColor(m_inflateColors[i]) : Color(0, 0, 0, 1);
+            auto it =
+                std::find_if(areaLists.begin(), areaLists.end(), [&](const auto& l) { return l.first == c; });
+            if (it == areaLists.end()) {
+                areaLists.emplace_back(c, std::vector<int>{});
+                it = std::prev(areaLists.end());
+            }
+            it->second.push_back(static_cast<int>(i));
+        }
+    }
+    static const std::vector<int> none;
+    for (const auto& l : areaLists) {
+        const Vec4 d =
+            Vec4(l.first.r, l.first.g, l.first.b, l.first.a) - Vec4(area.r, area.g, area.b, area.a);
+        if (glm::dot(d, d) < 9.99999944e-11f) return l.second;
+    }
+    return none;
+}
+
 void SculptableMesh::ExtrudeAccordingToNormal(const engine::AnimationCurve& curve, const Vec3& brush, float r,
                                               float k, bool updateMeshCollider) {
     if (!prepared || !mesh || r == 0.f) return;
@@ -531,31 +557,58 @@ void SculptableMesh::ExtrudeAccordingToNormal(const engine::AnimationCurve& curv
     const Vec2 b = VPSpace::FastToViewport(vp, brush);
     const Vec2 ratio = VPSpace::GetRatioVec();
     const float dt = engine::Time::DeltaTime();
-    bool moved = false;
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    auto extrude = [&](size_t i) {
         const Vec2 q = VPSpace::FastToViewport(m, vertices[i]);
         const float dx = ratio.x * (q.x - b.x), dy = ratio.y * (q.y - b.y);
-        const float x = (dx * dx + dy * dy) / r;
-        const float u = curve.Evaluate(std::clamp(x, 0.f, 1.f));
-        const Color area =
-            i < m_inflateColors.size() ? ReCalculateColor(m_inflateColors[i]) : Color(0, 0, 0, 1);
-        const Vec4 d =
-            Vec4(area.r, area.g, area.b, area.a) -
-            Vec4(m_inflateColorArea.r, m_inflateColorArea.g, m_inflateColorArea.b, m_inflateColorArea.a);
-        if (glm::dot(d, d) >= 9.99999944e-11f) continue;
+        const float u = curve.Evaluate(std::clamp((dx * dx + dy * dy) / r, 0.f, 1.f));
+        if (u * k * dt == 0.f) return false;
         const Vec3 step = engine::Vector3::Normalize(normals[i]) * u * k * dt;
         vertices[i] += step;
         normals[i] += step;
         tangents[i] = Vec4(Vec3(tangents[i]) + step, tangents[i].w);
-        moved = true;
+        return true;
+    };
+    if (!culling) {
+        // The reference form: every vertex, its area compared, the whole mesh sent again.
+        bool moved = false;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const Color area =
+                i < m_inflateColors.size() ? ReCalculateColor(m_inflateColors[i]) : Color(0, 0, 0, 1);
+            const Vec4 d =
+                Vec4(area.r, area.g, area.b, area.a) -
+                Vec4(m_inflateColorArea.r, m_inflateColorArea.g, m_inflateColorArea.b, m_inflateColorArea.a);
+            if (glm::dot(d, d) >= 9.99999944e-11f) continue;
+            moved |= extrude(i);
+        }
+        if (!moved) return;
+        tree.Include(vertices);
+        UploadAll();
+        if (m_inflateColors.size() == vertices.size()) mesh->SetColors(m_inflateColors);
+        if (engine::MeshFilter* mf = GetComponent<engine::MeshFilter>()) mf->SetSharedMesh(mesh);
+        if (updateMeshCollider)
+            if (engine::MeshCollider* mc = meshCollider.Get()) mc->SetSharedMesh(mesh.get());
+        OnMeshModified.Invoke();
+        return;
     }
-    if (!moved) return;
+    // Only the vertices of the chosen area, and only those the brush reaches, move and are sent; the mesh
+    // collider refits what changed.
+    touched.clear();
+    for (int i : AreaVertices(m_inflateColorArea))
+        if (extrude(static_cast<size_t>(i))) touched.push_back(i);
+    if (touched.empty()) return;
     tree.Include(vertices);
-    UploadAll();
-    if (m_inflateColors.size() == vertices.size()) mesh->SetColors(m_inflateColors);
-    if (engine::MeshFilter* mf = GetComponent<engine::MeshFilter>()) mf->SetSharedMesh(mesh);
-    if (updateMeshCollider)
-        if (engine::MeshCollider* mc = meshCollider.Get()) mc->SetSharedMesh(mesh.get());
+    lastRanges = engine::RangesCovering(touched);
+    const engine::MeshRangeEdit e =
+        mesh->EditRanges(lastRanges, engine::kAttrPosition | engine::kAttrNormal | engine::kAttrTangent);
+    auto copy = [this](const auto& from, auto to) {
+        if (to.empty()) return;
+        for (const engine::VertexRange& rg : lastRanges)
+            std::copy_n(from.begin() + rg.first, rg.count, to.begin() + rg.first);
+    };
+    copy(vertices, e.vertices);
+    copy(normals, e.normals);
+    copy(tangents, e.tangents);
+    (void)updateMeshCollider;
     OnMeshModified.Invoke();
 }
 

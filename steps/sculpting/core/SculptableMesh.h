@@ -109,6 +109,10 @@ private:
                       float r2, float k, float& change);
     void RebuildCulling();
     engine::Coroutine FinishUpCR(float duration);
+    // The vertices of each lip-filler colour area, found once per colour set.
+    const std::vector<int>& AreaVertices(const engine::Color& area);
+    std::vector<std::pair<engine::Color, std::vector<int>>> areaLists;
+    size_t areaListsFor = static_cast<size_t>(-1), areaListsVertices = 0;
 
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
     engine::Ref<engine::MeshCollider> meshCollider;

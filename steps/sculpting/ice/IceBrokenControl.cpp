@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -50,23 +51,38 @@ void IceBrokenControl::AutoDestroy() {
 
 int IceBrokenControl::BreakCascade(IceBrokenControl* first, const std::vector<IceBrokenControl*>& all) {
     if (!first || !first->Trigger()) return 0;
-    int broken = 1;
-    // Depth first, each chunk asked in list order: the order the recursive form breaks them in.
+    // Only a chunk's own neighbours can be loosened by its break, so only they are asked, in list order:
+    // the order the recursive form breaks them in.
+    std::unordered_map<const IceBrokenControl*, size_t> order;
+    order.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        order.emplace(all[i], i);
+    auto asked = [&](IceBrokenControl* c) {
+        std::vector<IceBrokenControl*> n;
+        for (const auto& r : c->m_neighboorBrokenControl)
+            if (IceBrokenControl* o = r.Get(); o && order.count(o)) n.push_back(o);
+        std::sort(n.begin(), n.end(), [&](auto* a, auto* b) { return order[a] < order[b]; });
+        return n;
+    };
     struct Frame {
         IceBrokenControl* brokenChunk;
+        std::vector<IceBrokenControl*> asked;
         size_t next;
     };
-    std::vector<Frame> stack{{first, 0}};
+    int broken = 1;
+    std::vector<Frame> stack;
+    stack.push_back({first, asked(first), 0});
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next >= all.size()) {
+        if (f.next >= f.asked.size()) {
             stack.pop_back();
             continue;
         }
-        IceBrokenControl* c = all[f.next++];
-        if (c && c->OnIceBroken(f.brokenChunk) && c->Trigger()) {
+        IceBrokenControl* c = f.asked[f.next++];
+        IceBrokenControl* by = f.brokenChunk;
+        if (c->OnIceBroken(by) && c->Trigger()) {
             ++broken;
-            stack.push_back({c, 0});
+            stack.push_back({c, asked(c), 0});
         }
     }
     return broken;

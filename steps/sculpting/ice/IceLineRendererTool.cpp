@@ -80,21 +80,27 @@ std::vector<std::vector<int>> IceLineRendererTool::SpliteLinesLinear(std::vector
 }
 
 std::vector<std::vector<int>> IceLineRendererTool::SpliteLines(std::vector<Edge> edges) {
-    // Each vertex lists its edges in edge order, so the first unused one is the linear search's first match.
-    std::unordered_map<int, std::vector<size_t>> at;
+    // Each vertex lists its edges in edge order, so its first unused one is the linear search's first match.
+    int top = -1;
+    for (const Edge& e : edges)
+        top = std::max({top, e.first, e.second});
+    if (top < 0 ||
+        std::any_of(edges.begin(), edges.end(), [](const Edge& e) { return e.first < 0 || e.second < 0; }))
+        return SpliteLinesLinear(std::move(edges));
+    std::vector<std::vector<uint32_t>> at(static_cast<size_t>(top) + 1);
     for (size_t i = 0; i < edges.size(); ++i) {
-        at[edges[i].first].push_back(i);
-        if (edges[i].second != edges[i].first) at[edges[i].second].push_back(i);
+        at[static_cast<size_t>(edges[i].first)].push_back(static_cast<uint32_t>(i));
+        if (edges[i].second != edges[i].first)
+            at[static_cast<size_t>(edges[i].second)].push_back(static_cast<uint32_t>(i));
     }
-    std::unordered_map<int, size_t> cursor;
+    std::vector<uint32_t> cursor(at.size(), 0);
     std::vector<char> used(edges.size(), 0);
     auto take = [&](int v) -> std::ptrdiff_t {
-        auto it = at.find(v);
-        if (it == at.end()) return -1;
-        size_t& c = cursor[v];
-        while (c < it->second.size() && used[it->second[c]])
+        const auto& list = at[static_cast<size_t>(v)];
+        uint32_t& c = cursor[static_cast<size_t>(v)];
+        while (c < list.size() && used[list[c]])
             ++c;
-        return c < it->second.size() ? static_cast<std::ptrdiff_t>(it->second[c]) : -1;
+        return c < list.size() ? static_cast<std::ptrdiff_t>(list[c]) : -1;
     };
     std::vector<std::vector<int>> chains;
     size_t first = 0;
