@@ -63,7 +63,7 @@ void DoughsUI::Fill(int howMany) {
     const int level = GameManager::inst ? GameManager::inst->GetCurrentLevel() : 0;
     for (int tries = 1; static_cast<int>(offer.size()) < howMany; ++tries) {
         if (tries >= kMaxTries) {
-            engine::Log::Info("Couldn't fill " + std::to_string(howMany) + " doughts");
+            engine::Log::Warning("Couldn't fill " + std::to_string(howMany) + " doughts");
             break;
         }
         const int pick = Brae::Helpers::Helpers::RandomIndex(pool, [](const Dough* d) { return d->weight; });
