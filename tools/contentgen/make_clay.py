@@ -332,7 +332,8 @@ def write_levels():
     piece_template("resources/models/KnightHeadPiece.json", "KnightHeadPiece", "models/head.gltf",
                    "materials/knight_clay")
     level_asset("pumpkin", "models/PumpkinPiece", "customer_pumpkin",
-                ["brush_orange", "brush_green", "brush_yellow", "brush_black", "brush_white", mp.ERASER[0]])
+                ["brush_orange", "brush_green", "brush_yellow", "brush_black", "brush_white", mp.ERASER[0]],
+                mask="textures/alien_paint_mask")
     level_asset("knight", "models/KnightHeadPiece", "customer_knight",
                 ["brush_white", "brush_blue", "brush_red", "brush_black", "brush_glitter_silver", mp.ERASER[0]],
                 mask="textures/alien_paint_mask")
@@ -671,8 +672,8 @@ def write_scenes():
         {"name": "Piece", "components": [{"type": "RotateOnDrag", "fields": {
             "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}]},
         mp.brush_groups(),
-        mc.steps_object("Steps_clay_paint", [D, W, S]),
-        dough_step_object(), wheel_step_object(), show_step_object()]})
+        mc.steps_object("Steps_clay_paint", [D, W, mp.P, S]),
+        dough_step_object(), wheel_step_object(), mp.painting_step_object(), show_step_object()]})
 
 
 def main():

@@ -1,6 +1,6 @@
 // The clay levels played headless on the real content pack, by scripted taps and drags. The pumpkin: a dough
 // is picked and kneaded by swipes, thrown on the wheel and carved with the knife until the wheel stops and
-// the pumpkin comes in, and shown until the level ends rated.
+// the pumpkin comes in, painted, and shown until the level ends rated.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "game/items/ItemsFiller.h"
 #include "game/stage/RatingEvaluator.h"
 #include "services/unlocks/UnlockManager.h"
+#include "steps/decorating/PaintingStep.h"
 #include "steps/sculpting/clay/CinematicStep.h"
 #include "steps/sculpting/clay/ClayStep.h"
 #include "steps/sculpting/clay/DoughsUI.h"
@@ -74,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(PumpkinScenario, PickKneadCarveAndShowThePumpkin) {
+TEST_F(PumpkinScenario, PickKneadCarvePaintAndShowThePumpkin) {
     Game::Steps* steps = StartLevel();
     ASSERT_NE(steps, nullptr);
     GameManager* gm = GameManager::inst;
@@ -149,10 +150,33 @@ TEST_F(PumpkinScenario, PickKneadCarveAndShowThePumpkin) {
     EXPECT_EQ(dough->GetPiece(), nullptr) << "the kneaded dough made way for it";
     PressNext(wheel);
 
+    // Painting: pick a colour and spray the pumpkin until the step moves on.
+    auto* painting = WaitForStep<PaintingStep>(steps);
+    ASSERT_NE(painting, nullptr);
+    EXPECT_TRUE(wheel->isComplete());
+    WaitUnpaused();
+    world_->RunFor(1.f);
+    ItemsFiller* colours = painting->filler.Get();
+    ASSERT_GE(colours->GetWidgets().size(), 2u);
+    Tap(CentreOf(colours->GetWidgets()[1]->GetGameObject()));
+    Frames(10);
+    const Vec2 s = Screen(), c = s * 0.5f;
+    for (int i = 0; i < 10 && painting->GetProgression() < 1.f; ++i) {
+        std::vector<Vec2> path(70, c);
+        for (int r = 0; r <= 10; ++r)
+            for (int k = 0; k <= 24; ++k) {
+                const float t = static_cast<float>(k) / 24.f;
+                path.push_back(c + Vec2(((r % 2 == 0) ? t * 2.f - 1.f : 1.f - t * 2.f) * s.y * 0.2f,
+                                        (static_cast<float>(r) / 10.f * 2.f - 1.f) * s.y * 0.2f));
+            }
+        Drag(path);
+    }
+    printf("painted %.3f\n", painting->GetProgression());
+    ASSERT_FLOAT_EQ(painting->GetProgression(), 1.f);
+
     // The show: effects, then the level ends on its own.
     auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
     ASSERT_NE(show, nullptr);
-    EXPECT_TRUE(wheel->isComplete());
     EXPECT_FALSE(show->isDeformEnabled()) << "no squish on the third level";
     // An interstitial may come first (the scripted one runs 3 s).
     ASSERT_TRUE(RunUntil([&] { return show->completionEffects.back().effect->IsActiveSelf(); }, 60 * 6));
