@@ -236,9 +236,15 @@ def menu_button(name, label, icon, y, colour):
 
 def menu_buttons():
     m = S + "/Menu/Meta"
+    tools = menu_button("Tools", "TOOLS", "ui/meta/tool.png", -750, (0.95, 0.65, 0.2, 1))
+    tools["children"].append({"name": "redDot", "layer": UI, "active": False, "components": [
+        rect((1, 1), (1, 1), (-4, -4), (72, 72), (1, 1)), raw("ui/meta/dot.png", raycast=False)],
+        "children": [text("Text", "0", 40, r=fill())]})
     return {"name": "Meta", "layer": UI, "components": [
         fill(), {"type": "DisplayShelfManager", "fields": {"displayShelfButton": {"ref": m + "/Shelf"},
-                                                            "uiRoot": {"ref": "UI"}}}], "children": [
+                                                            "uiRoot": {"ref": "UI"}}},
+        {"type": "ToolSkinsManager", "fields": {"m_SkinButton": {"ref": m + "/Tools"}, "UiRoot": {"ref": "UI"}}}],
+        "children": [tools] + [
         menu_button("Daily", "DAILY", "ui/meta/calendar.png", -250, (0.95, 0.45, 0.45, 1)),
         menu_button("Shelf", "SHELF", "ui/meta/shelf.png", -500, (0.35, 0.6, 0.95, 1))]}
 
@@ -566,6 +572,7 @@ def write_meta_documents(content, save, idles):
     save("resources/GameEnterAuctionScreen.json", {"format": "template", "root": enter_auction()})
     save("resources/GameStartAuctionScreen.json", {"format": "template", "root": offer_screen()})
     save("resources/RevengePopUp.json", {"format": "template", "root": revenge_popup()})
+    write_tool_skins(content, save)
     # The auction replays the studio's own levels, one after the other.
     save("resources/levels/Auction.json", {"format": "asset", "type": "LevelListDataSO", "name": "Auction", "fields": {
         "name": "Auction", "levels": [
@@ -611,3 +618,92 @@ def skull(n):
             return bytes((60, 40, 70, 255))
         return bytes((245, 240, 230, 255))
     return px
+
+
+# ---------------------------------------------------------------- tool skins
+
+# Each skin: its handle and tip colours.
+SKIN_LOOKS = [((0.85, 0.55, 0.3), (0.75, 0.75, 0.8)), ((0.8, 0.82, 0.86), (0.92, 0.93, 0.96)),
+              ((0.95, 0.75, 0.2), (1.0, 0.86, 0.35)), ((0.8, 0.82, 0.86), (0.4, 0.8, 0.95)),
+              ((0.95, 0.75, 0.2), (0.9, 0.3, 0.5)), ((0.35, 0.22, 0.12), (0.6, 0.45, 0.3)),
+              ((0.7, 0.9, 1.0), (0.85, 0.95, 1.0)), ((0.92, 0.9, 0.88), (0.6, 0.6, 0.62))]
+
+
+def tool_icon(n, handle, tip):
+    """A sculpting loop tool seen from the side: a round handle and a wire loop."""
+    def px(x, y):
+        u, v = x / n, y / n
+        d = abs((u - 0.5) * 0.7071 + (v - 0.5) * 0.7071)
+        along = (u - 0.5) * 0.7071 - (v - 0.5) * 0.7071
+        if d < 0.09 and -0.05 < along < 0.42:
+            shade = 1.0 - 0.4 * d / 0.09
+            return bytes(tuple(int(255 * c * shade) for c in handle) + (255,))
+        loop = abs(math.hypot(u - 0.3, v - 0.3) - 0.14) < 0.03
+        if loop or (d < 0.03 and -0.2 < along <= -0.05):
+            return bytes(tuple(int(255 * c) for c in tip) + (255,))
+        return bytes((0, 0, 0, 0))
+    return px
+
+
+def tool_skin_popup():
+    base = "ToolSkinPopup/Panel"
+    buttons = []
+    for i in range(8):
+        p = base + "/Skin%d" % (i + 1)
+        x, y = -330 + (i % 4) * 220, -260 - (i // 4) * 330
+        buttons.append({"name": "Skin%d" % (i + 1), "layer": UI, "components": [
+            rect((0.5, 1), (0.5, 1), (x, y), (200, 300), (0.5, 1)), raw("ui/meta/tile.png"), {"type": "UI.Button"},
+            {"type": "ToolSkinButton", "fields": {
+                "m_SkinType": "Tool%03d" % (i + 1), "m_SelectGo": {"ref": p + "/Using"},
+                "m_RvLockGo": {"ref": p + "/Video"}, "m_LevelLockGo": {"ref": p + "/DayLock"},
+                "m_UnlockDayText": {"ref": p + "/DayLock/Text"}, "m_IconImage": {"ref": p + "/Icon"},
+                "button": {"ref": p}}}],
+            "children": [
+                {"name": "Icon", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -20), (170, 170), (0.5, 1)),
+                                                           {"type": "UI.RawImage", "fields": {"raycastTarget": False}}]},
+                image("Using", "ui/meta/check.png", rect((1, 1), (1, 1), (-6, -6), (70, 70), (1, 1)), active=False),
+                image("Video", "ui/meta/play.png", rect((0.5, 0), (0.5, 0), (0, 50), (70, 70)), (1, 0.6, 0.15, 1),
+                      active=False),
+                {"name": "DayLock", "layer": UI, "active": False, "components": [
+                    rect((0, 0), (1, 0), (0, 14), (-20, 70), (0.5, 0)), raw("ui/pill.png", raycast=False)],
+                 "children": [text("Text", "Day 1", 36, (1, 0.93, 0.6, 1), r=fill())]}]})
+    buttons.append(button("Back", "CLOSE", rect((0.5, 0), (0.5, 0), (0, 70), (420, 130), (0.5, 0)), (0.55, 0.35, 0.75, 1)))
+    return popup("ToolSkinPopup", buttons, size=(1000, 1150), active=True, title="MY TOOLS", components=[
+        {"type": "ToolSkinPopup", "fields": {"backBtn": {"ref": base + "/Back"}}}])
+
+
+def tool_skin_reward_popup():
+    base = "ToolSkinRewardPopup/Panel"
+    panel = [
+        {"name": "Icon", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (360, 360), (0.5, 1)),
+                                                   {"type": "UI.RawImage", "fields": {"raycastTarget": False}}]},
+        text("Name", "", 64, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -600), (900, 90), (0.5, 1))),
+        {"name": "Claim", "layer": UI, "active": False, "components": [rect((0.5, 0), (0.5, 0), (0, 200), (560, 150), (0.5, 0))],
+         "children": [button("Button", "CLAIM", fill(), (0.3, 0.75, 0.4, 1))]},
+        {"name": "RvClaim", "layer": UI, "active": False, "components": [rect((0.5, 0), (0.5, 0), (0, 200), (560, 150), (0.5, 0))],
+         "children": [button("Button", "CLAIM", fill(), (1.0, 0.6, 0.15, 1),
+                             children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (50, 0), (64, 64)))])]},
+        button("Skip", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 60), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1), size=44)]
+    return popup("ToolSkinRewardPopup", panel, size=(1000, 1100), active=True, title="NEW TOOL!", order=30, components=[
+        {"type": "ToolSkinRewardPopup", "fields": {
+            "toolSkinImage": {"ref": base + "/Icon"}, "toolSkinNameText": {"ref": base + "/Name"},
+            "claimGroup": {"ref": base + "/Claim"}, "rvClaimGroup": {"ref": base + "/RvClaim"},
+            "claimBtn": {"ref": base + "/Claim/Button"}, "rvClaimBtn": {"ref": base + "/RvClaim/Button"},
+            "skipBtn": {"ref": base + "/Skip"}}}])
+
+
+def write_tool_skins(content, save):
+    folder = os.path.join(content, "resources", "ToolSkins")
+    for i, (handle, tip) in enumerate(SKIN_LOOKS):
+        eco.write_png(os.path.join(folder, "icon_tool_%03d.png" % (i + 1)), 160, 160, tool_icon(160, handle, tip))
+        save("resources/materials/meta/tool_%03d.mat" % (i + 1),
+             {"shader": "Sculpt/Lit", "colors": {"_Color": list(handle) + [1]}, "floats": {"_Glossiness": 0.7}})
+        save("resources/ToolSkins/model_tool_%03d.json" % (i + 1), {"format": "template", "root": {
+            "name": "model_tool_%03d" % (i + 1), "components": [
+                {"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Cylinder",
+                                                                 "params": {"radius": 0.02, "height": 0.1, "segments": 16}}}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/meta/tool_%03d" % (i + 1)}]}}]}})
+    save("resources/ToolSkins/ToolSkinPopup.json", {"format": "template", "root": tool_skin_popup()})
+    save("resources/ToolSkins/ToolSkinRewardPopup.json", {"format": "template", "root": tool_skin_reward_popup()})
+    eco.write_png(os.path.join(content, "resources", "ui", "meta", "tool.png"), 128, 128,
+                  tool_icon(128, (1, 1, 1), (1, 1, 1)))
