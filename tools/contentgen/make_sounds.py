@@ -329,7 +329,8 @@ def main_objects():
         {"type": "MusicManager", "fields": {"musics": ["music_studio_1", "music_studio_2"], "delay": 0.3,
                                             "fadeOut": 1.0}},
         {"type": "AutoButtonsAudio"},
-        {"type": "HapticEvents"}]}, settings_screen()]
+        {"type": "HapticEvents"}]},
+        {"name": "Analytics", "components": [{"type": "Game.VantorAnalyticsLinker"}]}, settings_screen()]
 
 
 def main(save=None):
