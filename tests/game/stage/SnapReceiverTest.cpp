@@ -36,6 +36,8 @@ TEST(SnapReceiverTest, AcceptsByTagAndOnlyWhenFree) {
     EXPECT_TRUE(ear->canAccept(a, false));
     EXPECT_FALSE(ear->canAccept(b, false));
     EXPECT_FALSE(ear->canAccept(nullptr, true));
+    ear->Snap(b, false);  // an eye never goes into an ear's socket
+    EXPECT_FALSE(ear->isTaken());
     ear->Snap(a, false);
     EXPECT_TRUE(ear->isTaken());
     EXPECT_FALSE(ear->canAccept(MakeItem("Ear"), false));
@@ -171,10 +173,10 @@ TEST(SnapReceiverTest, EverySnapCallsTheRepairHookOnceHeld) {
 
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
-#include "steps/decorating/PlacingStep.h"
-#include "steps/sculpting/clay/RepairSculptureUtility.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
+#include "steps/decorating/PlacingStep.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace {
 class ScenePlacingStep : public PlacingStep {

@@ -216,6 +216,58 @@ TEST(SculptMoldingTest, ThePiecesDeformationScalesEachToolsStrengthOnceFromItsBa
     }
 }
 
+TEST(SculptMoldingTest, AMoldingStepForATaggedPartWaitsForThatPartToBePlaced) {
+    World world;
+    Rig rig({{"Ear", {0.2f, 0, 0}}, {"Nose", {0, 0, -0.2f}}}, {"A"});
+    GameObject* part = GameObject::Create("Part");
+    part->SetTag("Nose");
+    SnapReceiver* nose = nullptr;
+    for (SnapReceiver* r : rig.root->GetComponentsInChildren<SnapReceiver>(false))
+        if (r->snapTag == "Nose") nose = r;
+    ASSERT_NE(nose, nullptr);
+    struct Case {
+        const char* name;
+        std::string moldTag;
+        bool placed;
+        GameObject* root;
+        bool accepts;
+    };
+    const Case cases[] = {
+        {"no tag: any piece", "", false, nullptr, true},
+        {"a tag and no piece", "Nose", true, nullptr, false},
+        {"the tagged part not placed yet", "Nose", false, rig.root, false},
+        {"the tagged part placed", "Nose", true, rig.root, true},
+        {"another tag's part placed", "Ear", true, rig.root, false},
+    };
+    for (const Case& c : cases) {
+        rig.step->moldTag = c.moldTag;
+        if (c.placed)
+            nose->Snap(part, false);
+        else
+            nose->Release();
+        EXPECT_EQ(rig.step->AcceptsActivation(c.root), c.accepts) << c.name;
+    }
+}
+
+TEST(SculptMoldingTest, CompletingHidesTheClayBarAndClearLetsItShowAgain) {
+    World world;
+    Rig rig;
+    int hidden = 0, inits = 0;
+    ClayBarHooks::hideClayBar = [&] { ++hidden; };
+    ClayBarHooks::clayInit = [&] { ++inits; };
+    rig.Enter();
+    rig.step->Complete();
+    EXPECT_EQ(hidden, 1);
+    UIManager::addClay = UIManager::isShowClay = true;
+    const int before = inits;
+    rig.step->Reset();
+    EXPECT_FALSE(UIManager::addClay);
+    EXPECT_FALSE(UIManager::isShowClay) << "the bar may show again after a Clear";
+    EXPECT_EQ(inits, before + 1);
+    ClayBarHooks::hideClayBar = nullptr;
+    ClayBarHooks::clayInit = nullptr;
+}
+
 TEST(SculptMoldingTest, MissingMeshIsLoggedAndTheStepStaysIdle) {
     World world;
     Rig rig;
