@@ -219,27 +219,30 @@ TEST(RotateOnDragTest, DragRotateSuspendsTheRotationUntilItEnds) {
 }
 
 TEST(DragOnScreenTest, ClampKeepsTheBrushInsideTheWindowAtTheSameDepth) {
-    World world;
-    Screen::SetSize(1000, 2000);
-    Camera* cam = MainCamera(Vec3(0, 0, 0));
-    GameObject* brush = GameObject::Create("Brush");
-    brush->GetTransform()->SetPosition(Vec3(0, 0, 1));
-    auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
-    d->brush = brush;
-    d->clamp = true;
-    d->clampMax = Vec2(0.9f, 0.9f);
-    d->teleportUnderFinger = true;
-    auto& feed = world.GetInputFeed();
-    feed.PointerDown(Vec2(500, 1000));
-    world.Step(kFixed);
-    feed.PointerMove(Vec2(999, 1999));
-    world.RunFrames(2, kFixed);
-    const Vec3 s = cam->WorldToScreenPoint(brush->GetTransform()->GetPosition());
-    EXPECT_NEAR(s.x, 900.f, 1.f);
-    EXPECT_NEAR(s.y, 1800.f, 1.f);
-    EXPECT_NEAR(s.z, 1.f, 1e-3f);
-    EXPECT_TRUE(d->isDragging());
-    EXPECT_FLOAT_EQ(d->GetDragPosition().x, 0.8f);
+    for (float depth : {1.f, 2.5f}) {
+        World world;
+        Screen::SetSize(1000, 2000);
+        Camera* cam = MainCamera(Vec3(0, 0, 0));
+        GameObject* brush = GameObject::Create("Brush");
+        brush->GetTransform()->SetPosition(Vec3(0, 0, depth));
+        auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
+        d->brush = brush;
+        d->brushDistToCam = depth;
+        d->clamp = true;
+        d->clampMax = Vec2(0.9f, 0.9f);
+        d->teleportUnderFinger = true;
+        auto& feed = world.GetInputFeed();
+        feed.PointerDown(Vec2(500, 1000));
+        world.Step(kFixed);
+        feed.PointerMove(Vec2(999, 1999));
+        world.RunFrames(2, kFixed);
+        const Vec3 s = cam->WorldToScreenPoint(brush->GetTransform()->GetPosition());
+        EXPECT_NEAR(s.x, 900.f, 1.f) << depth;
+        EXPECT_NEAR(s.y, 1800.f, 1.f) << depth;
+        EXPECT_NEAR(s.z, depth, 1e-3f);
+        EXPECT_TRUE(d->isDragging());
+        EXPECT_FLOAT_EQ(d->GetDragPosition().x, 0.8f);
+    }
 }
 
 TEST(RotateOnDragTest, APressInAFrameWithoutAPhysicsStepStillCounts) {

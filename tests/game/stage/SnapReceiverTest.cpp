@@ -142,12 +142,14 @@ TEST(SnapReceiverTest, TargetRotationPutsTheOffsetOnTheLeftAndTheBlendEasesOut) 
     r->positionOffset = Vec3(4, 0, 0);
     r->applyScaleOffset = false;
     GameObject* item = MakeItem("");
+    item->GetTransform()->SetPosition(Vec3(-2, 0, 0));  // it comes 6 along x
     struct Sample {
         float at, x;
     };
     r->Snap(item, false);
     float now = 0.f;
-    for (Sample s : {Sample{0.25f, 4.f * (1.f - 0.75f * 0.75f)}, Sample{0.5f, 3.f}, Sample{1.f, 4.f}}) {
+    for (Sample s :
+         {Sample{0.25f, -2.f + 6.f * (1.f - 0.75f * 0.75f)}, Sample{0.5f, 2.5f}, Sample{1.f, 4.f}}) {
         world.RunFor(s.at - now, 0.125f);
         now = s.at;
         EXPECT_NEAR(item->GetTransform()->GetPosition().x, s.x, 1e-3f) << s.at;
