@@ -245,6 +245,24 @@ TEST(DragOnScreenTest, ClampKeepsTheBrushInsideTheWindowAtTheSameDepth) {
     }
 }
 
+TEST(DragOnScreenTest, TheBrushSitsAtItsOffsetFromTheFingersPoint) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    Camera* cam = MainCamera(Vec3(0, 0, 0));
+    GameObject* brush = GameObject::Create("Brush");
+    auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
+    d->brush = brush;
+    d->brushOffset = Vec3(0, 0.1f, 0);
+    d->teleportUnderFinger = true;
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(700, 1000));
+    world.Step(kFixed);
+    const Vec3 under = cam->ScreenToWorldPoint(Vec3(700, 1000, d->brushDistToCam));
+    EXPECT_NEAR(glm::length(brush->GetTransform()->GetPosition() - (under + d->brushOffset)), 0.f, 1e-3f);
+    feed.PointerUp(Vec2(700, 1000));
+    world.Step(kFixed);
+}
+
 TEST(RotateOnDragTest, APressInAFrameWithoutAPhysicsStepStillCounts) {
     World world;
     Screen::SetSize(1000, 2000);
