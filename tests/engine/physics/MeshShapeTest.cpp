@@ -340,6 +340,9 @@ TEST(LayerMask, NamesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Broken"), 9);
     EXPECT_EQ(LayerMask::LayerToName(9), "Broken");
     EXPECT_EQ(LayerMask::LayerToName(3), "");
+    EXPECT_EQ(LayerMask::LayerToName(0), "Default");
+    EXPECT_EQ(LayerMask::LayerToName(31), "Last");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
     EXPECT_EQ(LayerMask::LayerToName(-1), "");
     EXPECT_EQ(LayerMask::GetMask("Broken"), 1 << 9);
     EXPECT_EQ(LayerMask::GetMask("Default", "Broken", "Unknown"), (1 << 9) | 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -104,6 +107,13 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndReportsItsObject) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider->GetGameObject()->GetName(), "near");
     EXPECT_EQ(all[1].collider->GetGameObject()->GetName(), "far");
+    // A buffer shorter than the hits takes the nearest and nothing past its end.
+    std::array<RaycastHit, 3> buffer{};
+    buffer[1].distance = -7.f;
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)), std::span(buffer).first(1)), 1);
+    EXPECT_EQ(buffer[0].collider->GetGameObject(), near);
+    EXPECT_EQ(buffer[1].distance, -7.f) << "written past the buffer";
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)), std::span(buffer)), 2);
 }
 
 TEST_F(PhysicsTest, QueriesSeeMovedObjectsAndSkipDisabledColliders) {

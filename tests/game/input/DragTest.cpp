@@ -263,6 +263,34 @@ TEST(DragOnScreenTest, TheBrushSitsAtItsOffsetFromTheFingersPoint) {
     world.Step(kFixed);
 }
 
+TEST(DragOnScreenTest, ARelativeDragMovesTheBrushByTheFingersTravelAndReportsWhereItIs) {
+    World world;
+    Screen::SetSize(1000, 2000);
+    Camera* cam = MainCamera(Vec3(0, 0, 0));
+    GameObject* brush = GameObject::Create("Brush");
+    brush->GetTransform()->SetPosition(cam->ScreenToWorldPoint(Vec3(300, 1000, 1)));
+    auto* d = GameObject::Create("Drag")->AddComponent<DragOnScreen>();
+    d->brush = brush;
+    d->relativeDrag = true;
+    std::vector<Vec2> reported;
+    auto token = d->OnDrag.Add([&](Vec2 p) { reported.push_back(p); });
+    auto& feed = world.GetInputFeed();
+    feed.PointerDown(Vec2(700, 1000));
+    world.Step(kFixed);
+    EXPECT_NEAR(cam->WorldToScreenPoint(brush->GetTransform()->GetPosition()).x, 300.f, 1.f) << "no jump";
+    feed.PointerMove(Vec2(800, 1100));
+    world.RunFrames(2, kFixed);
+    const Vec3 s = cam->WorldToScreenPoint(brush->GetTransform()->GetPosition());
+    EXPECT_NEAR(s.x, 400.f, 1.f);
+    EXPECT_NEAR(s.y, 1100.f, 1.f);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_NEAR(reported.back().x, 400.f, 1.f);
+    EXPECT_NEAR(reported.back().y, 1100.f, 1.f);
+    feed.PointerUp(Vec2(800, 1100));
+    world.Step(kFixed);
+    d->OnDrag.Remove(token);
+}
+
 TEST(RotateOnDragTest, APressInAFrameWithoutAPhysicsStepStillCounts) {
     World world;
     Screen::SetSize(1000, 2000);
