@@ -299,9 +299,11 @@ TEST_F(SceneLoad, MissingSceneIsRefusedAndNothingIsUnloaded) {
     EXPECT_EQ(SceneManager::LoadScene("nowhere"), nullptr);
     EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
     EXPECT_EQ(SceneManager::LoadScene(42), nullptr);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(42), nullptr);
+    EXPECT_TRUE(cap.Contains("Cannot load scene: invalid scene build index 42"));
     EXPECT_EQ(SceneManager::LoadScene("../scenes/alpha"), nullptr);
-    // Four refusals, and the path leaving the scenes folder says so too.
-    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 5u);
+    // Five refusals, and the path leaving the scenes folder says so too.
+    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 6u);
     EXPECT_TRUE(cap.Contains("Refused path outside its folder: ../scenes/alpha.json"));
     EXPECT_TRUE(cap.Contains("Scene 'nowhere' couldn't be loaded"));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "alpha");
@@ -316,6 +318,11 @@ TEST_F(SceneLoad, BuildListGivesIndicesAndCount) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetName(), "broken");
     EXPECT_EQ(SceneManager::GetSceneByBuildIndex(2), s);
+    auto op = SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+    ASSERT_TRUE(op);
+    world->RunFrames(5);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(SceneManager::GetSceneByName("beta"));
 }
 
 }  // namespace

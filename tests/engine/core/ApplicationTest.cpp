@@ -7,6 +7,7 @@
 namespace {
 
 using engine::Application;
+using engine::RuntimePlatform;
 using engine::SystemLanguage;
 
 TEST(ApplicationTest, LanguagesFromCodesAndLowerCaseNames) {
@@ -40,6 +41,20 @@ TEST(ApplicationTest, OpenUrlPassesOnlyWebMailAndStoreLinks) {
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(cap.Count(engine::Log::Level::Error), 3u);
     Application::SetOpenUrlHandler(nullptr);
+}
+
+TEST(ApplicationTest, PhonesAreMobileAndTheDesktopIsNot) {
+    const RuntimePlatform saved = Application::Platform();
+    struct Case {
+        RuntimePlatform platform;
+        bool mobile;
+    };
+    for (const Case c : {Case{RuntimePlatform::Desktop, false}, Case{RuntimePlatform::Android, true},
+                         Case{RuntimePlatform::IPhone, true}}) {
+        Application::SetPlatform(c.platform);
+        EXPECT_EQ(Application::IsMobilePlatform(), c.mobile) << static_cast<int>(c.platform);
+    }
+    Application::SetPlatform(saved);
 }
 
 TEST(ApplicationTest, QuitAndFrameRateGoThroughTheWorld) {
