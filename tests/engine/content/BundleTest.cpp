@@ -76,6 +76,24 @@ TEST_F(Bundles, MissingOrBrokenBundlesGiveNullWithAnError) {
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
+TEST_F(Bundles, ABundleLoadsAgainStraightAfterItWentAway) {
+    struct Case {
+        const char* how;
+        bool unload;
+    };
+    for (const Case c : {Case{"unloaded", true}, Case{"destroyed", false}}) {
+        AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
+        ASSERT_NE(b, nullptr) << c.how;
+        if (c.unload)
+            b->Unload(false);
+        else
+            engine::DestroyImmediate(b);
+        AssetBundle* again = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
+        EXPECT_NE(again, nullptr) << c.how;
+        if (again) again->Unload(true);
+    }
+}
+
 TEST_F(Bundles, UnloadKeepsOrDestroysItsAssets) {
     for (bool withObjects : {false, true}) {
         AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
@@ -160,7 +178,6 @@ TEST_F(Bundles, BrokenArchivesAreReported) {
 
 }  // namespace
 }  // namespace contenttest
-
 
 namespace contenttest {
 namespace {

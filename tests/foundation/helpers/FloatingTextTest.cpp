@@ -148,18 +148,21 @@ TEST_F(FloatingTextTest, WorldTextFollowsItsPointAndHidesBehindTheCamera) {
     camGo->SetTag("MainCamera");
     engine::Camera* cam = camGo->AddComponent<engine::Camera>();
     const Vec3 point = camGo->GetTransform()->Forward() * 5.f + Vec3(1, 0, 0);
+    // The style lifts its texts off the point they are about.
+    list->scriptableText[0].offset = {0.5f, 0.25f};
+    const Vec3 shown = point + Vec3(0.5f, 0.25f, 0);
     manager->InitializeScriptableText(0, point, "+5");
     FloatingTextComponent* c = manager->objectPool[0].component[0].Get();
     ASSERT_NE(c, nullptr);
     world_.Step(0.02f);
-    Vec3 expected = cam->WorldToScreenPoint(point);
+    Vec3 expected = cam->WorldToScreenPoint(shown);
     EXPECT_NEAR(c->GetTransform()->GetPosition().x, expected.x, 1e-2f);
     EXPECT_NEAR(c->GetTransform()->GetPosition().y, expected.y, 1e-2f);
 
     // The camera moves: the text stays over the same world point.
     camGo->GetTransform()->SetPosition(Vec3(0, 1, 0));
     world_.Step(0.02f);
-    expected = cam->WorldToScreenPoint(point);
+    expected = cam->WorldToScreenPoint(shown);
     EXPECT_NEAR(c->GetTransform()->GetPosition().x, expected.x, 1e-2f);
     EXPECT_NEAR(c->GetTransform()->GetPosition().y, expected.y, 1e-2f);
     EXPECT_TRUE(c->GetGameObject()->IsActiveSelf());
