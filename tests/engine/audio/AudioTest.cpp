@@ -184,6 +184,47 @@ TEST_F(AudioWorldTest, LoopsMuteAndOneShotsStopWithTheSource) {
     EXPECT_EQ(audio->ActiveVoiceCount(), 0);
 }
 
+TEST_F(AudioWorldTest, ReplayPauseAndLiveChangesActOnTheOneVoice) {
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = tone_.get();
+    source->loop = true;
+    auto* audio = world_.GetSystem<AudioSystem>();
+    source->Play();
+    source->Play();  // a restart, not a second voice
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_EQ(audio->ActiveVoiceCount(), 1);
+    // Paused, the source is silent and its time stands; resumed, it goes on.
+    source->Pause();
+    const float at = source->GetTime();
+    device_->ResetPeak();
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_FLOAT_EQ(device_->Peak(), 0.f);
+    EXPECT_NEAR(source->GetTime(), at, 1e-3f);
+    source->UnPause();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_GT(device_->Peak(), 0.f);
+    EXPECT_GT(source->GetTime(), at + 0.05f);
+    // Looping switched off while playing: the voice ends with the clip.
+    source->loop = false;
+    world_.RunFor(0.7f, 0.05f);
+    EXPECT_FALSE(source->IsPlaying());
+    // An output group set directly wins over the mixer's named group.
+    AudioMixer* mixer = DataAsset::CreateInstance<AudioMixer>();
+    mixer->groups = {{"SFX", "", 0.f}, {"Quiet", "", 0.f}};
+    mixer->exposedParameters = {{"Quiet_Volume", "Quiet"}};
+    mixer->SetFloat("Quiet_Volume", -6.0206f);
+    source->mixer = mixer;
+    source->mixerGroup = "SFX";
+    source->SetOutputAudioMixerGroup(mixer->FindGroup("Quiet"));
+    source->loop = false;
+    device_->ResetPeak();
+    source->Play();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
+}
+
 TEST_F(AudioWorldTest, DestroyingTheObjectSilencesItsVoices) {
     GameObject* go = GameObject::Create("speaker");
     auto* source = go->AddComponent<AudioSource>();
