@@ -315,9 +315,13 @@ TEST_F(ReflectionTest, SequencesStartByNameAndMessagesTravelTheTree) {
     world.Step(0.01f);
     EXPECT_EQ(l->calls, 2);
     l->StopAllCoroutines();
+    engine::Log::Capture cap;
     leaf->SendMessageUpwards("Go");
     EXPECT_EQ(r->calls, 1);
     EXPECT_EQ(l->calls, 3);
+    EXPECT_EQ(cap.Count(engine::Log::Level::Error), 0u) << "it had receivers";
+    mid->SendMessageUpwards("Nobody");
+    EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "SendMessage Nobody has no receiver!"));
     root->BroadcastMessage("SetText", std::string("all"));
     EXPECT_EQ(r->lastText, "all");
     EXPECT_EQ(l->lastText, "all");

@@ -58,6 +58,12 @@ TEST_F(TransformTest, ReparentKeepsWorldOrLocalPose) {
     child->SetParent(nullptr);
     EXPECT_EQ(child->GetParent(), nullptr);
     EXPECT_EQ(child->GetGameObject()->GetScene(), world.GetActiveScene());
+    // Put under an object of another scene, it belongs to that scene.
+    engine::Scene* second = world.CreateScene("second");
+    GameObject* host = GameObject::Create("Host");
+    world.MoveGameObjectToScene(host, second);
+    child->SetParent(host->GetTransform(), false);
+    EXPECT_EQ(child->GetGameObject()->GetScene(), second);
 }
 
 TEST_F(TransformTest, RefusesCycles) {
@@ -83,6 +89,7 @@ TEST_F(TransformTest, SiblingOrderAndFind) {
     EXPECT_EQ(parent->Find("C/Deep")->GetGameObject()->GetName(), "Deep");
     EXPECT_EQ(parent->Find("c/deep"), nullptr);
     EXPECT_NE(parent->FindIgnoreCase("c/deep"), nullptr);
+    EXPECT_EQ(parent->FindIgnoreCase("c/deer"), nullptr) << "case aside, names still differ";
     EXPECT_EQ(parent->Find("Missing"), nullptr);
     // Root objects keep an order too.
     Transform* r2 = GameObject::Create("R2")->GetTransform();
