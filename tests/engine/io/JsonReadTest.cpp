@@ -1,0 +1,47 @@
+// The guarded JSON read: depth counted outside strings, and the size limit before any parse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/io/JsonRead.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(JsonReadTest, DepthCountsBracketsOutsideStringsOnly) {
+    struct Case {
+        const char* text;
+        bool tooDeep;  // for a limit of 2
+    };
+    const Case cases[] = {
+        {R"([[1]])", false},
+        {R"([[[1]]])", true},
+        {R"({"k":[[]]})", true},
+        {R"([["[[[[{{{{"]])", false},
+        {R"([["a\"[[[[ still in the string"]])", false},
+        {R"([["a\\"],[[1]]])", true},  // an escaped backslash ends the string before the brackets
+        {R"([1],[2],[3])", false},     // siblings do not add up
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonRead::TooDeep(c.text, 2), c.tooDeep) << c.text;
+}
+
+TEST(JsonReadTest, ParsesWhatFitsAndRefusesAnOversizedDocumentUnread) {
+    std::string error;
+    auto ok = JsonRead::ParseLimited(R"({"a": [1, 2]})", &error);
+    ASSERT_TRUE(ok.has_value()) << error;
+    EXPECT_EQ((*ok)["a"][1].get<int>(), 2);
+    EXPECT_TRUE(JsonRead::ParseOrderedLimited(R"({"b": 1, "a": 2})", &error).has_value()) << error;
+
+    const std::string big(JsonRead::kMaxDocumentBytes + 1, ' ');
+    error.clear();
+    EXPECT_FALSE(JsonRead::ParseLimited(big, &error).has_value());
+    EXPECT_NE(error.find("document too large"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(JsonRead::ParseOrderedLimited(big, &error).has_value());
+    EXPECT_NE(error.find("document too large"), std::string::npos) << error;
+}
+
+}  // namespace
