@@ -125,6 +125,19 @@ TEST_F(LayoutFixture, GridFillsRowsOrColumnsFromItsStartCorner) {
     EXPECT_NEAR(P(cells[1]).x, 0.f, 1e-3f);
     EXPECT_NEAR(P(cells[4]).y, 110.f, 1e-3f);
     EXPECT_NEAR(g->GetPreferredSize(1), 50 * 3 + 10, 1e-3f);
+    EXPECT_NEAR(g->GetMinSize(0), 2 * 100 + 10, 1e-3f);
+    EXPECT_NEAR(g->GetPreferredSize(0), 2 * 100 + 10, 1e-3f);
+    // Five cells in two rows take three columns.
+    g->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    EXPECT_NEAR(g->GetMinSize(0), 3 * 100 + 2 * 10, 1e-3f);
+    EXPECT_NEAR(g->GetPreferredSize(0), 3 * 100 + 2 * 10, 1e-3f);
+    // From a lower corner the first row is the bottom one.
+    g->constraint = GridLayoutGroup::Constraint::Flexible;
+    g->startCorner = GridLayoutGroup::Corner::LowerLeft;
+    Layout();
+    EXPECT_NEAR(P(cells[0]).y, 55.f, 1e-3f);
+    EXPECT_NEAR(P(cells[3]).y, 0.f, 1e-3f);
+    EXPECT_NEAR(P(cells[0]).x, 0.f, 1e-3f);
 }
 
 TEST_F(LayoutFixture, ContentSizeFitterSizesToTheLayoutAndToText) {
