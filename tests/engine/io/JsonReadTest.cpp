@@ -44,4 +44,9 @@ TEST(JsonReadTest, ParsesWhatFitsAndRefusesAnOversizedDocumentUnread) {
     EXPECT_NE(error.find("document too large"), std::string::npos) << error;
 }
 
+TEST(JsonReadTest, PointersEscapeTheirSeparatorAndTilde) {
+    EXPECT_EQ(JsonRead::PointerJoin("", "floats"), "/floats");
+    EXPECT_EQ(JsonRead::PointerJoin("/floats", "a/b~c"), "/floats/a~1b~0c");
+}
+
 }  // namespace
