@@ -13,11 +13,13 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "steps/sculpting/ice/IceCutObjFlag.h"
+#include "steps/sculpting/ice/IceCutObjFirstFlag.h"
+#include "steps/sculpting/ice/IceCutObjSecondFlag.h"
 #include "steps/sculpting/ice/IceCutPiece.h"
 #include "steps/sculpting/ice/IceCutStick.h"
 #include "steps/sculpting/ice/IceFlag.h"
-#include "steps/sculpting/ice/IceLineRendererTool.h"
+#include "steps/sculpting/ice/IceLineFirstCutTool.h"
+#include "steps/sculpting/ice/IceLineSecondCutTool.h"
 #include "steps/sculpting/ice/IceObjFromABLoad.h"
 
 using engine::Vec2;

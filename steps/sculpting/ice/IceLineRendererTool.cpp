@@ -265,5 +265,3 @@ ENGINE_TYPE(IceLineRendererTool, "IceLineRendererTool", engine::Component) {
     t.Field("m_material", &IceLineRendererTool::m_material);
     t.Field("m_animCurve", &IceLineRendererTool::m_animCurve);
 }
-ENGINE_TYPE(IceLineFirstCutTool, "IceLineFirstCutTool", IceLineRendererTool) {}
-ENGINE_TYPE(IceLineSecondCutTool, "IceLineSecondCutTool", IceLineRendererTool) {}

@@ -64,6 +64,3 @@ protected:
     std::vector<engine::Vec3> m_totalVertices;
     float m_totalDistance = 0.f;
 };
-
-class IceLineFirstCutTool : public IceLineRendererTool {};
-class IceLineSecondCutTool : public IceLineRendererTool {};

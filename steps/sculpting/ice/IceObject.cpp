@@ -2,9 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "steps/sculpting/ice/IceCutPiece.h"
-#include "steps/sculpting/ice/IceFlag.h"
 
 ENGINE_TYPE(IceObject, "IceObject", engine::Component) {
     t.Field("m_offsetIceCutPieces", &IceObject::m_offsetIceCutPieces);
 }
-ENGINE_TYPE(IceFlag, "IceFlag", engine::Component) {}

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "steps/sculpting/ice/IceWeldingBreakSphere.h"
 
 void IceWeldingPoint::Awake() {
     m_collider = GetComponent<engine::Collider>();
@@ -17,4 +18,3 @@ void IceWeldingPoint::SetColliderActive(bool active) {
 }
 
 ENGINE_TYPE(IceWeldingPoint, "IceWeldingPoint", engine::Component) {}
-ENGINE_TYPE(IceWeldingBreakSphere, "IceWeldingBreakSphere", engine::Component) {}

@@ -19,6 +19,3 @@ public:
 private:
     engine::Ref<engine::Collider> m_collider;
 };
-
-// The trigger on the cutting stick that frees the welding points it passes.
-class IceWeldingBreakSphere : public engine::Component {};

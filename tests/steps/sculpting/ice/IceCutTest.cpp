@@ -14,7 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineContainer.h"
 #include "steps/sculpting/ice/IceLineCutStep.h"
-#include "steps/sculpting/ice/IceLineRendererTool.h"
+#include "steps/sculpting/ice/IceLineFirstCutTool.h"
+#include "steps/sculpting/ice/IceLineSecondCutTool.h"
 
 using engine::Vec3;
 using Tool = IceLineRendererTool;

@@ -1,4 +1,4 @@
-#include "steps/sculpting/ice/IceCutObjFlag.h"
+#include "steps/sculpting/ice/IceCutObjFirstFlag.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -17,11 +17,4 @@ void IceCutObjFirstFlag::Init() {
         if (IceCutPiece* piece = p.Get()) piece->SetWeldingPointsColliderActive(true);
 }
 
-void IceCutObjSecondFlag::Start() {
-    Collect();
-    for (auto& p : m_pieces)
-        if (IceCutPiece* piece = p.Get()) piece->SetWeldingPointsColliderActive(false);
-}
-
 ENGINE_TYPE(IceCutObjFirstFlag, "IceCutObjFirstFlag", engine::Component) {}
-ENGINE_TYPE(IceCutObjSecondFlag, "IceCutObjSecondFlag", IceCutObjFirstFlag) {}

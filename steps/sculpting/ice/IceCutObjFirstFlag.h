@@ -1,6 +1,5 @@
 #pragma once
-// The groups of pieces of the two cuts. The second group's welding colliders stay off until its cut
-// begins, so the first cut's stick cannot free them.
+// The pieces the first cut frees; their welding colliders switch on when that cut begins.
 
 #include <vector>
 
@@ -17,9 +16,4 @@ protected:
     void Collect();
     std::vector<engine::Ref<IceCutPiece>> m_pieces;
     bool collected = false;
-};
-
-class IceCutObjSecondFlag : public IceCutObjFirstFlag {
-public:
-    void Start() override;
 };

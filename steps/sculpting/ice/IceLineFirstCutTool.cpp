@@ -1,0 +1,5 @@
+#include "steps/sculpting/ice/IceLineFirstCutTool.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_TYPE(IceLineFirstCutTool, "IceLineFirstCutTool", IceLineRendererTool) {}
