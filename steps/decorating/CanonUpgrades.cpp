@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "game/flow/GameManager.h"
 #include "services/skills/Skills.h"
+#include "steps/decorating/TapLauncher.h"
 
 void CanonUpgrades::OnEnable() {
     int index = DEBUGForceLevel;
@@ -20,6 +21,7 @@ void CanonUpgrades::OnEnable() {
         index = index < 0 ? 0 : static_cast<int>(prefabs.size()) - 1;
     }
     toLaunch = prefabs[static_cast<size_t>(index)];
+    if (auto* launcher = GetComponent<TapLauncher>()) launcher->toLaunch = toLaunch;
 }
 
 ENGINE_TYPE(CanonUpgrades, "CanonUpgrades", engine::Component) {

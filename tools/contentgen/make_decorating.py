@@ -405,6 +405,161 @@ def sticker_step_object():
                          canvas("Start", 30, [panel]), mc.clear_next_object(T, 380, 400)]}
 
 
+# ---------------------------------------------------------------- gift wrapping
+
+GIFTS = [  # paper colours (base, pattern), pattern, ribbon
+    (("acc_red", "acc_white"), "stripes", "acc_gold"),
+    (("acc_blue", "acc_yellow"), "dots", "acc_white"),
+    (("acc_green", "acc_pink"), "checks", "acc_red"),
+]
+W = "Step_Wrap"
+BOX = 1.3  # the box's inner side
+BOX_H = 1.25
+
+
+def paper(rel, base, pattern, kind):
+    b, q = COLOURS[base], COLOURS[pattern]
+
+    def pixel(x, y):
+        if kind == "stripes":
+            on = ((x + y) // 16) % 2 == 0
+        elif kind == "dots":
+            on = ((x % 32) - 16) ** 2 + ((y % 32) - 16) ** 2 < 49
+        else:
+            on = ((x // 16) + (y // 16)) % 2 == 0
+        # The paper's colour is the material's; the picture carries the pattern over white.
+        c = [0.5 + 0.5 * q[k] for k in range(3)] if on else [1, 1, 1]
+        return (int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255)
+
+    mp.write_png(rel, 128, 128, pixel)
+
+
+def gift_template(i):
+    (base, pattern), kind, ribbon = GIFTS[i]
+    paper("resources/textures/gift_%d.png" % i, base, pattern, kind)
+    save("resources/materials/gift_%d.mat" % i, {"shader": "Sculpt/Lit", "colors": {"_Color": COLOURS[base]},
+                                                   "floats": {"_Glossiness": 0.3},
+                                                   "textures": {"_MainTex": "textures/gift_%d" % i}})
+    m = "materials/gift_%d" % i
+    h, w, t = BOX_H, BOX, 0.04
+
+    def wall(name, pos, size):
+        return mesh_obj(name, "Cube", {"x": size[0], "y": size[1], "z": size[2]}, m, pos=pos)
+
+    body = {"name": "Body", "children": [
+        wall("Bottom", (0, t / 2, 0), (w, t, w)),
+        wall("Front", (0, h / 2, -w / 2), (w, h, t)), wall("Back", (0, h / 2, w / 2), (w, h, t)),
+        wall("Left", (-w / 2, h / 2, 0), (t, h, w)), wall("Right", (w / 2, h / 2, 0), (t, h, w)),
+        part("RibbonFront", "Cube", {"x": 0.14, "y": h, "z": 0.01}, ribbon, pos=(0, h / 2, -w / 2 - 0.025))]}
+    lid = {"name": "bone_lid", "transform": {"position": [0, h, w / 2]}, "children": [
+        wall("Lid", (0, t / 2, -w / 2), (w + 0.06, t, w + 0.06)),
+        part("RibbonTop", "Cube", {"x": 0.14, "y": 0.01, "z": w + 0.06}, ribbon, pos=(0, t + 0.005, -w / 2))]}
+    bow = {"name": "Bow_B", "children": [
+        part("LoopL", "Torus", {"majorRadius": 0.1, "minorRadius": 0.03}, ribbon, pos=(-0.1, 0.05, 0),
+             rot=(0, 0, 70)),
+        part("LoopR", "Torus", {"majorRadius": 0.1, "minorRadius": 0.03}, ribbon, pos=(0.1, 0.05, 0),
+             rot=(0, 0, -70)),
+        part("Knot", "Sphere", {"radius": 0.05, "longitude": 12, "latitude": 8}, ribbon, pos=(0, 0.04, 0))]}
+    save("resources/wrap/gift_%d.json" % i, {"format": "template", "root": {
+        "name": "gift_%d" % i,
+        "components": [{"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "wrap/gift.controller"}}}],
+        "children": [body, lid, bow]}})
+
+
+def write_wrap():
+    lid = "bone_lid"
+    save("resources/wrap/gift.controller", {
+        "parameters": [],
+        "layers": [{"name": "Base Layer", "defaultState": "Open", "states": [
+            {"name": "Open", "clip": {"length": 0.4, "curves": [
+                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, 0.0], [0.4, -110.0]]}]}},
+            {"name": "Close", "clip": {"length": 0.6, "curves": [
+                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, -110.0], [0.6, 0.0]]}]}}]}]})
+    for i in range(len(GIFTS)):
+        gift_template(i)
+    for i, colour in enumerate(["acc_yellow", "acc_pink", "acc_cyan"]):
+        save("resources/wrap/filler_%d.json" % i, {"format": "template", "root": dict(
+            mesh_obj("Filler", "Sphere" if i != 1 else "IcoSphere",
+                     {"radius": 0.055, "longitude": 12, "latitude": 8} if i != 1 else {"radius": 0.06, "subdivisions": 1},
+                     "materials/" + colour,
+                     collider={"type": "SphereCollider", "fields": {"radius": 0.055}}),
+            components=[{"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Sphere", "params": {
+                "radius": 0.055, "longitude": 12, "latitude": 8}}}},
+                        {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/" + colour}]}},
+                        {"type": "SphereCollider", "fields": {"radius": 0.055}},
+                        {"type": "Rigidbody", "fields": {"mass": 0.05}}])})
+
+
+def wrap_step_object():
+    ui, rect = mp.ui, mp.rect
+    h, w = BOX_H, BOX
+    box_y = -0.62
+
+    def collider_box(name, pos, size, trigger=False):
+        return {"name": name, "transform": {"position": list(pos)}, "components": [
+            {"type": "BoxCollider", "fields": {"size": list(size), "isTrigger": trigger}}]}
+
+    walls = {"name": "GiftCollider", "children": [
+        collider_box("Bottom", (0, 0.02, 0), (w, 0.04, w)),
+        collider_box("Front", (0, h / 2, -w / 2), (w, h, 0.04)), collider_box("Back", (0, h / 2, w / 2), (w, h, 0.04)),
+        collider_box("Left", (-w / 2, h / 2, 0), (0.04, h, w)), collider_box("Right", (w / 2, h / 2, 0), (0.04, h, w)),
+        dict(collider_box("Closed", (0, h + 0.02, 0), (w, 0.04, w)), active=False),
+        collider_box("LidVolume", (0, h - 0.1, 0), (w, 0.3, w), trigger=True)]}
+    launcher = {"name": "Launcher", "active": False, "transform": {"position": [0, 1.05, -0.2]},
+                "components": [
+                    {"type": "TapLauncher", "fields": {
+                        "offset": [0, -0.15, 0], "startVelocity": [0, -1.5, 0.4], "waitBetweenLaunches": 2,
+                        "ammos": 60, "toAnimate": {"ref": W + "/Launcher/Body"},
+                        "animScale1": [1.15, 0.9, 1.15],
+                        "lauchLeftFiller": {"ref": W + "/Launcher/Gauge/Fill"},
+                        "launchLeftEmptyPosition": [-0.2, 0, 0], "launchLeftFullPosition": [0, 0, 0]}},
+                    {"type": "CanonUpgrades", "fields": {
+                        "prefabs": [{"asset": "wrap/filler_%d" % i} for i in range(3)]}}],
+                "children": [
+                    {"name": "Body", "children": [
+                        part("Barrel", "Cylinder", {"radius": 0.09, "height": 0.22, "segments": 20}, "acc_pink"),
+                        part("Mouth", "Cylinder", {"radius": 0.11, "height": 0.04, "segments": 20}, "acc_white",
+                             pos=(0, -0.12, 0))]},
+                    {"name": "Gauge", "transform": {"position": [0, 0.2, 0]}, "children": [
+                        part("Back", "Cube", {"x": 0.4, "y": 0.04, "z": 0.02}, "acc_black"),
+                        {"name": "Fill", "children": [
+                            part("Bar", "Cube", {"x": 0.4, "y": 0.05, "z": 0.03}, "acc_green")]}]}]}
+    strip = ui("BoxStrip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
+                            {"type": "SimpleUIAnimator", "fields": {"appearZone": "Bottom"}}], [
+        mp.item_strip(W + "/UI/BoxStrip", [{"asset": "ui/DoughItemWidget"}], False, 50)])
+    hint = ui("SlideHint", [rect((0.5, 0.5), (0.5, 0.5), pos=(0, -300), size=(900, 120)),
+                            {"type": "UI.Text", "fields": {"text": "SLIDE DOWN TO WRAP", "fontSize": 64,
+                                                           "alignment": "MiddleCenter", "fontStyle": "Bold",
+                                                           "color": [0.35, 0.22, 0.5, 1], "raycastTarget": False}}],
+              active=False)
+    fill_hint = dict(hint, name="FillHint", children=[])
+    fill_hint["components"] = [hint["components"][0], dict(hint["components"][1], fields=dict(
+        hint["components"][1]["fields"], text="HOLD TO FILL THE BOX"))]
+    close_hint = dict(hint, name="CloseHint")
+    close_hint["components"] = [hint["components"][0], dict(hint["components"][1], fields=dict(
+        hint["components"][1]["fields"], text="TAP TO CLOSE"))]
+    canvas = {"name": "UI", "layer": 5, "components": [
+        {"type": "UI.RectTransform"}, {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "UI.GraphicRaycaster"}], "children": [strip, hint, fill_hint, close_hint]}
+    return {"name": W, "active": False,
+            "components": [{"type": "WrapStep", "fields": {
+                "launcher": {"ref": W + "/Launcher"},
+                "giftCollider": {"ref": W + "/GiftCollider"},
+                "giftClosedCollider": {"ref": W + "/GiftCollider/Closed"},
+                "giftClosed": {"ref": W + "/GiftCollider/LidVolume"},
+                "boxTemplates": [{"asset": "wrap/gift_%d" % i} for i in range(len(GIFTS))],
+                "boxesFiller": {"ref": W + "/UI/BoxStrip/Strip/Viewport/Content"},
+                "boxStart": {"localPosition": [0, -2.6, 0]}, "boxEnd": {"localPosition": [0, box_y, 0]},
+                "bowFinalPosition": {"localPosition": [0, h + 0.05, 0]},
+                "tutorials": [{"phase": "SlideGift", "tutorial": {"ref": W + "/UI/SlideHint"}, "delay": 0.6},
+                              {"phase": "FillGift", "tutorial": {"ref": W + "/UI/FillHint"}, "delay": 0.3},
+                              {"phase": "CloseGift", "tutorial": {"ref": W + "/UI/CloseHint"}, "delay": 0.3}],
+                "scoringType": "None", "useRotateOnDrag": False}}],
+            "children": [camera(46, -4.4), key_light(), walls, launcher, canvas, mc.clear_next_object(W, 380, 400)]}
+
+
 def models_database():
     return {"name": "ModelsDatabase", "components": [{"type": "ModelsDatabase", "fields": {
         "models": [{"model": model_ref(name)} for name, *_ in ITEMS]}}]}
@@ -424,6 +579,11 @@ LEVELS = [
      ["brush_orange", "brush_yellow", "brush_white", "brush_pink", "brush_glitter_gold", "brush_eraser"],
      ((240, 170, 90), (160, 90, 40)),
      ("I want a cute kitty!", "SCULPT AND DRESS A CAT", "DRESS THE CAT")),
+    ("dragon", {"rig": "TP", "skin": (0.55, 0.8, 0.45, 1), "shirt": (0.85, 0.3, 0.25, 1),
+                "pants": (0.3, 0.45, 0.25, 1), "hair": (0.9, 0.6, 0.1, 1), "hairStyle": "bun"},
+     ["brush_green", "brush_lime", "brush_yellow", "brush_red", "brush_glitter_gold", "brush_eraser"],
+     ((120, 190, 100), (200, 60, 40)),
+     ("Wrap me a little dragon, it's a present!", "PAINT A DRAGON AND WRAP IT AS A GIFT", "WRAP THE DRAGON")),
     ("pirate", {"rig": "TK", "skin": (0.85, 0.62, 0.48, 1), "shirt": (0.9, 0.9, 0.85, 1),
                 "pants": (0.2, 0.2, 0.3, 1), "hair": (0.15, 0.1, 0.08, 1), "hairStyle": "mohawk"},
      ["brush_orange", "brush_red", "brush_white", "brush_black", "brush_glitter_gold", "brush_eraser"],
@@ -436,8 +596,9 @@ SHAPE = {"leg": 0.78, "torso": 0.57, "shoulder": 0.2, "width": 0.19, "head": 0.1
 
 def level_entries():
     """The designer list's entries of the dressing levels (the level table names them)."""
-    return [{"name": n, "levelResource": "level_" + n, "scene": "steps_molding_paint_place",
-             "ignoreLipFiller": True, "isSticker": n == "pirate"} for n, *_ in LEVELS]
+    return [{"name": n, "levelResource": "level_" + n,
+             "scene": "steps_clay_paint_wrap" if n == "dragon" else "steps_molding_paint_place",
+             "ignoreLipFiller": True, "isSticker": n == "pirate", "vip": n == "dragon"} for n, *_ in LEVELS]
 
 
 def write_levels():
@@ -479,6 +640,15 @@ def write_scenes():
         mp.painting_step_object(),
         placing_step_object(),
         sticker_step_object()]})
+    # The gift level: the piece is shaped (by molding until the wheel step takes that place), painted and
+    # wrapped.
+    save("scenes/steps_clay_paint_wrap.json", {"format": "scene", "objects": [
+        mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
+        mp.brush_groups(),
+        mc.steps_object("Steps_clay_paint_wrap", ["Step_Molding", mp.P, W]),
+        mc.molding_step_object(),
+        mp.painting_step_object(),
+        wrap_step_object()]})
 
 
 def main():
@@ -487,6 +657,7 @@ def main():
     write_piece()
     write_widget()
     write_stickers()
+    write_wrap()
     write_levels()
     write_scenes()
     print("decorating content written")

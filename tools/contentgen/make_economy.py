@@ -104,6 +104,10 @@ ITEMS = [
     # Given by the end screen's gift box, or bought.
     ("tool_dots", "LockedUntilMet", "Coin", 60),
     ("tool_lines", "LockedUntilMet", "Coin", 80),
+    # Gift boxes of the wrapping step.
+    ("gift_0", "Unlocked", "free", 0),
+    ("gift_1", "Unlocked", "free", 0),
+    ("gift_2", "Unlocked", "RewardedVideo", 1),
 ]
 NEW_DECORATIONS = ["new3d_crown", "new3d_wings", "new3d_horns"]
 

@@ -20,8 +20,10 @@ protected:
     }
     ~DecoratingScenario() override { Game::GameManager::StartLevelOverride.clear(); }
 
-    // Molds, paints until the painting step moves on, and returns the placing step.
-    PlacingStep* PlayUpToPlacing(Game::Steps* steps) {
+    PlacingStep* PlayUpToPlacing(Game::Steps* steps) { return PlayUpTo<PlacingStep>(steps, "blue"); }
+    // Molds, paints with the colour until the painting step moves on, and returns the step after it.
+    template <class T>
+    T* PlayUpTo(Game::Steps* steps, const std::string& colour) {
         auto* molding = WaitForStep<Game::MoldingStep>(steps);
         if (!molding) {
             ADD_FAILURE() << "no molding step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
@@ -38,13 +40,14 @@ protected:
         }
         RunUntil([&] { return painting->IsNormalSurfaceReady(); }, 60 * 8);
         world_->RunFor(1.f);
-        Pick(painting->filler.Get(), "blue");
+        Pick(painting->filler.Get(), colour);
         for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i)
             Spray(0.f, 1.f);
-        auto* placing = WaitForStep<PlacingStep>(steps, 60 * 10);
-        if (!placing)
-            ADD_FAILURE() << "no placing step; at " << steps->GetCurrentStep()->GetGameObject()->GetName();
-        return placing;
+        T* next = WaitForStep<T>(steps, 60 * 10);
+        if (!next)
+            ADD_FAILURE() << "not the step expected; at "
+                          << steps->GetCurrentStep()->GetGameObject()->GetName();
+        return next;
     }
     static SnapReceiver* Socket(PlacingStep* step, const std::string& name) {
         for (SnapReceiver* r : step->GetRoot()->GetComponentsInChildren<SnapReceiver>(true))

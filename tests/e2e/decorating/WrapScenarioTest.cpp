@@ -1,0 +1,128 @@
+// The dragon level played headless on the real content: the piece is shaped and painted, then wrapped. The
+// player picks a box from the strip, slides it up round the piece with a downward drag, holds a finger
+// down while the launcher fills the box, and taps to close it; the phases, the step's progression and
+// score and a screenshot of the filled box are checked.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/Image.h"
+#include "engine/render/Display.h"
+#include "game/items/ItemWidget.h"
+#include "steps/decorating/TapLauncher.h"
+#include "steps/decorating/WrapStep.h"
+#include "tests/e2e/decorating/DecoratingScenario.h"
+
+using engine::Vec2;
+using Game::GameManager;
+
+namespace {
+
+class WrapScenario : public DecoratingScenario {
+protected:
+    WrapScenario() : DecoratingScenario("wrap", "dragon") {}
+};
+
+TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
+    Game::Steps* steps = WaitForPlaying("dragon");
+    ASSERT_NE(steps, nullptr);
+    WrapStep* wrap = PlayUpTo<WrapStep>(steps, "green");
+    ASSERT_NE(wrap, nullptr);
+    world_->RunFor(3.5f);
+    EXPECT_EQ(wrap->GetPhase(), WrapStep::Phase::SlideGift);
+    EXPECT_EQ(wrap->GetBox(), nullptr);
+
+    // Three box designs in the strip; the first is picked and slides in from the side.
+    ItemsFiller* strip = wrap->boxesFiller.Get();
+    ASSERT_EQ(strip->GetWidgets().size(), 3u);
+    Pick(strip, "gift_0");
+    ASSERT_NE(wrap->GetBox(), nullptr);
+    EXPECT_EQ(wrap->GetBox()->GetName().rfind("gift_0", 0), 0u);
+    world_->RunFor(1.f);
+
+    // A downward drag off the strip slides the box up round the piece.
+    const Vec2 c = Screen() * 0.5f;
+    {
+        Vec2 at = c + Vec2(0.f, 250.f);
+        Feed().PointerDown(at);
+        Frame();
+        for (int f = 0; f < 60 && wrap->GetPhase() == WrapStep::Phase::SlideGift; ++f) {
+            at.y -= 8.f;
+            Feed().PointerMove(at);
+            Frame();
+            if (f == 3) {
+                EXPECT_GT(wrap->GetProgression(), 0.f);
+            }
+        }
+        Feed().PointerUp(at);
+        Frames(2);
+    }
+    ASSERT_EQ(wrap->GetPhase(), WrapStep::Phase::FillGift);
+    EXPECT_NEAR(wrap->GetProgression(), 1.f / 3.f, 1e-4f);
+    world_->RunFor(0.6f);
+
+    // Holding a finger down fills the box until the launcher is empty.
+    TapLauncher* launcher = wrap->launcher.Get();
+    ASSERT_TRUE(launcher->GetGameObject()->IsActiveSelf());
+    const int loaded = wrap->GetDefaultLauncherAmmos();
+    ASSERT_GT(loaded, 0);
+    int launched = 0;
+    auto token = TapLauncher::OnLaunched.Add([&] { ++launched; });
+    Feed().PointerDown(c);
+    Frame();
+    RunUntil([&] { return launcher->GetNumLaunchesLeft() <= loaded * 3 / 4; }, 60 * 5);
+    EXPECT_NEAR(wrap->GetProgression(), (1.f + 0.25f) / 3.f, 0.03f);
+    RunUntil([&] { return wrap->GetPhase() != WrapStep::Phase::FillGift; }, 60 * 10);
+    Feed().PointerUp(c);
+    Frames(2);
+    TapLauncher::OnLaunched.Remove(token);
+    EXPECT_EQ(launched, loaded);
+    ASSERT_EQ(wrap->GetPhase(), WrapStep::Phase::CloseGift);
+    EXPECT_NEAR(wrap->GetProgression(), 2.f / 3.f, 1e-4f);
+    EXPECT_EQ(wrap->GetScore(), 67);
+    EXPECT_FALSE(launcher->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(static_cast<int>(wrap->GetLaunchedParent()->GetTransform()->GetChildCount()), loaded);
+
+    // A tap closes the lid; a second one while it closes changes nothing.
+    Tap(c);
+    EXPECT_NEAR(wrap->GetProgression(), 2.5f / 3.f, 1e-4f);
+    Tap(c);
+    EXPECT_NEAR(wrap->GetProgression(), 2.5f / 3.f, 1e-4f);
+    ASSERT_TRUE(RunUntil([&] { return wrap->GetPhase() == WrapStep::Phase::Finished; }, 60 * 3));
+    EXPECT_FLOAT_EQ(wrap->GetProgression(), 1.f);
+    EXPECT_EQ(wrap->GetScore(), 100);
+    world_->RunFor(1.f);
+
+    // The closed gift on screen: the paper's red where the box stands.
+    display_ = engine::Display::CreateHeadless(540, 960);
+    Frames(2);
+    if (display_->IsNull()) {
+        ADD_FAILURE() << "no headless GL device for the screenshot";
+    } else {
+        const std::string shot = (dataDir_ / "wrapped_gift.png").string();
+        ASSERT_TRUE(display_->SaveScreenshot(shot));
+        if (const char* keep = std::getenv("WRAP_E2E_SHOT"))
+            std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+        auto img = engine::Image::Load(shot);
+        ASSERT_TRUE(img.has_value());
+        int red = 0;
+        for (int y = img->height / 4; y < img->height * 3 / 4; ++y)
+            for (int x = img->width / 4; x < img->width * 3 / 4; ++x) {
+                const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
+                const int r = img->pixels[i], g = img->pixels[i + 1], b = img->pixels[i + 2];
+                if (r > 150 && r > g + 80 && r > b + 80) ++red;
+            }
+        printf("red paper pixels %d\n", red);
+        EXPECT_GT(red, 5000) << "the striped box fills the middle of the view";
+    }
+
+    // Next ends the level.
+    Tap(CentreOf(wrap->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+    ASSERT_TRUE(
+        RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);
+}
+
+}  // namespace
