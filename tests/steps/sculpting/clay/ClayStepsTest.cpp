@@ -71,6 +71,14 @@ TEST(KnifeTest, CarvesBackToTheKnifeButNeverInsideTheTargetAndCountsOnce) {
     EXPECT_EQ(v[2].z, 1.f) << "outside the height band nothing changes";
     EXPECT_NEAR(v[3].z, 0.7f, 1e-6f) << "already nearer than the knife";
     EXPECT_EQ(w.knife->GetEndPointCount(), 1);
+    // The lump on screen shows the cut.
+    const auto& shown = w.lump->GetComponent<MeshFilter>()->GetSharedMesh()->GetVertices();
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(shown[i], v[i]) << i;
+    // A single changed vertex is a change.
+    Wheel one = MakeWheel({{0.f, 1.f, 0.5f}});
+    EXPECT_TRUE(one.knife->UpdateTarget(0.8f));
+    EXPECT_FALSE(one.knife->UpdateTarget(0.8f)) << "nothing left to cut at that depth";
 
     // Deeper than every target: all in the band count, each once, and land on their target.
     w.knife->UpdateTarget(0.3f);
