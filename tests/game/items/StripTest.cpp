@@ -98,6 +98,22 @@ TEST_F(StripTest, FillingMakesOneWidgetPerFrameThenReportsAndSelectsTheFirst) {
     ItemsFiller::OnGlobalFilled.Remove(token);
 }
 
+TEST_F(StripTest, RemovingAWidgetTakesItsObjectOutOfTheStrip) {
+    engine::Log::Capture quiet;
+    for (int i = 0; i < 3; ++i)
+        strip->items.push_back(Model("Item" + std::to_string(i) + "_Model"));
+    strip->Fill();
+    for (int frame = 0; frame < 5; ++frame)
+        world->Step(1.f / 60.f);
+    ASSERT_EQ(strip->GetWidgets().size(), 3u);
+    engine::Ref<engine::GameObject> middle(Widgets()[1]->GetGameObject());
+    strip->Remove(Widgets()[1]);
+    EXPECT_EQ(strip->GetWidgets().size(), 2u);
+    EXPECT_FALSE(middle) << "the widget's object stayed in the strip";
+    strip->Remove(nullptr);
+    EXPECT_EQ(strip->GetWidgets().size(), 2u);
+}
+
 TEST_F(StripTest, AnEmptyListStillReportsButNoTemplatesReportNothing) {
     int filled = 0;
     auto token = ItemsFiller::OnGlobalFilled.Add([&](ItemsFiller*) { ++filled; });

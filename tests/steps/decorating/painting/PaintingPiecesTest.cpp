@@ -149,6 +149,36 @@ TEST(DragPaint, ClearEmptiesColourAndGlitterOfEveryMaskRenderer) {
     EXPECT_FALSE(spray->IsActiveSelf()) << "the brush is put away";
 }
 
+TEST(DragPaint, ShowMaskBlinksTheMaterialThatCarriesThePaint) {
+    engine::World world;
+    // The paint sits on the second material; the first must not blink.
+    engine::GameObject* ball = PaintableBall("Ball");
+    auto* r = ball->GetComponent<engine::Renderer>();
+    r->SetSharedMaterials(
+        {std::make_shared<engine::Material>("Standard"), std::make_shared<engine::Material>("Sculpt/Paint")});
+    auto* colour = ball->AddComponent<engine::PaintableTexture>();
+    colour->propertyName = "_Paint";
+    colour->slotIndex = 1;
+    colour->width = colour->height = 16;
+    colour->Activate();
+    engine::GameObject* spray = engine::GameObject::Create("Spray");
+    auto* paint = spray->AddComponent<DragPaint>();
+    paint->maskRenderers = {engine::Ref<engine::Renderer>(r)};
+    paint->showMaskDuration = 0.4f;
+    engine::Material* first = r->GetSharedMaterials()[0];
+    engine::Material* second = r->GetSharedMaterials()[1];
+    const engine::Color untouched = first->GetColor("_ShowMask");
+
+    paint->ShowMask();
+    world.RunFor(0.1f);  // the end of the first leg: shown
+    const engine::Color shown = second->GetColor("_ShowMask");
+    EXPECT_NEAR(shown.r, paint->showMaskColor.r, 0.05f);
+    EXPECT_NEAR(shown.a, paint->showMaskColor.a, 0.05f);
+    const engine::Color firstNow = first->GetColor("_ShowMask");
+    EXPECT_TRUE(firstNow.r == untouched.r && firstNow.a == untouched.a)
+        << "a material without the paint blinked";
+}
+
 TEST(ParticleCollisionMeshGenerator, OldestPieceGoesPastTheLimit) {
     engine::World world;
     engine::GameObject* tmpl = engine::GameObject::Create("Piece");
