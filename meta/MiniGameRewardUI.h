@@ -1,10 +1,72 @@
 #pragma once
-// The lucky-box mini-game.
+// The lucky box: on every third game day a row of closed boxes; the first opens for free, each further one
+// after a video. Once per showing a box holds the best prize (the next unlock item, or coins when none is
+// left); the others hold ordinary rewards, each drawn at most once.
 
+#include <vector>
+
+#include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+class MiniGameRewardItemUI;
+class Rewarder;
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+namespace Game {
+class Unlocks;
+}
+
+enum class EMiniGameRewardType { Coin = 0, Item = 1 };
+
+struct MiniGameRewardData {
+    EMiniGameRewardType m_rewardType = EMiniGameRewardType::Coin;
+    int m_count = 0;
+};
+
+struct MiniGameRewardDataGroup {
+    std::vector<float> m_bestPrizeRate;
+    MiniGameRewardData m_bestPrize;
+    MiniGameRewardData m_bestPrizeReplace;
+    std::vector<MiniGameRewardData> m_otherReward;
+};
 
 class MiniGameRewardUI : public engine::Component {
 public:
+    static constexpr int EVERY_LEVEL_ENTER = 3;
+    static constexpr int MINIGAME_START_LEVEL = 2;
     static inline bool Luck_MiniGame_Open = false;
-    static void CheckShowDailyRewardPop() {}
+    static inline bool ShowingMiniGame = false;
+    // (first box of the showing, reward type, boxes opened)
+    static inline engine::Event<bool, EMiniGameRewardType, int> OnMiniGameRewardClaimed;
+
+    MiniGameRewardDataGroup m_rewardGroup;
+    engine::Ref<Game::Unlocks> m_unlocks;
+    engine::Ref<engine::GameObject> popup;
+    engine::Ref<engine::ui::Text> m_bestRewardCount;
+    engine::Ref<engine::GameObject> m_bestRewardCoin, m_bestRewardItem;
+    std::vector<engine::Ref<MiniGameRewardItemUI>> m_rewardItems;
+    engine::Ref<engine::ui::Button> m_noNeedButton, m_continueButton;
+
+    static MiniGameRewardUI* Find();
+    static void CheckShowDailyRewardPop();
+    static bool GetShownState(int day);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Show();
+    void CloseMiniGamePop();
+    // The reward of the box being opened (drawn before the count grows).
+    MiniGameRewardData GetRewardData();
+    void OpenItem(const MiniGameRewardData& reward);
+    int OpenedCount() const { return m_openItemCount; }
+
+private:
+    engine::Coroutine GainReward(MiniGameRewardData reward, int openedAt);
+    bool HasItem() const;
+    int m_openItemCount = 0;
+    std::vector<MiniGameRewardData> m_otherRewardCopy;
+    bool m_alreadyWinBestReward = false;
 };

@@ -244,7 +244,7 @@ def menu_buttons():
         fill(), {"type": "DisplayShelfManager", "fields": {"displayShelfButton": {"ref": m + "/Shelf"},
                                                             "uiRoot": {"ref": "UI"}}},
         {"type": "ToolSkinsManager", "fields": {"m_SkinButton": {"ref": m + "/Tools"}, "UiRoot": {"ref": "UI"}}}],
-        "children": [tools] + [
+        "children": [tools, coin_button()] + [
         menu_button("Daily", "DAILY", "ui/meta/calendar.png", -250, (0.95, 0.45, 0.45, 1)),
         menu_button("Shelf", "SHELF", "ui/meta/shelf.png", -500, (0.35, 0.6, 0.95, 1))]}
 
@@ -272,7 +272,7 @@ def with_meta(root):
     menu["children"].append(menu_buttons())
     end = next(c for c in screens["children"] if c["name"] == "EndOfGame")
     end["children"][0]["children"].append(end_shelf_buttons())
-    screens["children"] += [daily_reward(), offline_earnings(), flash()]
+    screens["children"] += [daily_reward(), offline_earnings(), lucky_box(), flash()]
     root["components"][0]["fields"]["dailyRewardUI"] = {"ref": S + "/DailyReward"}
     return root
 
@@ -707,3 +707,59 @@ def write_tool_skins(content, save):
     save("resources/ToolSkins/ToolSkinRewardPopup.json", {"format": "template", "root": tool_skin_reward_popup()})
     eco.write_png(os.path.join(content, "resources", "ui", "meta", "tool.png"), 128, 128,
                   tool_icon(128, (1, 1, 1), (1, 1, 1)))
+
+
+# ---------------------------------------------------------------- lucky box and coins
+
+def coin_button():
+    b = menu_button("Coins", "", "ui/coin.png", -1000, (0.3, 0.75, 0.4, 1))
+    b["active"] = True
+    b["components"].append({"type": "ShopCoinRvButton", "fields": {
+        "coinText": {"ref": S + "/Menu/Meta/Coins/Label"}, "button": {"ref": S + "/Menu/Meta/Coins"}}})
+    return b
+
+
+def lucky_box_item(i):
+    x = (-320, 0, 320)[i]
+    return {"name": "Box%d" % i, "layer": UI, "components": [
+        rect((0.5, 1), (0.5, 1), (x, -420), (280, 340), (0.5, 1)), {"type": "MiniGameRewardItemUI"}],
+        "children": [
+            {"name": "UnClaimed", "layer": UI, "components": [fill()], "children": [
+                image("Box", "ui/meta/gift.png", rect((0.5, 1), (0.5, 1), (0, 0), (240, 240), (0.5, 1))),
+                button("ClaimButton_DONTAPPLY", "OPEN", rect((0.5, 0), (0.5, 0), (0, 0), (250, 90), (0.5, 0)),
+                       (0.3, 0.75, 0.4, 1), size=44),
+                button("ClaimRVButton_DONTAPPLY", "OPEN", rect((0.5, 0), (0.5, 0), (0, 0), (250, 90), (0.5, 0)),
+                       (1.0, 0.6, 0.15, 1), size=44, active=False,
+                       children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (30, 0), (44, 44)))])]},
+            {"name": "Claimed", "layer": UI, "active": False, "components": [fill()], "children": [
+                image("boxopen", "ui/meta/glow.png", rect((0.5, 1), (0.5, 1), (0, 20), (300, 300), (0.5, 1))),
+                {"name": "RewardCoin", "layer": UI, "components": [fill()], "children": [
+                    image("Coin", "ui/coin.png", rect((0.5, 1), (0.5, 1), (0, -40), (160, 160), (0.5, 1))),
+                    text("ItemCountText", "x0", 56, (0.45, 0.3, 0.1, 1), "MiddleCenter",
+                         rect((0.5, 0), (0.5, 0), (0, 20), (260, 80), (0.5, 0)))]},
+                {"name": "RewardItem", "layer": UI, "active": False, "components": [fill()], "children": [
+                    image("Gift", "ui/meta/gift_big.png", rect((0.5, 1), (0.5, 1), (0, -40), (180, 180), (0.5, 1)))]}]}]}
+
+
+def lucky_box():
+    p = S + "/LuckyBox/Popup/Panel"
+    panel = [lucky_box_item(i) for i in range(3)] + [
+        text("Best", "BEST PRIZE:", 44, (0.42, 0.3, 0.5, 1), "MiddleRight", rect((0.5, 1), (0.5, 1), (-40, -220), (400, 90), (0.5, 1))),
+        {"name": "BestCoin", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (120, -220), (260, 100), (0.5, 1))],
+         "children": [image("Coin", "ui/coin.png", rect((0, 0.5), (0, 0.5), (40, 0), (80, 80))),
+                      text("Count", "x0", 52, (0.45, 0.3, 0.1, 1), "MiddleLeft", rect((0, 0), (1, 1), (60, 0), (-90, 0)))]},
+        {"name": "BestItem", "layer": UI, "active": False, "components": [rect((0.5, 1), (0.5, 1), (120, -220), (260, 100), (0.5, 1))],
+         "children": [image("Gift", "ui/meta/gift_big.png", rect((0, 0.5), (0, 0.5), (50, 0), (90, 90)))]},
+        button("NoNeed", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 80), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1), size=44),
+        button("Continue", "CONTINUE", rect((0.5, 0), (0.5, 0), (0, 80), (480, 140), (0.5, 0)), (0.3, 0.6, 0.9, 1),
+               active=False)]
+    return {"name": "LuckyBox", "layer": UI, "components": [fill(), {"type": "MiniGameRewardUI", "fields": {
+        "m_rewardGroup": {"m_bestPrizeRate": [0.1, 0.3, 1.0],
+                          "m_bestPrize": {"m_rewardType": "Item", "m_count": 1},
+                          "m_bestPrizeReplace": {"m_rewardType": "Coin", "m_count": 200},
+                          "m_otherReward": [{"m_rewardType": "Coin", "m_count": c} for c in (25, 40, 60)]},
+        "popup": {"ref": S + "/LuckyBox/Popup"}, "m_bestRewardCount": {"ref": p + "/BestCoin/Count"},
+        "m_bestRewardCoin": {"ref": p + "/BestCoin"}, "m_bestRewardItem": {"ref": p + "/BestItem"},
+        "m_rewardItems": [{"ref": p + "/Box%d" % i} for i in range(3)],
+        "m_noNeedButton": {"ref": p + "/NoNeed"}, "m_continueButton": {"ref": p + "/Continue"}}}],
+        "children": [popup("Popup", panel, size=(1040, 1000), title="LUCKY BOX!")]}
