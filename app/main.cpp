@@ -14,6 +14,7 @@
 #include "engine/content/BuildList.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/File.h"
@@ -35,6 +36,11 @@ double Now() {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The game's names: its window title, its folder under the user's data and cache folders, its id.
+constexpr const char* kTitle = "Sculpt Studio";
+constexpr const char* kAppFolder = "SculptStudio";
+constexpr const char* kIdentifier = "com.sculptstudio.game";
+
 // The window opens at the size it had when the game last closed (fitted to this screen).
 constexpr const char* kWindowWidthKey = "app.windowWidth";
 constexpr const char* kWindowHeightKey = "app.windowHeight";
@@ -51,7 +57,7 @@ std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
     if (!o.headless) {
         const int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 540);
         const int h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 960);
-        if (auto d = engine::Display::CreateWindow(w > 0 ? w : 540, h > 0 ? h : 960)) return d;
+        if (auto d = engine::Display::CreateWindow(w > 0 ? w : 540, h > 0 ? h : 960, kTitle)) return d;
         engine::Log::Warning("No window could be opened; running headless");
     }
     // Headless frames are only drawn when a screenshot is asked for.
@@ -60,6 +66,8 @@ std::unique_ptr<engine::Display> OpenDisplay(const app::AppOptions& o) {
 }
 
 int Run(const app::AppOptions& o) {
+    engine::Paths::SetAppFolderName(kAppFolder);
+    engine::Application::SetIdentifier(kIdentifier);
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
     Game::GameManager::StartLevelOverride = o.level;
     if (!o.dataDir.empty()) {

@@ -14,14 +14,13 @@
 #include "services/ads/VantorAdHandler.h"
 #include "services/feedback/SoundManagerPlayer.h"
 #include "ui/EndOfGameScreen.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
+using screens::ShowOf;
 
 namespace {
-void Show(const engine::Ref<engine::Transform>& t, bool on) {
-    if (engine::Transform* x = t.Get()) x->GetGameObject()->SetActive(on);
-}
 void Wire(ClayPop* pop, const engine::Ref<engine::Transform>& t, void (ClayPop::*fn)()) {
     engine::Transform* x = t.Get();
     engine::ui::Button* b = x ? x->GetGameObject()->GetComponent<engine::ui::Button>() : nullptr;
@@ -50,15 +49,15 @@ void ClayPop::OnDestroy() {
 void ClayPop::Init() {
     skipping_ = false;
     const bool rv = GameManager::start_rv != 0;
-    Show(TryBtn, !rv);
-    Show(RVTryBtn, rv);
-    Show(ThankBtn, false);
+    ShowOf(TryBtn, !rv);
+    ShowOf(RVTryBtn, rv);
+    ShowOf(ThankBtn, false);
     CancelInvoke("DelayShowThankBtn");
     Invoke("DelayShowThankBtn", 3.f);
 }
 
 void ClayPop::DelayShowThankBtn() {
-    Show(ThankBtn, true);
+    ShowOf(ThankBtn, true);
 }
 
 void ClayPop::Report(bool started) {

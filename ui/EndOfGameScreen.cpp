@@ -35,24 +35,17 @@
 #include "ui/GiftDistribution.h"
 #include "ui/PolaroidsManager.h"
 #include "ui/RatingWidget.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/UIManager.h"
 #include "ui/UnlockUI.h"
 
 using Game::GameManager;
 
+using screens::Formatted;
+using screens::Show;
+using screens::ShowOf;
+
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-template <class C>
-void ShowOf(const engine::Ref<C>& c, bool on) {
-    if (C* p = c.Get()) p->GetGameObject()->SetActive(on);
-}
-std::string Formatted(const std::string& key, int n) {
-    std::string f = Brae::Txt::TextManager::T(key, "global");
-    const auto at = f.find("{0}");
-    return at == std::string::npos ? f : f.replace(at, 3, std::to_string(n));
-}
 bool Released() {
     return engine::Input::GetMouseButtonUp(0);
 }

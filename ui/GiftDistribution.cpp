@@ -30,13 +30,13 @@
 #include "services/startup/switches/StoreButtonDataManager.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/BrushItemWidget.h"
+#include "ui/ScreenHelpers.h"
+
+using screens::Show;
 
 namespace {
 constexpr int kTool = 1, kBrush = 2, kModel = 3;
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 bool Improved() {
     return StoreButtonDataManager::IsImprovedGift();
 }
@@ -67,8 +67,8 @@ void GiftDistribution::OnEnable() {
     if (engine::ui::Button* b = claim.Get()) b->GetGameObject()->SetActive(false);
     if (auto* canvas = GetGameObject()->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(true);
     if (engine::ui::CanvasGroup* g = giftGroup.Get()) g->SetAlpha(0.f);
-    SetActive(endOfDistribution, false);
-    SetActive(titleGroup, false);
+    Show(endOfDistribution, false);
+    Show(titleGroup, false);
     ResetWidgets();
     if (engine::ui::Text* title = giftTitle.Get(); title && toGive.Get()) {
         title->GetGameObject()->SetActive(false);
@@ -78,8 +78,8 @@ void GiftDistribution::OnEnable() {
             title->SetText(tm && tm->HasText(key, "global") ? Brae::Txt::TextManager::T(key, "global") : "");
         }
     }
-    SetActive(openEffect, false);
-    SetActive(tutorial, true);
+    Show(openEffect, false);
+    Show(tutorial, true);
     gift_ = CreateGift();
     giftOpened_ = false;
     if (giftDistributionType == GiftDistributionType::EndOfGame) {
@@ -123,11 +123,11 @@ engine::GameObject* GiftDistribution::CreateGift() {
 
 void GiftDistribution::GiftABTestInit() {
     if (!Improved()) return;
-    SetActive(NewGiftRoot, false);
-    SetActive(NewGiftParticle, false);
-    SetActive(shopBoxRoot, false);
-    SetActive(BoxOpenParticle, false);
-    SetActive(particle, true);
+    Show(NewGiftRoot, false);
+    Show(NewGiftParticle, false);
+    Show(shopBoxRoot, false);
+    Show(BoxOpenParticle, false);
+    Show(particle, true);
     if (engine::Animator* a = giftAni.Get()) a->SetEnabled(false);
     giftSpawnPosition = {0.f, 500.f, 0.f};
     if (engine::ui::Image* bg = bgImg.Get())
@@ -144,11 +144,11 @@ void GiftDistribution::GiftABTestInit() {
         const engine::Vec3 p = t->GetLocalPosition();
         t->SetLocalPosition({-220.f, p.y, p.z});
     }
-    SetActive(shopBoxRoot, true);
+    Show(shopBoxRoot, true);
     if (engine::Animator* a = giftAni.Get()) a->SetEnabled(true);
-    SetActive(oldShine, false);
-    SetActive(toolShine, false);
-    SetActive(giftShaDow, false);
+    Show(oldShine, false);
+    Show(toolShine, false);
+    Show(giftShaDow, false);
     if (engine::ui::RectTransform* r = ThanksRoot.Get()) {
         const engine::Vec3 p = r->GetTransform()->GetLocalPosition();
         r->GetTransform()->SetLocalPosition({p.x, -160.f, p.z});
@@ -195,7 +195,7 @@ void GiftDistribution::OnDisable() {
     CancelInvoke();
     StopAllCoroutines();
     engine::Tweens::Kill(GetGameObject());
-    SetActive(openEffect, false);
+    Show(openEffect, false);
     if (engine::GameObject* g = gift_.Get()) engine::Destroy(g);
     gift_ = nullptr;
     giftOpened_ = false;
@@ -227,17 +227,17 @@ ItemWidget* GiftDistribution::WidgetOf(int kind) const {
 }
 
 void GiftDistribution::ShowNewGiftRoot(int kind) {
-    SetActive(particle, false);
-    SetActive(endOfDistribution, false);
-    SetActive(NewGiftRoot, true);
-    SetActive(NewGiftParticle, true);
-    SetActive(titleGroup, false);
-    SetActive(toolText, false);
-    SetActive(brushText, false);
-    SetActive(itemText, false);
+    Show(particle, false);
+    Show(endOfDistribution, false);
+    Show(NewGiftRoot, true);
+    Show(NewGiftParticle, true);
+    Show(titleGroup, false);
+    Show(toolText, false);
+    Show(brushText, false);
+    Show(itemText, false);
     engine::Ref<engine::GameObject> hint = newEndDistribution;
-    engine::Tweens::DelayedCall(3.f, [hint] { SetActive(hint, true); }).SetTarget(GetGameObject());
-    SetActive(kind == kTool ? toolText : kind == kBrush ? brushText : itemText, true);
+    engine::Tweens::DelayedCall(3.f, [hint] { Show(hint, true); }).SetTarget(GetGameObject());
+    Show(kind == kTool ? toolText : kind == kBrush ? brushText : itemText, true);
 }
 
 ENGINE_ENUM(GiftDistributionType, "GiftDistributionType", {"EndOfGame", 0}, {"DailyReward", 1},

@@ -19,23 +19,14 @@
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
 #include "ui/EndOfGameScreen.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/StepsWidget.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-
-std::string Formatted(const std::string& key, int n) {
-    std::string f = Brae::Txt::TextManager::T(key, "global");
-    const auto at = f.find("{0}");
-    if (at == std::string::npos) return f;
-    return f.replace(at, 3, std::to_string(n));
-}
-}  // namespace
+using screens::Formatted;
+using screens::Show;
 
 void UIManager::SubscribeScreens() {
     if (engine::ui::Graphic* p = pulseProgression.Get()) pulseProgressionDefaultColor = p->GetColor();

@@ -18,7 +18,7 @@ struct AppState {
     RuntimePlatform platform = RuntimePlatform::Desktop;
     SystemLanguage language = SystemLanguage::English;
     std::string version = "0.1.0";
-    std::string identifier = "com.sculptstudio.game";
+    std::string identifier = "game";
     ThreadPriority loading = ThreadPriority::Normal;
     std::function<void(const std::string&)> openUrl;
 };

@@ -87,10 +87,11 @@ public:
         control_.reset();
     }
 
-    // Identity comparison, like the engine's: two destroyed refs to different objects still differ.
+    // Identity comparison: refs to the same object are equal, alive or not; two destroyed refs to
+    // different objects still differ. Two empty refs are equal. Compare with nullptr to ask "gone?".
     template <class U>
     bool operator==(const Ref<U>& o) const {
-        return Get() == o.Get();
+        return control_ == o.GetControlBlock();
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }

@@ -14,15 +14,16 @@ namespace {
 std::string g_dataOverride;
 std::string g_cacheOverride;
 std::string g_lastCreated[2];
+std::string g_appFolder = "Game";
 
 std::string HomeBased(const char* xdgVar, const char* homeSuffix) {
     const char* xdg = std::getenv(xdgVar);
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "SculptStudio").string();
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / g_appFolder).string();
     const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / homeSuffix / "SculptStudio").string();
+    if (home && *home) return (fs::path(home) / homeSuffix / g_appFolder).string();
     std::error_code ec;
     fs::path tmp = fs::temp_directory_path(ec);
-    return ((ec ? fs::path("/tmp") : tmp) / "SculptStudio").string();
+    return ((ec ? fs::path("/tmp") : tmp) / g_appFolder).string();
 }
 
 void EnsureCreated(const std::string& path, int slot) {
@@ -54,6 +55,18 @@ bool LexicallyInside(const fs::path& base, const fs::path& p) {
 }
 
 }  // namespace
+
+void SetAppFolderName(std::string name) {
+    // A name, not a path: it must not lead the saves out of the user's folders.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+        io_detail::LogError("Not an app folder name: '" + name + "'");
+        return;
+    }
+    g_appFolder = std::move(name);
+}
+const std::string& AppFolderName() {
+    return g_appFolder;
+}
 
 std::string PersistentDataPath() {
     std::string path = g_dataOverride.empty() ? HomeBased("XDG_DATA_HOME", ".local/share") : g_dataOverride;

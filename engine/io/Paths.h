@@ -7,12 +7,16 @@
 
 namespace engine::Paths {
 
-// $XDG_DATA_HOME/SculptStudio, else ~/.local/share/SculptStudio, unless overridden. Created on demand.
+// The folder name under the user's data and cache folders; the app sets its own ("Game" until then).
+void SetAppFolderName(std::string name);
+const std::string& AppFolderName();
+
+// $XDG_DATA_HOME/<app>, else ~/.local/share/<app>, unless overridden. Created on demand.
 std::string PersistentDataPath();
 // Overrides the data folder (the --data-dir flag, tests). An empty path restores the default.
 void SetPersistentDataPath(std::string path);
 
-// $XDG_CACHE_HOME/SculptStudio, else ~/.cache/SculptStudio; with an overridden data folder and no cache
+// $XDG_CACHE_HOME/<app>, else ~/.cache/<app>; with an overridden data folder and no cache
 // override, "<data>/.cache". Created on demand.
 std::string TemporaryCachePath();
 void SetTemporaryCachePath(std::string path);

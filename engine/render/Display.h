@@ -25,7 +25,7 @@ public:
     // Portrait by default; resizable; scaled down (keeping its aspect) to fit the screen it opens on.
     // Returns null (logged) when no window can be opened.
     static std::unique_ptr<Display> CreateWindow(int width = 540, int height = 960,
-                                                 std::string_view title = "Sculpt Studio");
+                                                 std::string_view title = "Game");
     // Off-screen GL through EGL; falls back to the null device (warning) when EGL is unavailable.
     static std::unique_ptr<Display> CreateHeadless(int width = 540, int height = 960);
     // Always the null device (tests).

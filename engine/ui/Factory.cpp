@@ -147,7 +147,7 @@ GameObject* BuildDemoCanvas() {
     Stretch(panel->GetRectTransform(), Vec4(60, 200, 60, 200));
     Transform* p = panel->GetTransform();
 
-    Text* title = CreateText(p, "Sculpt Studio UI", 90, Vec2(900, 140));
+    Text* title = CreateText(p, "UI demo", 90, Vec2(900, 140));
     title->SetColor(Color(1, 1, 1, 1));
     title->SetAlignment(TextAnchor::MiddleCenter);
     title->GetGameObject()->AddComponent<Outline>()->effectDistance = Vec2(3, -3);

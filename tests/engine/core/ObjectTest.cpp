@@ -28,6 +28,25 @@ TEST(RefTest, ReadsNullOnceObjectIsFreedWithoutBeingDestroyedFirst) {
     EXPECT_TRUE(base.Get() == nullptr);
 }
 
+TEST(RefTest, ComparesByObjectIdentityAliveOrDestroyed) {
+    Thing a, b;
+    const engine::Ref<Thing> a1(&a), a2(&a), b1(&b), none, none2;
+    const engine::Ref<engine::Object> aBase(a1);
+    EXPECT_TRUE(a1 == a2);
+    EXPECT_TRUE(aBase == a1) << "the same object through a base type";
+    EXPECT_FALSE(a1 == b1);
+    EXPECT_TRUE(none == none2);
+    EXPECT_FALSE(a1 == none);
+    a.Kill();
+    b.Kill();
+    // Both read as null now, yet they name different objects.
+    EXPECT_EQ(a1, nullptr);
+    EXPECT_EQ(b1, nullptr);
+    EXPECT_FALSE(a1 == b1);
+    EXPECT_TRUE(a1 == a2);
+    EXPECT_FALSE(a1 == none);
+}
+
 TEST(RefTest, InstanceIdsAreUnique) {
     Thing a, b;
     EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());

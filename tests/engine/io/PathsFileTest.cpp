@@ -31,7 +31,14 @@ TEST(Paths, DefaultUsesXdgDataHome) {
     const char* old = getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-    EXPECT_EQ(Paths::PersistentDataPath(), dir / "SculptStudio");
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / Paths::AppFolderName());
+    Paths::SetAppFolderName("Studio");
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "Studio");
+    // A path is not a folder name: the saves stay where they were.
+    for (const char* bad : {"", "..", "a/b", "/tmp"})
+        Paths::SetAppFolderName(bad);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "Studio");
+    Paths::SetAppFolderName("Game");
     if (old) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
