@@ -20,6 +20,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "steps/sculpting/core/MoldingStep.h"
@@ -99,6 +100,11 @@ TEST_F(SoundAnalyticsScenario, TheFirstLevelIsHeardFeltAndReported) {
         },
         60 * 20));
     GameManager* gm = GameManager::inst;
+    // The game's debug options joined the panel when the first scene loaded.
+    const engine::DebugOption* unlock = engine::DebugPanel::Instance().FindOption("UnlockEverything");
+    ASSERT_NE(unlock, nullptr);
+    const auto inUnlocks = engine::DebugPanel::Instance().OptionsIn("Unlocks");
+    EXPECT_NE(std::find(inUnlocks.begin(), inUnlocks.end(), unlock), inUnlocks.end());
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing; }, 60 * 5));
     auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
     ASSERT_NE(step, nullptr);
