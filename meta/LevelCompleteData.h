@@ -7,8 +7,15 @@
 
 struct LevelCompleteData {
     std::vector<int> levelComplete;
+    std::vector<int> vipRvComplete;
+    std::vector<int> unLockVip;
     std::map<int, int> dayToLevel;
     std::map<int, std::string> levelType;
-    std::vector<int> levelUnlock;
-    std::vector<int> levelSeen;
+
+    // The VIP level's video was watched: it is open for play.
+    bool IsVipOpen(int index) const {
+        for (int v : vipRvComplete)
+            if (v == index) return true;
+        return false;
+    }
 };

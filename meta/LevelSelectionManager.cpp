@@ -5,24 +5,75 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/io/JsonRead.h"
 #include "engine/io/PlayerPrefs.h"
-#include "game/flow/GameManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/stage/Customers.h"
+#include "meta/LevelMainUIView.h"
 #include "meta/LevelUnitManger.h"
+#include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
+#include "ui/GuideView.h"
+#include "ui/MenuPopupHooks.h"
+
+using Game::GameManager;
+using State = GameManager::State;
+
+namespace {
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+}  // namespace
 
 void LevelSelectionManager::Awake() {
     inst = this;
     LoadData();
 }
 
+void LevelSelectionManager::Start() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    GameManager::OnStateChanged.Add(this, &LevelSelectionManager::OnStateChanged);
+    GameManager::OnLevelFailed.Add(this, &LevelSelectionManager::OnLevelFailed);
+    if (engine::ui::Button* b = levelsButton.Get()) {
+        b->onClick.Add(this, [this] { OnLevelsButton(); });
+        if (!redDot.Get())
+            if (engine::Transform* dot = b->GetTransform()->Find("redDot")) {
+                redDot = dot->GetGameObject();
+                if (engine::Transform* n = dot->Find("number"))
+                    unlockNoRvVip = n->GetGameObject()->GetComponent<engine::ui::Text>();
+            }
+    }
+    engine::Ref<LevelSelectionManager> self(this);
+    MenuPopupHooks::showLevelPopup = [self](MenuPopupHooks::End pEnd) {
+        if (LevelSelectionManager* s = self.Get())
+            s->ShowScreen(std::move(pEnd));
+        else
+            pEnd(false);
+    };
+}
+
 void LevelSelectionManager::OnDestroy() {
-    if (inst == this) inst = nullptr;
+    GameManager::OnStateChanged.RemoveAll(this);
+    GameManager::OnLevelFailed.RemoveAll(this);
+    if (inst == this) {
+        inst = nullptr;
+        MenuPopupHooks::showLevelPopup = nullptr;
+        if (ABTest2_4_0DataManager::IsLevelSelection()) SaveData();
+    }
+}
+
+void LevelSelectionManager::OnApplicationFocus(bool focus) {
+    if (!focus) SaveData();
 }
 
 void LevelSelectionManager::LoadData() {
     SelectionScreenLevel = engine::PlayerPrefs::GetInt("SelectionScreenLevel", 0);
-    showLevelSelectionScreen = engine::PlayerPrefs::GetInt("showLevelSelectionScreen", 0) == 1;
+    showScreen = engine::PlayerPrefs::GetInt("showLevelSelectionScreen", 1) == 1;
+    levelCompleteData = {};
     std::string text = engine::PlayerPrefs::GetString("SelectionScreenComplete", "");
     if (text.empty()) return;
     auto json = engine::JsonRead::ParseOrderedLimited(text).value_or(nlohmann::ordered_json());
@@ -32,50 +83,187 @@ void LevelSelectionManager::LoadData() {
 
 void LevelSelectionManager::AddCompleteLevel(int index) {
     auto& done = levelCompleteData.levelComplete;
-    if (std::find(done.begin(), done.end(), index) == done.end()) done.push_back(index);
+    if (Contains(done, index)) return;
+    done.push_back(index);
     levelCompleteData.levelType[SelectionScreenLevel] = "replay";
 }
 
 int LevelSelectionManager::GetNextLevel(int index) const {
-    int n = Game::GameManager::inst ? static_cast<int>(Game::GameManager::inst->GetLevels().size()) : 0;
+    int n = GameManager::inst ? static_cast<int>(GameManager::inst->GetLevels().size()) : 0;
     if (n <= 0) return 0;
     if (ABTest_3_2_0::NewLevelIsList) {
-        // The next main level of the level map, when the map knows this level and has one after it.
-        auto& levels = Game::GameManager::inst->GetLevels();
-        const int at = ((index % n) + n) % n;
-        const std::string next =
-            levels[at] ? LevelUnitManger::Instance()->GetNextMainLevel(levels[at]->GetName()) : "";
-        for (int i = 0; i < n && !next.empty(); ++i)
-            if (levels[i] && levels[i]->GetName() == next) return i;
+        const int next = LevelUnitManger::Instance()->GetNextMainLevelIndex(index);
+        // A next main level that the game cannot build starts the list again.
+        return next >= 0 && next < n ? next : 0;
     }
     const auto& done = levelCompleteData.levelComplete;
-    auto completed = [&](int i) { return std::find(done.begin(), done.end(), i) != done.end(); };
     bool allDone = true;
     for (int i = 0; i < n && allDone; ++i)
-        allDone = completed(i);
+        allDone = Contains(done, i);
     int start = ((index % n) + n) % n;
     for (int k = 1; k <= n; ++k) {
         int i = (start + k) % n;
-        if (allDone || !completed(i)) return i;
+        if (allDone || !Contains(done, i)) return i;
     }
     return (start + 1) % n;
 }
 
 void LevelSelectionManager::SaveData() {
     engine::PlayerPrefs::SetString("SelectionScreenComplete",
-                                   engine::Reflection::ToJson(levelCompleteData).dump());
+                                   engine::Reflection::ToOrderedJson(levelCompleteData).dump());
     engine::PlayerPrefs::SetInt("SelectionScreenLevel", SelectionScreenLevel);
-    engine::PlayerPrefs::SetInt("showLevelSelectionScreen", showLevelSelectionScreen ? 1 : 0);
+    engine::PlayerPrefs::SetInt("showLevelSelectionScreen", showScreen ? 1 : 0);
     engine::PlayerPrefs::Save();
+}
+
+void LevelSelectionManager::ShowLevelsButton(bool on) {
+    if (engine::ui::Button* b = levelsButton.Get()) b->GetGameObject()->SetActive(on);
+}
+
+void LevelSelectionManager::ShowScreen(std::function<void(bool)> pEnd) {
+    GameManager* gm = GameManager::inst;
+    if (!gm || gm->GetDay() == 0) {
+        ShowLevelsButton(false);
+        pEnd(false);
+        return;
+    }
+    engine::Ref<LevelSelectionManager> self(this);
+    engine::Tweens::DelayedCall(oneDayEnd ? 1.f : 0.f, [self] {
+        LevelSelectionManager* s = self.Get();
+        if (!s || !GameManager::inst || GameManager::inst->GetState() != State::Menu) return;
+        s->ShowLevelScreen(s->showScreen);
+        s->oneDayEnd = false;
+    }).SetTarget(this);
+    if (engine::GameObject* v = vipScreen.Get()) v->SetActive(false);
+    ShowLevelsButton(!showScreen);
+    RedDot();
+    pEnd(true);
+}
+
+void LevelSelectionManager::RedDot() {
+    const int n = static_cast<int>(levelCompleteData.unLockVip.size()) -
+                  static_cast<int>(levelCompleteData.vipRvComplete.size());
+    if (engine::GameObject* d = redDot.Get()) d->SetActive(n > 0);
+    if (engine::ui::Text* t = unlockNoRvVip.Get()) t->SetText(std::to_string(std::max(0, n)));
+}
+
+void LevelSelectionManager::OnStateChanged(State state, State) {
+    GameManager* gm = GameManager::inst;
+    const int day = gm ? gm->GetDay() : 0;
+    if (state == State::EndOfGame) {
+        if (day == 0) oneDayEnd = true;
+    } else if (state == State::Playing) {
+        if (gm)
+            if (Game::Customers* c = gm->GetCustomers())
+                if (engine::GameObject* snow = c->snowFX.Get())
+                    snow->SetActive(gm->GetLevelData() &&
+                                    gm->GetLevelData()->levelMode == Game::ELevelMode::Ice_Sculpt);
+        ShowLevelScreen(false);
+        if (engine::GameObject* v = vipScreen.Get()) v->SetActive(false);
+    } else if (state == State::Menu) {
+        if (day == 0) {
+            ShowLevelsButton(false);
+            return;
+        }
+        isSelected = false;
+        if (engine::GameObject* v = vipScreen.Get()) v->SetActive(false);
+        ShowLevelsButton(!showScreen);
+        RedDot();
+    }
+}
+
+void LevelSelectionManager::OnLevelsButton() {
+    if (GuideView* g = levelGuideView.Get()) {
+        g->CloseGuide();
+        levelGuideView = nullptr;
+        LevelUnitManger::Instance()->SetGuideFinish();
+    }
+    ShowLevelScreen(true);
+    ShowLevelsButton(false);
+}
+
+void LevelSelectionManager::ShowLevelScreen(bool isShow) {
+    if (!ABTest_3_2_0::NewLevelIsList) {
+        if (engine::GameObject* s = Screen.Get()) s->SetActive(isShow);
+        return;
+    }
+    if (!isShow) {
+        CloseLevelScreen();
+        return;
+    }
+    if (LevelUnitManger::Instance()->isFinishGuide) {
+        if (!levelMainUIView.Get()) levelMainUIView = LevelMainUIView::Create();
+        if (LevelMainUIView* m = levelMainUIView.Get()) m->ShowLevelUI();
+        ShowLevelsButton(false);
+        return;
+    }
+    ShowLevelsButton(true);
+    engine::ui::Button* b = levelsButton.Get();
+    if (!b || levelGuideView.Get()) return;
+    GuideView* g = GuideView::Create();
+    if (!g) return;
+    levelGuideView = g;
+    g->SetTopTarget(b->GetTransform(), true)
+        ->SetGuideText("Browse the level list!", b->GetTransform(), {140.f, 100.f});
+}
+
+void LevelSelectionManager::CloseLevelScreen() {
+    LevelMainUIView* m = levelMainUIView.Get();
+    if (!m) return;
+    engine::Destroy(m->GetGameObject());
+    levelMainUIView = nullptr;
+    ShowLevelsButton(true);
+}
+
+void LevelSelectionManager::OnLevelFailed(int) {
+    if (!Contains(levelCompleteData.levelComplete, SelectionScreenLevel))
+        levelCompleteData.levelType[SelectionScreenLevel] = "retry";
+}
+
+bool LevelSelectionManager::IsVipLevel(int index) const {
+    GameManager* gm = GameManager::inst;
+    if (!gm) return false;
+    auto& levels = gm->GetLevels();
+    return index >= 0 && index < static_cast<int>(levels.size()) && levels[static_cast<size_t>(index)] &&
+           levels[static_cast<size_t>(index)]->vip;
+}
+
+bool LevelSelectionManager::UnLockVip() const {
+    return IsVipLevel(SelectionScreenLevel) && !Contains(levelCompleteData.unLockVip, SelectionScreenLevel);
+}
+
+void LevelSelectionManager::ShowVipUnlock() {
+    if (!Contains(levelCompleteData.unLockVip, SelectionScreenLevel))
+        levelCompleteData.unLockVip.push_back(SelectionScreenLevel);
+    if (engine::GameObject* v = vipScreen.Get()) v->SetActive(true);
+}
+
+void LevelSelectionManager::AddVipRvComplete(int value) {
+    if (!Contains(levelCompleteData.vipRvComplete, value)) levelCompleteData.vipRvComplete.push_back(value);
+}
+
+bool LevelSelectionManager::VipRvComplete() const {
+    return Contains(levelCompleteData.vipRvComplete, SelectionScreenLevel);
+}
+
+std::string LevelSelectionManager::GetMissionStartedType(const std::string& missionStartedType) {
+    if (missionStartedType == "continue") return "continue";
+    auto it = levelCompleteData.levelType.find(SelectionScreenLevel);
+    if (it == levelCompleteData.levelType.end())
+        it = levelCompleteData.levelType.emplace(SelectionScreenLevel, "new").first;
+    return it->second;
 }
 
 ENGINE_STRUCT(LevelCompleteData, "LevelCompleteData") {
     t.Field("levelComplete", &LevelCompleteData::levelComplete);
+    t.Field("vipRvComplete", &LevelCompleteData::vipRvComplete);
+    t.Field("unLockVip", &LevelCompleteData::unLockVip);
     t.Field("dayToLevel", &LevelCompleteData::dayToLevel);
     t.Field("levelType", &LevelCompleteData::levelType);
-    t.Field("levelUnlock", &LevelCompleteData::levelUnlock);
-    t.Field("levelSeen", &LevelCompleteData::levelSeen);
 }
 ENGINE_TYPE(LevelSelectionManager, "LevelSelectionManager", engine::Component) {
     t.Field("SelectionScreenLevel", &LevelSelectionManager::SelectionScreenLevel);
+    t.Field("Screen", &LevelSelectionManager::Screen);
+    t.Field("vipScreen", &LevelSelectionManager::vipScreen);
+    t.Field("levelsButton", &LevelSelectionManager::levelsButton);
 }

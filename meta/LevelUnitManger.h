@@ -1,42 +1,68 @@
 #pragma once
-// The level map model: one node per level of the level table, completed with its best stars and unlocked
-// as the player goes. A plain singleton of the type registry; made (and loaded) on first use.
+// The level map model: one node per row of the level table with the level's saved progress, the main
+// chain and its branches, which levels a completion unlocks, where the cloud sits and which main level
+// comes next. A plain singleton of the type registry, made (and loaded) on first use.
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Singleton.h"
+#include "meta/LevelNode.h"
+
+namespace Game {
+class LevelData;
+}
 
 class LevelUnitManger : public Ostrel::Core::Singleton::GeneralDefaultSingleton<LevelUnitManger>,
                         public Ostrel::Core::Singleton::ISingletonCreateHandler {
 public:
-    struct LevelUnit {
-        std::string name;
-        int id = 0;
-        bool isBranch = false;
-        int precedingLevel = 0;
-        bool unlocked = false;
-        bool completed = false;
-        int stars = 0;
-    };
+    std::vector<std::unique_ptr<LevelNodeData>> dataList;
+    std::map<int, LevelNode> levelNodeDic;
+    std::vector<LevelNode*> mainLevelList;
+    // Nodes in table order (the dictionary is by id).
+    std::vector<LevelNode*> nodesInOrder;
+    int curUnlockedId = -1;
+    int curLevelId = 0;
+    int CurCompleteID = 0;
+    int cloundLockedLevelId = 0;
+    int LastUnlockedLevelId = 0;
+    bool isFinishGuide = false;
+    // The cloud passed the last cloud level: none is placed again at the next start.
+    bool noCloundLeft = false;
 
-    // The saved map first, then the level table, so both are there when Instance first returns.
+    const std::vector<LevelNode*>& MainLevelList() const { return mainLevelList; }
+    int CurUnlockedId() const { return curUnlockedId; }
+    int CurLevelId() const { return curLevelId; }
+    int CloundLockedLevelId() const { return cloundLockedLevelId; }
+
     void OnSingletonCreated() override;
-    void LoadData();
-    void LoadConfig();
-    void SaveData() const;
+    void InitLevelData();
+    void InitConfig();
 
-    // Marks the current level's node completed with its best stars and unlocks the nodes after it;
-    // nothing happens when the level has no node.
+    std::pair<LevelNodeData*, bool> GetLevelData(int levelId, ELevelState state);
+    LevelNode* GetLevelNode(int levelId);
+    LevelNode* GetLevelNodeByLevelData(const Game::LevelData* levelData);
+    LevelNode* GetLevelNodeByName(const std::string& name);
+    LevelNode* GetLevelNodeByLevelIndex(int index);
+    int GetLevelIdByLevelIndex(int index);
+    int GetLevelIndexByLevelName(const std::string& levelName) const;
+    LevelNode* FindMainLevelNode(int levelId);
+    int GetNextMainLevelIndex(int index);
+
+    void SetSelectLevelId(int levelId);
+    // Records the completion of the level being played.
     void SetCompleteLevel(int starNum);
-    void SetCompleteLevel(const std::string& levelName, int starNum);
-    // The main (not branch) level after the named one on the map; empty when there is none.
-    std::string GetNextMainLevel(const std::string& levelName) const;
-    const LevelUnit* Find(const std::string& levelName) const;
-    const std::vector<LevelUnit>& Units() const { return units; }
+    void SetCompleteLevel(LevelNode* node, int starNum);
+    void SetLevelState(int levelId, ELevelState state);
+    void SetLevelStar(LevelNode* node, int starNum);
+    void SetLevelCosted(int levelId);
+    void UpdateCloundLockedLevel(int levelId, bool isSaveData, bool isAutoUnlock);
+    void SaveData();
+    void SetGuideFinish();
 
 private:
-    LevelUnit* FindMutable(const std::string& levelName);
-    std::vector<LevelUnit> units;
-    std::vector<LevelUnit> saved;  // the saved states, by name, applied to the table's nodes
+    std::string LevelName(int index) const;
 };

@@ -28,7 +28,7 @@ void EndEmojiPopup::Start() {
     if (engine::ui::CanvasGroup* g = mCanvasGroup.Get()) {
         const float x = engine::Random::Range(-5.f, 5.f);
         const float y = engine::Random::Range(-3.f, 3.f);
-        g->GetTransform()->SetLocalPosition({x, y, 0.f});
+        UiTemplates::SetLocalPosition(g->GetTransform(), {x, y, 0.f});
         // A quick pop-in; the two seconds are the popup's life either way.
         g->SetAlpha(0.f);
         engine::ui::DOFade(g, 1.f, 0.25f);

@@ -33,16 +33,6 @@ void EndPopupBase::ShowPicture(engine::ui::RawImage* image, const std::string& p
     image->SetNativeSize();
 }
 
-engine::GameObject* EndPopupBase::InstantiateTemplate(const char* templateName) {
-    engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(templateName);
-    if (!tmpl) {
-        engine::Log::Error("Popup template not found: {}", templateName);
-        return nullptr;
-    }
-    engine::Transform* parent = UIManager::inst ? UIManager::inst->GetTransform() : nullptr;
-    return engine::Instantiate(tmpl, parent);
-}
-
 ENGINE_TYPE(EndPopupBase, "EndPopupBase", engine::Component) {
     t.Field("autoDestroyTime", &EndPopupBase::autoDestroyTime);
 }

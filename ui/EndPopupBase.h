@@ -6,6 +6,7 @@
 
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
+#include "ui/UiTemplates.h"
 
 namespace engine::ui {
 class RawImage;
@@ -23,13 +24,9 @@ protected:
     // The popup component of a fresh copy of the named template; null (and an error) when it is missing.
     template <class T>
     static T* CreateFrom(const char* templateName) {
-        engine::GameObject* go = InstantiateTemplate(templateName);
-        if (!go) return nullptr;
-        T* popup = go->GetComponent<T>();
-        return popup ? popup : go->AddComponent<T>();
+        return UiTemplates::CreateWith<T>(templateName);
     }
 
 private:
-    static engine::GameObject* InstantiateTemplate(const char* templateName);
     engine::Coroutine DestroyLater();
 };

@@ -12,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
-#include "meta/DailyRewardUI.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
 #include "steps/sculpting/core/ClayBar.h"
 #include "ui/EndOfGameScreen.h"

@@ -14,7 +14,6 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
 
-class DailyRewardUI;
 class GameMenuPopupManager;
 class EndOfGameScreen;
 class StepsWidget;
@@ -45,7 +44,8 @@ public:
     static inline engine::Event<Game::Step*> OnProgressionComplete;
     static inline engine::Event<> OnSkipVIP;
 
-    engine::Ref<DailyRewardUI> dailyRewardUI;
+    // The daily reward calendar (a meta screen), shown by the level flow.
+    engine::Ref<engine::Component> dailyRewardUI;
     engine::Ref<engine::GameObject> clayBar;
     // The bar's fill and the three mud pieces that fly into it.
     engine::Ref<engine::ui::Image> clayBarFill;

@@ -222,7 +222,7 @@ void GameManager::GoToNextStep() {
 
 void GameManager::GotoDailyReward() {
     if (UIManager::inst)
-        if (DailyRewardUI* d = UIManager::inst->dailyRewardUI.Get()) d->GetGameObject()->SetActive(true);
+        if (engine::Component* d = UIManager::inst->dailyRewardUI.Get()) d->GetGameObject()->SetActive(true);
 }
 
 void GameManager::PlayHap(bool play) {

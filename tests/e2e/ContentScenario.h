@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/io/Image.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
@@ -146,6 +148,37 @@ protected:
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         const auto c = rt->GetWorldCorners();
         return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    }
+
+    struct Pixel {
+        int r, g, b;
+    };
+    static Pixel PixelAt(const engine::Image& img, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+        return Pixel{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+    }
+    // A real frame on the offscreen GL device, saved in the data folder (and copied to $E2E_SHOTS when
+    // set) and handed to check as an image.
+    template <class F>
+    void Shot(const std::string& name, F check) {
+        display_ = engine::Display::CreateHeadless(540, 960);
+        Frame();
+        Frame();
+        if (display_->IsNull()) {
+            ADD_FAILURE() << "no headless GL device for the screenshot";
+        } else {
+            const std::string shot = (dataDir_ / name).string();
+            ASSERT_TRUE(display_->SaveScreenshot(shot));
+            auto img = engine::Image::Load(shot);
+            ASSERT_TRUE(img.has_value());
+            check(*img);
+            const char* keep = std::getenv("E2E_SHOTS");
+            if (!keep) keep = std::getenv("LOOP_E2E_SHOTS");
+            if (keep)
+                std::filesystem::copy_file(shot, std::string(keep) + "/" + name,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        display_ = engine::Display::CreateNull(540, 960);
     }
 
     std::filesystem::path dataDir_;

@@ -21,8 +21,6 @@ inline const std::vector<Allowed>& KnownDebt() {
         {"game/stage", "game/flow"},
         // The clay bar's counter and the molding step's clay flags live on the UI root.
         {"steps/sculpting/core", "ui"},
-        // The UI root holds the daily reward calendar.
-        {"ui", "meta"},
     };
     return debt;
 }

@@ -16,6 +16,7 @@ import make_sounds  # noqa: E402
 import make_economy  # noqa: E402
 import make_hints  # noqa: E402
 import make_loop  # noqa: E402
+import make_map  # noqa: E402
 import make_popups  # noqa: E402
 import make_meta  # noqa: E402
 
@@ -343,7 +344,8 @@ def write_documents():
     save("scenes/main.json", {"format": "scene", "objects": [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         {"name": "TextManager", "components": [{"type": "Brae.Txt.TextManager"}]},
-        {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager"}]},
+        {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager",
+                                                   "fields": make_map.selection_fields("UI/Screens")}]},
         make_meta.with_meta(make_loop.ui_root()),
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
@@ -507,6 +509,8 @@ def main():
     make_popups.write_sprites(CONTENT)
     make_popups.write_templates(save)
     make_meta.write_resources(CONTENT, save, mesh_obj, make_customers.IDLES)
+    make_map.write_sprites(CONTENT)
+    make_map.write_templates(save)
     make_customers.main()
     import make_decorating  # noqa: E402
     make_decorating.main()

@@ -10,6 +10,7 @@ import json
 import os
 
 import make_economy as eco
+import make_map
 import make_popups
 
 UI = eco.UI_LAYER
@@ -311,7 +312,7 @@ def menu():
          "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]},
         call_button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)),
                     (0.55, 0.4, 0.85, 1), "UI", "OpenShop"),
-        make_popups.menu_clay_button()]}
+        make_popups.menu_clay_button(), make_map.levels_button()]}
 
 
 def call_button(name, label, r, colour, target, method):
@@ -372,7 +373,8 @@ def ui_root():
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
-        "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s)]}
+        "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s),
+                     make_map.vip_screen(s)]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {

@@ -15,7 +15,8 @@ using R = RemoteConfigHelper;
 
 void VantorRemoteConfig::Retain() {
     engine::Log::Info(std::string("Applying remote config:") + (GameDebug::IsDebugMode() ? "True" : "False"));
-    SetABTest320(false, false, false, false);
+    // The level map is the menu's level screen unless the remote values say otherwise.
+    SetABTest320(false, false, true, false);
     RemoteTuning::Source source;
     source.getInt = [](const std::string& key, int def) { return R::GetInt(key, def); };
     source.getBool = [](const std::string& key, bool def) { return R::GetBool(key, def); };

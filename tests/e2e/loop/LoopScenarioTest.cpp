@@ -52,33 +52,13 @@ protected:
         ASSERT_NE(UIManager::inst, nullptr);
     }
 
-    struct Pixel {
-        int r, g, b;
-    };
-    // A real frame on the offscreen GL device, saved and handed to a check of a point left of the centre
-    // (inside the screens' panels, clear of their bars) and a corner.
+    // A frame checked at a point left of the centre (inside the screens' panels, clear of their bars) and
+    // at a corner.
     template <class F>
     void Screenshot(const std::string& name, F check) {
-        display_ = engine::Display::CreateHeadless(540, 960);
-        Frame();
-        Frame();
-        if (display_->IsNull()) {
-            ADD_FAILURE() << "no headless GL device for the screenshot";
-        } else {
-            const std::string shot = (dataDir_ / name).string();
-            ASSERT_TRUE(display_->SaveScreenshot(shot));
-            auto img = engine::Image::Load(shot);
-            ASSERT_TRUE(img.has_value());
-            const auto px = [&](int x, int y) {
-                const size_t i = (static_cast<size_t>(y) * img->width + x) * 4;
-                return Pixel{img->pixels[i], img->pixels[i + 1], img->pixels[i + 2]};
-            };
-            check(px(img->width * 12 / 100, img->height / 2), px(4, 4));
-            if (const char* keep = std::getenv("LOOP_E2E_SHOTS"))
-                std::filesystem::copy_file(shot, std::string(keep) + "/" + name,
-                                           std::filesystem::copy_options::overwrite_existing);
-        }
-        display_ = engine::Display::CreateNull(540, 960);
+        Shot(name, [&](const engine::Image& img) {
+            check(PixelAt(img, img.width * 12 / 100, img.height / 2), PixelAt(img, 4, 4));
+        });
     }
 };
 

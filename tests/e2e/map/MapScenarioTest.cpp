@@ -11,15 +11,25 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "meta/LevelCloundView.h"
+#include "meta/LevelItemView.h"
+#include "meta/LevelMainUIView.h"
+#include "meta/LevelSelectionManager.h"
+#include "meta/LevelTryItPop.h"
+#include "meta/LevelUnitManger.h"
+#include "meta/OstrelButton.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/e2e/ContentScenario.h"
 #include "ui/EndEmojiPopup.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
+#include "ui/GuideView.h"
+#include "ui/HandTutorialView.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
@@ -87,6 +97,129 @@ TEST_F(MapScenario, AStepEndsWithACheerTheMudFliesAndTheMenuRunsItsChain) {
     EXPECT_LE(cheer->ShownEmoji(), 10);
     ASSERT_TRUE(RunUntil([&] { return !cheerRef.Get(); }, 60 * 3));
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
+}
+
+TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevelUnlocked) {
+    StartGame();
+    GameManager* gm = GameManager::inst;
+    UIManager* ui = UIManager::inst;
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_NE(sel, nullptr);
+    PlayAndClaim();
+    EXPECT_EQ(gm->GetDay(), 1);
+
+    // The chain after a level, in its order; the level screen is its last step.
+    GameMenuPopupManager* chain = ui->menuPopupManager.Get();
+    ASSERT_NE(chain, nullptr);
+    const std::vector<std::string> afterLevel = {"ShowTurorialShop", "ShowTipsJarPopup", "ShowAuction",
+                                                 "ShowRevenge",      "ShowClayPopup",    "ShowShop",
+                                                 "ShowLevelPopup"};
+    EXPECT_EQ(chain->Queued(), afterLevel);
+    ASSERT_TRUE(RunUntil([&] { return chain->Ran() == afterLevel && !chain->IsRunning(); }, 60 * 3));
+
+    // A first visit: the guide lifts the levels button over a dimmed menu and points at it.
+    GuideView* guide = nullptr;
+    // (an interstitial may hold the menu for a few seconds first)
+    ASSERT_TRUE(RunUntil([&] { return (guide = sel->levelGuideView.Get()) != nullptr; }, 60 * 10));
+    ASSERT_NE(guide->handTipTran.Get(), nullptr);
+    EXPECT_TRUE(guide->handTipTran->GetGameObject()->IsActiveSelf());
+    ASSERT_NE(sel->levelsButton.Get(), nullptr);
+    EXPECT_TRUE(sel->levelsButton->GetTransform()->IsChildOf(guide->GetTransform()));
+    Frame();
+    Shot("menu_guide.png", [](const engine::Image& img) {
+        // The menu is dimmed around the lifted button.
+        const Pixel corner = PixelAt(img, 4, 4);
+        EXPECT_LT(corner.r + corner.g + corner.b, 300);
+    });
+
+    // The tap on the button puts it back in its place and opens the map.
+    engine::Transform* menuRoot = ui->menu->GetTransform();
+    Tap(sel->levelsButton.Get());
+    EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+    EXPECT_TRUE(sel->levelsButton->GetTransform()->IsChildOf(menuRoot));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelGuide", 0), 1);
+    LevelMainUIView* map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    LevelUnitManger* model = LevelUnitManger::Instance();
+    LevelItemView* first = map->Entry(1);
+    LevelItemView* second = map->Entry(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // The opening plays the stars of the level done, then unlocks the next one.
+    std::vector<int> starEvents;
+    auto starToken = LevelMainUIView::OnStarEffect.Add([&](int i) { starEvents.push_back(i); });
+    EXPECT_TRUE(map->maskObj->IsActiveSelf());
+    EXPECT_TRUE(second->IsLocked());
+    // The next level brings a new playing method: its try-it offer comes last; no thanks goes on.
+    LevelTryItPop* offer = nullptr;
+    std::vector<std::string> offered;
+    auto offerToken = LevelMainUIView::ProcessesPopup.Add([&](std::string m, int) { offered.push_back(m); });
+    ASSERT_TRUE(
+        RunUntil([&] { return (offer = engine::FindObjectOfType<LevelTryItPop>()) != nullptr; }, 60 * 10));
+    LevelMainUIView::ProcessesPopup.Remove(offerToken);
+    Frame();
+    EXPECT_EQ(offered, std::vector<std::string>{"painting"});
+    ASSERT_NE(offer->titleTxt.Get(), nullptr);
+    EXPECT_NE(offer->titleTxt->GetText().find("UNLOCKED"), std::string::npos);
+    Shot("try_it_popup.png", [](const engine::Image& img) {
+        // The cream panel in the middle.
+        const Pixel mid = PixelAt(img, img.width / 2, img.height / 2);
+        EXPECT_GT(mid.r + mid.g + mid.b, 550);
+    });
+    EXPECT_FALSE(map->isPlayFinishAni);
+    Tap(offer->noNeedButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 3));
+    LevelMainUIView::OnStarEffect.Remove(starToken);
+    EXPECT_FALSE(map->maskObj->IsActiveSelf());
+    EXPECT_EQ(first->Data()->state(), ELevelState::Completed);
+    EXPECT_GE(first->Data()->data->star, 1);
+    EXPECT_EQ(static_cast<int>(starEvents.size()), first->Data()->data->star);
+    EXPECT_EQ(second->Data()->state(), ELevelState::Unlocked);
+    EXPECT_FALSE(second->IsLocked());
+    EXPECT_EQ(model->curUnlockedId, 2);
+    // The cloud sits over the first cloud level; nothing above it is built.
+    EXPECT_NE(model->cloundLockedLevelId, 0);
+    EXPECT_NE(map->Entry(model->cloundLockedLevelId), nullptr);
+    for (LevelNode* n : model->MainLevelList()) {
+        if (n->config.clound > 0 && n->id() != model->cloundLockedLevelId) {
+            EXPECT_EQ(map->Entry(n->id()), nullptr) << n->config.name;
+        }
+    }
+    // The level table's picture of each level is on its entry.
+    EXPECT_NE(second->IconSprite(), nullptr);
+    Shot("level_map.png", [](const engine::Image& img) {
+        // Sky over the top, and the map's entries somewhere in the middle band.
+        const Pixel top = PixelAt(img, img.width / 2, 30);
+        EXPECT_GT(top.b, top.r);
+    });
+
+    // Waiting brings the pointing hand to the current level; a tap before restarts the wait.
+    world_->RunFor(3.f);
+    TapAt({5.f, 5.f});
+    world_->RunFor(3.f);
+    EXPECT_EQ(map->Hand(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->Hand() != nullptr; }, 60 * 4));
+    EXPECT_TRUE(map->Hand()->GetTransform()->IsChildOf(second->GetTransform()));
+    ASSERT_TRUE(RunUntil([&] { return map->Hand() == nullptr; }, 60 * 4));
+
+    // The home button closes the map; the menu shows its levels button.
+    Tap(map->homeButton.Get());
+    Frame();
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+    EXPECT_TRUE(sel->levelsButton->GetGameObject()->IsActiveSelf());
+    // It opens again at once now (no guide), and a tap on the next level plays it.
+    Tap(sel->levelsButton.Get());
+    map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
+    EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+    Tap(map->Entry(2)->itemBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); },
+                         60 * 15));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "alien");
+    EXPECT_TRUE(sel->isSelected);
+    EXPECT_EQ(model->curLevelId, 2);
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
 }
 
 }  // namespace

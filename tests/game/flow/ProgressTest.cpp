@@ -140,14 +140,14 @@ TEST_F(ProgressTest, CompletionAndFailureAreAnnounced) {
     row.name = gm->GetLevelData()->GetName();
     row.id = 1;
     rows = {row};
-    LevelUnitManger::Instance()->LoadConfig();
+    LevelUnitManger::Instance()->InitConfig();
     gm->LevelCompleted(2);
-    const LevelUnitManger::LevelUnit* unit = LevelUnitManger::Instance()->Find(row.name);
+    LevelNode* unit = LevelUnitManger::Instance()->GetLevelNodeByName(row.name);
     ASSERT_NE(unit, nullptr);
-    EXPECT_TRUE(unit->completed);
-    EXPECT_EQ(unit->stars, 2);
+    EXPECT_EQ(unit->state(), ELevelState::Completed);
+    EXPECT_EQ(unit->data->star, 2);
     rows = savedRows;
-    LevelUnitManger::Instance()->LoadConfig();
+    LevelUnitManger::Instance()->InitConfig();
     gm->LevelFailed();
     EXPECT_EQ(done, 0);
     EXPECT_EQ(failed, 0);
@@ -174,12 +174,13 @@ TEST_F(ProgressTest, LevelMapOrdersTheNextLevelAndKeepsItsProgress) {
         r.name = n;
         r.id = id;
         r.isBranch = branch;
-        r.precedingLevel = branch ? 1 : 0;
+        r.precedingLevel = id == 1 ? 0 : 1;
         rows.push_back(r);
     }
     LevelUnitManger* map = LevelUnitManger::Instance();
-    map->LoadData();
-    map->LoadConfig();
+    engine::PlayerPrefs::DeleteKey("LevelData");  // records of the boot's table
+    map->InitLevelData();
+    map->InitConfig();
     auto* sel = LevelSelectionManager::inst;
     ASSERT_NE(sel, nullptr);
     sel->levelCompleteData.levelComplete = {1};
@@ -189,19 +190,18 @@ TEST_F(ProgressTest, LevelMapOrdersTheNextLevelAndKeepsItsProgress) {
     EXPECT_EQ(sel->GetNextLevel(0), 0);  // the list skips the completed one
 
     // Completing a level unlocks its branch and the next main level, and survives a reload.
-    EXPECT_TRUE(map->Find(first)->unlocked);
-    EXPECT_FALSE(map->Find(second)->unlocked);
-    map->SetCompleteLevel(first, 3);
-    map->SetCompleteLevel(first, 1);  // the best stars stay
-    map->LoadData();
-    map->LoadConfig();
-    EXPECT_TRUE(map->Find(first)->completed);
-    EXPECT_EQ(map->Find(first)->stars, 3);
-    EXPECT_TRUE(map->Find("side")->unlocked);
-    EXPECT_TRUE(map->Find(second)->unlocked);
-    EXPECT_FALSE(map->Find(second)->completed);
-    map->SetCompleteLevel("nosuchlevel", 3);  // no node: nothing
-    EXPECT_EQ(map->Find("nosuchlevel"), nullptr);
+    EXPECT_EQ(map->GetLevelNodeByName(first)->state(), ELevelState::Unlocked);
+    EXPECT_EQ(map->GetLevelNodeByName(second)->state(), ELevelState::Locked);
+    map->SetCompleteLevel(map->GetLevelNodeByName(first), 3);
+    map->SetCompleteLevel(map->GetLevelNodeByName(first), 1);  // the best stars stay
+    map->InitLevelData();
+    map->InitConfig();
+    EXPECT_EQ(map->GetLevelNodeByName(first)->state(), ELevelState::Completed);
+    EXPECT_EQ(map->GetLevelNodeByName(first)->data->star, 3);
+    EXPECT_EQ(map->GetLevelNodeByName("side")->state(), ELevelState::UnlockAni);
+    EXPECT_EQ(map->GetLevelNodeByName(second)->state(), ELevelState::UnlockAni);
+    map->SetCompleteLevel(nullptr, 3);  // no node: nothing
+    EXPECT_EQ(map->GetLevelNodeByName("nosuchlevel"), nullptr);
     rows = savedRows;
-    map->LoadConfig();
+    map->InitConfig();
 }

@@ -1,0 +1,123 @@
+#include "meta/VipUnlockScreen.h"
+
+#include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture2D.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/flow/GameManager.h"
+#include "game/stage/Customers.h"
+#include "meta/LevelSelectionManager.h"
+#include "services/ads/AdHandler.h"
+
+using Game::GameManager;
+
+namespace {
+void Show(const engine::Ref<engine::ui::Button>& b, bool on) {
+    if (engine::ui::Button* x = b.Get()) x->GetGameObject()->SetActive(on);
+}
+}  // namespace
+
+void VipUnlockScreen::Awake() {
+    if (engine::ui::Button* b = startButton.Get()) b->onClick.Add(this, [this] { VipPlay(); });
+    if (engine::ui::Button* b = laterButton.Get()) b->onClick.Add(this, [this] { Later(); });
+}
+
+void VipUnlockScreen::OnEnable() {
+    videoPending_ = false;
+    if (engine::Transform* l = light.Get()) {
+        l->SetLocalScale(engine::Vec3(3.f));
+        engine::DOScale(l, 1.f, 0.6f).SetEase(engine::Ease::OutBack);
+    }
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    GameManager* gm = GameManager::inst;
+    if (sel && gm && icon.Get()) {
+        auto& levels = gm->GetLevels();
+        const int i = sel->SelectionScreenLevel;
+        if (i >= 0 && i < static_cast<int>(levels.size()) && levels[static_cast<size_t>(i)])
+            if (auto* pic = engine::Resources::Load<engine::Texture2D>(
+                    "LevelSelectionScreen/photo/" + levels[static_cast<size_t>(i)]->GetName()))
+                icon->SetTexture(pic);
+    }
+    Show(startButton, true);
+    Show(laterButton, false);
+    CancelInvoke("ShowLater");
+    Invoke("ShowLater", laterDelay);
+}
+
+void VipUnlockScreen::ShowLater() {
+    const engine::ui::Button* s = startButton.Get();
+    Show(laterButton, s && s->GetGameObject()->IsActiveSelf());
+}
+
+void VipUnlockScreen::ShowFor(int index) {
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    if (!sel) return;
+    VipUnlockScreen* screen =
+        sel->vipScreen.Get() ? sel->vipScreen->GetComponent<VipUnlockScreen>() : nullptr;
+    if (screen) screen->previousSelection = sel->SelectionScreenLevel;
+    sel->SelectionScreenLevel = index;
+    sel->ShowVipUnlock();
+}
+
+void VipUnlockScreen::VipPlay() {
+    AdHandler* ads = AdHandler::Instance();
+    // One video per showing, however often the button is tapped.
+    if (!ads || videoPending_) return;
+    videoPending_ = true;
+    engine::Ref<VipUnlockScreen> self(this);
+    ads->PlayRewardedAd(
+        "vip",
+        [self] {
+            VipUnlockScreen* s = self.Get();
+            LevelSelectionManager* sel = LevelSelectionManager::inst;
+            if (!s || !sel) return;
+            sel->AddVipRvComplete(sel->SelectionScreenLevel);
+            Show(s->startButton, false);
+            Show(s->laterButton, false);
+            engine::Tweens::DelayedCall(s->startDelay, [self] {
+                VipUnlockScreen* v = self.Get();
+                GameManager* gm = GameManager::inst;
+                if (!v || !gm) return;
+                if (Game::Customers* c = gm->GetCustomers())
+                    c->SayByeAndGo(true, true, true, true, true, true);
+                if (LevelSelectionManager* sel = LevelSelectionManager::inst) {
+                    sel->isSelected = true;
+                    sel->showScreen = true;
+                }
+                gm->CreateLevel(GameManager::SequenceMode::Play);
+            }).SetTarget(s);
+        },
+        [self](const std::string* reason) {
+            if (VipUnlockScreen* s = self.Get()) s->videoPending_ = false;
+            engine::Log::Error("VIP video failed: {}", reason ? *reason : "");
+        });
+}
+
+void VipUnlockScreen::Later() {
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    if (sel) {
+        // Opened from the map the menu keeps its level; after a level the VIP level is passed over.
+        sel->SelectionScreenLevel =
+            previousSelection >= 0 ? previousSelection : sel->GetNextLevel(sel->SelectionScreenLevel);
+        previousSelection = -1;
+    }
+    GetGameObject()->SetActive(false);
+}
+
+ENGINE_TYPE(VipUnlockScreen, "Game.VipUnlockScreen", engine::Component) {
+    t.Field("startButton", &VipUnlockScreen::startButton);
+    t.Field("laterButton", &VipUnlockScreen::laterButton);
+    t.Field("icon", &VipUnlockScreen::icon);
+    t.Field("light", &VipUnlockScreen::light);
+    t.Field("laterDelay", &VipUnlockScreen::laterDelay);
+    t.Field("startDelay", &VipUnlockScreen::startDelay);
+    t.Method("ShowLater", &VipUnlockScreen::ShowLater);
+}
