@@ -45,7 +45,9 @@ int64_t DaysSince(const char* key) {
 }  // namespace
 
 DailyRewardUI* DailyRewardUI::Find() {
-    return UIManager::inst ? UIManager::inst->dailyRewardUI.Get() : nullptr;
+    // The UI root keeps the calendar's object without naming the meta type.
+    engine::Component* c = UIManager::inst ? UIManager::inst->dailyRewardUI.Get() : nullptr;
+    return c ? c->GetGameObject()->GetComponent<DailyRewardUI>() : nullptr;
 }
 
 int DailyRewardUI::CurrentDay() {

@@ -12,8 +12,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/stage/Customers.h"
+#include "meta/DailyRewardUI.h"
 #include "meta/LevelMainUIView.h"
 #include "meta/LevelUnitManger.h"
+#include "meta/OfflineEarningsUI.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
 #include "ui/GuideView.h"
@@ -127,17 +129,31 @@ void LevelSelectionManager::ShowScreen(std::function<void(bool)> pEnd) {
         pEnd(false);
         return;
     }
-    engine::Ref<LevelSelectionManager> self(this);
-    engine::Tweens::DelayedCall(oneDayEnd ? 1.f : 0.f, [self] {
-        LevelSelectionManager* s = self.Get();
-        if (!s || !GameManager::inst || GameManager::inst->GetState() != State::Menu) return;
-        s->ShowLevelScreen(s->showScreen);
-        s->oneDayEnd = false;
-    }).SetTarget(this);
+    // The screen opens by itself on a return from a level; at a start the levels button leads to it.
+    const bool open = showScreen && levelJustEnded_;
+    levelJustEnded_ = false;
+    if (open) StartCoroutine(OpenWhenFree(oneDayEnd ? 1.f : 0.f));
     if (engine::GameObject* v = vipScreen.Get()) v->SetActive(false);
-    ShowLevelsButton(!showScreen);
+    ShowLevelsButton(!open);
     RedDot();
     pEnd(true);
+}
+
+engine::Coroutine LevelSelectionManager::OpenWhenFree(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    co_await engine::NextFrame();
+    while (MenuPopupUp())
+        co_await engine::NextFrame();
+    if (!GameManager::inst || GameManager::inst->GetState() != State::Menu) co_return;
+    ShowLevelScreen(showScreen);
+    oneDayEnd = false;
+}
+
+bool LevelSelectionManager::MenuPopupUp() {
+    if (DailyRewardUI* d = DailyRewardUI::Find())
+        if (d->IsOpen()) return true;
+    OfflineEarningsUI* o = engine::FindObjectOfType<OfflineEarningsUI>();
+    return o && o->popup.Get() && o->popup->IsActiveInHierarchy();
 }
 
 void LevelSelectionManager::RedDot() {
@@ -150,6 +166,8 @@ void LevelSelectionManager::RedDot() {
 void LevelSelectionManager::OnStateChanged(State state, State) {
     GameManager* gm = GameManager::inst;
     const int day = gm ? gm->GetDay() : 0;
+    if (state == State::EndOfGame || state == State::Auction || state == State::Revenge)
+        levelJustEnded_ = true;
     if (state == State::EndOfGame) {
         if (day == 0) oneDayEnd = true;
     } else if (state == State::Playing) {

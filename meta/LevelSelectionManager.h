@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
 #include "game/flow/GameManager.h"
 #include "meta/LevelCompleteData.h"
@@ -59,7 +60,12 @@ public:
     bool IsVipLevel(int index) const;
     std::string GetMissionStartedType(const std::string& missionStartedType);
 
+    // A menu popup of its own (the daily calendar, the offline earnings) is up: the level screen waits.
+    static bool MenuPopupUp();
+
 private:
     void ShowLevelsButton(bool on);
+    engine::Coroutine OpenWhenFree(float delay);
+    bool levelJustEnded_ = false;
     bool subscribed_ = false;
 };

@@ -150,12 +150,12 @@ protected:
         return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
     }
 
-    struct Pixel {
+    struct Rgb {
         int r, g, b;
     };
-    static Pixel PixelAt(const engine::Image& img, int x, int y) {
+    static Rgb PixelAt(const engine::Image& img, int x, int y) {
         const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
-        return Pixel{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+        return Rgb{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
     }
     // A real frame on the offscreen GL device, saved in the data folder (and copied to $E2E_SHOTS when
     // set) and handed to check as an image.

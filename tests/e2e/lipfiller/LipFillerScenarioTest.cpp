@@ -82,7 +82,8 @@ TEST_F(LipFillerScenario, HoldTheSyringeStillOnTheLipsUntilTheyAreFullThenGoOn) 
     ASSERT_NE(steps, nullptr);
     GameManager* gm = GameManager::inst;
     ASSERT_EQ(gm->GetLevelData()->GetName(), "diva");
-    EXPECT_EQ(gm->GetLoadedScene(), "steps_molding_lipfiller");
+    // On the level map the level that brings the filler builds the scene's filler form.
+    EXPECT_EQ(gm->GetLoadedScene(), "steps_molding_lipfiller_LipFiller");
     Game::LipFillerStep* step = MoldThenGoToTheFiller(steps);
     ASSERT_NE(step, nullptr);
     LipFillerBrush* brush = step->m_fillerBrush.Get();

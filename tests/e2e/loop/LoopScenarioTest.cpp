@@ -52,6 +52,7 @@ protected:
         ASSERT_NE(UIManager::inst, nullptr);
     }
 
+    using Pixel = Rgb;
     // A frame checked at a point left of the centre (inside the screens' panels, clear of their bars) and
     // at a corner.
     template <class F>

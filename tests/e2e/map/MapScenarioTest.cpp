@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "meta/DailyRewardUI.h"
 #include "meta/LevelCloundView.h"
 #include "meta/LevelItemView.h"
 #include "meta/LevelMainUIView.h"
@@ -25,6 +26,7 @@
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/e2e/ContentScenario.h"
+#include "tests/e2e/GiftBoxPlayer.h"
 #include "ui/EndEmojiPopup.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
@@ -54,6 +56,13 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
         EndOfGameScreen* end = UIManager::inst->endOfGame.Get();
         ASSERT_TRUE(RunUntil([&] { return end->GetGameObject()->IsActiveSelf(); }, 60 * 10));
+        // The first level's gift comes before the claim.
+        if (GiftDistribution* box = end->giftDistributionPopup.Get()) {
+            if (RunUntil([&] { return box->GetGameObject()->IsActiveSelf(); }, 60 * 15))
+                TakeTheGift(
+                    box, [&](auto cond, int frames) { return RunUntil(cond, frames); },
+                    [&](engine::GameObject* g) { Tap(g->GetTransform()); });
+        }
         ASSERT_TRUE(RunUntil([&] { return end->claimRV->GetGameObject()->IsActiveSelf(); }, 60 * 15));
         world_->RunFor(0.5f);
         Tap(end->claim.Get());
@@ -117,6 +126,24 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     EXPECT_EQ(chain->Queued(), afterLevel);
     ASSERT_TRUE(RunUntil([&] { return chain->Ran() == afterLevel && !chain->IsRunning(); }, 60 * 3));
 
+    // The day's calendar comes up in the menu first; the level screen waits until the player claims.
+    DailyRewardUI* calendar = DailyRewardUI::Find();
+    ASSERT_NE(calendar, nullptr);
+    if (RunUntil([&] { return calendar->IsOpen(); }, 60 * 10)) {
+        world_->RunFor(1.f);
+        EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+        EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+        // Claimed, the calendar offers its video next; the player says later.
+        engine::GameObject* claim =
+            engine::GameObject::Find("UI/Screens/DailyReward/Calendar/Panel/ClaimButton");
+        ASSERT_NE(claim, nullptr);
+        Tap(claim->GetTransform());
+        world_->RunFor(1.f);
+        engine::GameObject* later = engine::GameObject::Find(
+            "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
+        if (later && later->IsActiveInHierarchy()) Tap(later->GetTransform());
+        ASSERT_TRUE(RunUntil([&] { return !calendar->IsOpen(); }, 60 * 10));
+    }
     // A first visit: the guide lifts the levels button over a dimmed menu and points at it.
     GuideView* guide = nullptr;
     // (an interstitial may hold the menu for a few seconds first)
@@ -128,7 +155,7 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     Frame();
     Shot("menu_guide.png", [](const engine::Image& img) {
         // The menu is dimmed around the lifted button.
-        const Pixel corner = PixelAt(img, 4, 4);
+        const Rgb corner = PixelAt(img, 4, 4);
         EXPECT_LT(corner.r + corner.g + corner.b, 300);
     });
 
@@ -163,7 +190,7 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     EXPECT_NE(offer->titleTxt->GetText().find("UNLOCKED"), std::string::npos);
     Shot("try_it_popup.png", [](const engine::Image& img) {
         // The cream panel in the middle.
-        const Pixel mid = PixelAt(img, img.width / 2, img.height / 2);
+        const Rgb mid = PixelAt(img, img.width / 2, img.height / 2);
         EXPECT_GT(mid.r + mid.g + mid.b, 550);
     });
     EXPECT_FALSE(map->isPlayFinishAni);
@@ -189,7 +216,7 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     EXPECT_NE(second->IconSprite(), nullptr);
     Shot("level_map.png", [](const engine::Image& img) {
         // Sky over the top, and the map's entries somewhere in the middle band.
-        const Pixel top = PixelAt(img, img.width / 2, 30);
+        const Rgb top = PixelAt(img, img.width / 2, 30);
         EXPECT_GT(top.b, top.r);
     });
 
