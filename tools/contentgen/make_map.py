@@ -286,6 +286,12 @@ def try_it_pop(name, branch):
         "children": [panel]}}
 
 
+def above_map():
+    """The map's own controls stay over the scrolled entries and the cloud."""
+    return [{"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 22}},
+            {"type": "UI.GraphicRaycaster"}]
+
+
 def main_view():
     p = "LevelMainUIView"
     return {"format": "template", "root": {
@@ -311,11 +317,11 @@ def main_view():
                  rect((0.5, 1), (0.5, 1), (0, -150), (700, 130), (0.5, 1))),
             {"name": "Home", "layer": UI, "components": [
                 rect((0, 1), (0, 1), (50, -120), (220, 130), (0, 1)), raw("ui/button.png", (0.3, 0.6, 0.9, 1)),
-                {"type": "Game.OstrelButton"}],
+                {"type": "Game.OstrelButton"}] + above_map(),
              "children": [text("Label", "HOME", 52, r=fill())]},
             {"name": "Coins", "layer": UI, "components": [
                 rect((1, 1), (1, 1), (-50, -280), (260, 120), (1, 1)), raw("ui/button.png", (1.0, 0.6, 0.15, 1)),
-                {"type": "Game.OstrelButton"}],
+                {"type": "Game.OstrelButton"}] + above_map(),
              "children": [
                  {"name": "Video", "layer": UI, "components": [
                      rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), raw("map/video.png", raycast=False)]},

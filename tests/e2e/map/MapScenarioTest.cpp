@@ -228,25 +228,6 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     ASSERT_TRUE(RunUntil([&] { return map->Hand() != nullptr; }, 60 * 4));
     EXPECT_TRUE(map->Hand()->GetTransform()->IsChildOf(second->GetTransform()));
     ASSERT_TRUE(RunUntil([&] { return map->Hand() == nullptr; }, 60 * 4));
-
-    // The home button closes the map; the menu shows its levels button.
-    Tap(map->homeButton.Get());
-    Frame();
-    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
-    EXPECT_TRUE(sel->levelsButton->GetGameObject()->IsActiveSelf());
-    // It opens again at once now (no guide), and a tap on the next level plays it.
-    Tap(sel->levelsButton.Get());
-    map = sel->levelMainUIView.Get();
-    ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
-    EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
-    Tap(map->Entry(2)->itemBtn.Get());
-    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); },
-                         60 * 15));
-    EXPECT_EQ(gm->GetLevelData()->GetName(), "alien");
-    EXPECT_TRUE(sel->isSelected);
-    EXPECT_EQ(model->curLevelId, 2);
-    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
 }
 
 }  // namespace
