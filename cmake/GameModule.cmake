@@ -126,8 +126,12 @@ function(game_test NAME)
   add_executable(${NAME} ${srcs})
   _game_link_whole(${NAME} ${ARG_DEPS})
   target_link_libraries(${NAME} PRIVATE game_settings ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # The sanitizers run the scenarios several times slower: they get a longer bound.
+  if(GAME_SANITIZE)
+    set(timeout PROPERTIES TIMEOUT 900)
+  endif()
   gtest_discover_tests(${NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
-                       DISCOVERY_TIMEOUT 60)
+                       DISCOVERY_TIMEOUT 60 ${timeout})
 endfunction()
 
 # game_bench(<target> [DEPS ...]): one Google Benchmark executable from the folder's sources.

@@ -23,8 +23,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 #ifdef GAME_SANITIZED
+constexpr bool kSanitized = true;
 constexpr int kRuns = 12;  // each boot is several times slower under the sanitizers
 #else
+constexpr bool kSanitized = false;
 constexpr int kRuns = 50;
 #endif
 constexpr int kStartBalance = 250;
@@ -97,7 +99,7 @@ TEST(EconomyCrash, KilledWhilePayingKeepsTheCoinsFromBeforeOrAfterNeverFewerNeve
         const pid_t game = fork();
         ASSERT_GE(game, 0);
         if (game == 0) PayingGame(dir);
-        const auto bootDeadline = Clock::now() + std::chrono::seconds(30);
+        const auto bootDeadline = Clock::now() + std::chrono::seconds(kSanitized ? 120 : 30);
         while (!fs::exists(dir / "ready") && Clock::now() < bootDeadline) {
             int status = 0;
             if (waitpid(game, &status, WNOHANG) == game)
@@ -114,7 +116,7 @@ TEST(EconomyCrash, KilledWhilePayingKeepsTheCoinsFromBeforeOrAfterNeverFewerNeve
         const pid_t again = fork();
         ASSERT_GE(again, 0);
         if (again == 0) Relaunch(dir);
-        const int relaunchStatus = Reap(again, Clock::now() + std::chrono::seconds(30));
+        const int relaunchStatus = Reap(again, Clock::now() + std::chrono::seconds(kSanitized ? 120 : 30));
         ASSERT_TRUE(WIFEXITED(relaunchStatus) && WEXITSTATUS(relaunchStatus) == 0)
             << "relaunch failed, run " << run;
         int balance = -1, inFlight = -1;

@@ -47,6 +47,8 @@ protected:
         o.utcClock = [this] { return utcNow_; };
         world_ = std::make_unique<engine::World>(o);
     }
+    // The world reads this fixture's clock while it shuts down (saves stamp the time), so it goes first.
+    ~MetaScenario() override { world_.reset(); }
     // A returning player: counters as saved, then the start scene, until the menu stands.
     void Boot(int level, int day) {
         engine::PlayerPrefs::SetInt("lev", level);
