@@ -228,14 +228,14 @@ TEST(GiftDistributionTest, TheEndOfLevelBoxOpensOnlyAfterTheVideoAndATapThenClos
     EXPECT_TRUE(b.widget->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(b.widget->GetItem(), item);
     ASSERT_TRUE(b.box->IsGiftOpened());
-    GameObject* giftRoot = b.box->GetGiftRoot();
+    Ref<GameObject> giftRoot = b.box->GetGiftRoot();
     Release(world);
     EXPECT_EQ(taken, 1);
     EXPECT_FALSE(b.box->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(b.closed, 1);
     world.Step(1.f / 60.f);
     EXPECT_EQ(FindObjectOfType<GiftDistribution>(true), b.box);
-    EXPECT_FALSE(IsAlive(giftRoot) && giftRoot->GetScene()) << "the box object goes with the screen";
+    EXPECT_FALSE(giftRoot && giftRoot->GetScene()) << "the box object goes with the screen";
     Release(world);
     EXPECT_EQ(taken, 1);
 }
