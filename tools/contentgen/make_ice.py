@@ -320,6 +320,32 @@ def cut_step(name, kind):
         "children": [camera(), light(), hint_canvas(name, "DRAG ALONG THE LINE")]}
 
 
+def write_chisel_animation():
+    # Hammering: the tool knocks into the ice and back; the aim marker shows at the knock and hides as it
+    # lifts, which is when a strike is felt.
+    save("resources/animations/chisel.controller", {"parameters": [], "layers": [{
+        "name": "Base Layer", "defaultState": "chisel_hammer", "states": [{"name": "chisel_hammer", "clip": {
+            "length": 0.24, "wrapMode": "Loop",
+            "curves": [{"path": "", "type": "Transform", "property": "localPosition.y",
+                        "keys": [[0, 0], [0.1, 0.05], [0.24, 0]]}],
+            "events": [{"time": 0.1, "function": "ShowSphere"}, {"time": 0.18, "function": "HideSphere"}]}}]}]})
+
+
+def chisel_tool(s):
+    """The hammering part of the chisel, turned so that its right axis runs down the blade into the ice
+    (the aim ray follows it); the handle and blade are turned back to stand along the chisel."""
+    write_chisel_animation()
+    return {"name": "Tool", "transform": {"rotation": [0, 0, 90]}, "components": [
+        {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "animations/chisel.controller"}}},
+        {"type": "IceChiselRayCast", "fields": {"m_sphere": {"ref": s + "/Aim"}, "m_tickSphere": {"ref": s + "/Tick"},
+                                                 "m_moveTowardsSpeed": 0.05}}],
+        "children": [
+            mesh_obj("Handle", "Cylinder", {"radius": 0.02, "height": 0.26, "segments": 16}, "materials/tool_wood",
+                     pos=(-0.2, 0, 0), rot=(0, 0, -90)),
+            mesh_obj("Blade", "Cube", {"x": 0.05, "y": 0.09, "z": 0.012}, "materials/chisel_blade",
+                     pos=(-0.03, 0, 0), rot=(0, 0, -90))]}
+
+
 def break_step():
     s = "Step_IceBreak"
     mc.mat("resources/materials/chisel_blade.mat", [0.78, 0.8, 0.86, 1], 0.9)
@@ -340,12 +366,11 @@ def break_step():
                  {"type": "CapsuleCollider", "fields": {"radius": 0.09, "height": 0.7, "direction": 1,
                                                         "center": [0, 0.3, 0]}},
                  {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
-             "children": [
-                 mesh_obj("Handle", "Cylinder", {"radius": 0.02, "height": 0.26, "segments": 16}, "materials/tool_wood",
-                          pos=(0, -0.2, 0)),
-                 mesh_obj("Blade", "Cube", {"x": 0.05, "y": 0.09, "z": 0.012}, "materials/chisel_blade",
-                          pos=(0, -0.03, 0))]},
+             "children": [chisel_tool(s)]},
             {"name": "Axis", "active": False},
+            mesh_obj("Aim", "Sphere", {"radius": 0.02, "longitude": 10, "latitude": 6}, "materials/ice_weld",
+                     active=False),
+            mesh_obj("Tick", "Torus", {"majorRadius": 0.035, "minorRadius": 0.006}, "materials/ice_weld"),
             {"name": "Sphere", "active": False, "children": [{"name": "Chips", "active": False}]}]}
 
 
@@ -381,7 +406,39 @@ def polish_step():
                 "m_camera": {"ref": s + "/Cam"}}}]},
             {"name": "Painter", "active": False, "components": [{"type": "PaintSphere", "fields": {
                 "radius": 0.09, "color": [1, 1, 1, 1], "hardness": 0.6}}]},
-            hint_canvas(s, "RUB THE SWAN WITH THE SPONGE"), nxt]}
+            melt(s), hint_canvas(s, "RUB THE SWAN WITH THE SPONGE"), nxt]}
+
+
+MELT_AT = (0.0, -0.5, 0.0)
+
+
+def melt(s):
+    """The frost the chisel left round the swan's foot: soon after polishing starts the melting sphere
+    swells over it and the crumbs melt away; the chisel's tools are put away with them."""
+    save("resources/animations/ice_melt.controller", {"parameters": [], "layers": [{
+        "name": "Base Layer", "defaultState": "melt_begin", "states": [{"name": "melt_begin", "clip": {
+            "length": 0.6, "curves": [], "events": [{"time": 0.6, "function": "Begin"}]}}]}]})
+    b = "Step_IceBreak"
+    crumbs = []
+    for n in range(10):
+        a = 2 * math.pi * n / 10
+        r = 0.24 + 0.04 * (n % 3)
+        pos = (MELT_AT[0] + r * math.cos(a), MELT_AT[1] + 0.03 * (n % 2), MELT_AT[2] + r * math.sin(a))
+        crumbs.append(mesh_obj("Crumb_%d" % n, "IcoSphere", {"radius": 0.035, "subdivisions": 1}, "materials/ice_chunk",
+                               pos=r3(pos), collider={"type": "SphereCollider", "fields": {"radius": 0.035}}))
+        crumbs[-1]["components"].append({"type": "IceMeltObj"})
+    return {"name": "Melt", "components": [
+        {"type": "IceSmoothControl", "fields": {
+            "m_smoothSphereTrigger": {"ref": s + "/Melt/Sphere"}, "m_smoothObjParent": {"ref": s + "/Melt/Frost"},
+            "m_toolWood": {"ref": b + "/Chisel"}, "m_brushZones": {"ref": b + "/Brush"}, "m_axis": {"ref": b + "/Axis"},
+            "m_rotateOnDrag": {"ref": "Piece"}}},
+        {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "animations/ice_melt.controller"}}}],
+        "children": [
+            {"name": "Sphere", "transform": {"position": list(MELT_AT)}, "components": [
+                {"type": "SphereCollider", "fields": {"radius": 0.03, "isTrigger": True}},
+                {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                {"type": "IceSmoothSphereTrigger"}]},
+            {"name": "Frost", "children": crumbs}]}
 
 
 def write_scene():

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "steps/sculpting/ice/IceFrameStep.h"
 #include "steps/sculpting/ice/IceLayers.h"
 
 using engine::Vec3;
@@ -20,7 +21,8 @@ void IcePolishAlignIceSurface::LateUpdate() {
     if (!engine::Physics::Raycast(engine::Ray(o->GetPosition() + f, -f), hit, 10.f, IceLayers::BrokenMask()))
         return;
     engine::Transform* t = GetTransform();
-    t->SetPosition(engine::Vector3::MoveTowards(t->GetPosition(), hit.point + f * 0.1f, kMaxStep));
+    t->SetPosition(
+        engine::Vector3::MoveTowards(t->GetPosition(), hit.point + f * 0.1f, IceFrameStep::Scaled(kMaxStep)));
 }
 
 ENGINE_TYPE(IcePolishAlignIceSurface, "IcePolishAlignIceSurface", engine::Component) {

@@ -9,6 +9,7 @@ class Transform;
 
 class IcePolishAlignIceSurface : public engine::Component {
 public:
+    // Per frame at 60 frames a second.
     static constexpr float kMaxStep = 0.2f;
     engine::Ref<engine::Transform> m_originTrans;
     void LateUpdate() override;

@@ -23,11 +23,14 @@
 #include "game/stage/RatingEvaluator.h"
 #include "steps/sculpting/ice/IceBrokenPieceFlag.h"
 #include "steps/sculpting/ice/IceBrokenSculptStep.h"
+#include "steps/sculpting/ice/IceChiselRayCast.h"
 #include "steps/sculpting/ice/IceCutPiece.h"
 #include "steps/sculpting/ice/IceCutStick.h"
 #include "steps/sculpting/ice/IceLineCutStep.h"
 #include "steps/sculpting/ice/IceLineRendererTool.h"
+#include "steps/sculpting/ice/IceMeltObj.h"
 #include "steps/sculpting/ice/IcePolishStep.h"
+#include "steps/sculpting/ice/IceSmoothControl.h"
 #include "tests/e2e/ContentScenario.h"
 
 using engine::Vec2;
@@ -157,6 +160,10 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     ASSERT_NE(chisel, nullptr);
     EXPECT_GE(chisel->BrokenCount(), 100);
     world_->RunFor(0.8f);
+    auto* aim = chisel->GetGameObject()->GetComponentInChildren<IceChiselRayCast>(true);
+    ASSERT_NE(aim, nullptr);
+    int strikes = 0, aimedOnIce = 0;
+    auto strikeToken = Game::IceBrokenSculptStep::OnBrokenAction.Add([&] { ++strikes; });
     const Vec2 s = Screen();
     for (int sweep = 0; sweep < 12 && chisel->GetProgression() < 1.f; ++sweep) {
         std::vector<Vec2> path;
@@ -167,8 +174,15 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
             path.push_back(Vec2(s.x * (0.15f + 0.7f * x), s.y * (0.3f + 0.4f * t) + (sweep % 3) * 12.f));
         }
         Drag(path);
+        aimedOnIce += aim->HasHit() ? 1 : 0;
         world_->RunFor(0.5f);
     }
+    Game::IceBrokenSculptStep::OnBrokenAction.Remove(strikeToken);
+    printf("%d strikes felt, aim on the ice after %d sweeps\n", strikes, aimedOnIce);
+    // The hammering animation lifts the aim marker every quarter second; once chunks have gone each
+    // lift is a felt strike.
+    EXPECT_GT(strikes, 10);
+    EXPECT_GT(aimedOnIce, 0);
     ASSERT_TRUE(RunUntil([&] { return chisel->GetProgression() >= 1.f; }, 60 * 8));
     EXPECT_TRUE(chisel->HasSweptAll());
     // Broken chunks go 3 s after they drop: then only the swan is left.
@@ -195,8 +209,16 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     // Polishing: rub the sponge over the swan until enough of it shines, then Next.
     auto* polish = WaitForStep<Game::IcePolishStep>(steps, 60 * 5);
     ASSERT_NE(polish, nullptr);
+    auto* melt = polish->GetGameObject()->GetComponentInChildren<IceSmoothControl>(true);
+    ASSERT_NE(melt, nullptr);
+    EXPECT_FALSE(melt->IsBegun());
     world_->RunFor(1.f);
     EXPECT_FLOAT_EQ(polish->GetProgression(), 0.f);
+    // The frost round the swan's foot melts away on its own as the polishing starts.
+    ASSERT_TRUE(RunUntil([&] { return melt->IsEnd(); }, 60 * 3));
+    world_->RunFor(0.5f);
+    for (auto* crumb : polish->GetGameObject()->GetComponentsInChildren<IceMeltObj>(true))
+        EXPECT_LT(crumb->GetTransform()->GetLocalScale().x, 0.01f) << crumb->GetGameObject()->GetName();
     int touching = 0;
     auto polishToken = Game::IcePolishStep::OnPolishAction.Add([&](bool on) { touching += on ? 1 : 0; });
     for (int sweep = 0; sweep < 16 && polish->GetProgression() < 0.85f; ++sweep) {
