@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
 #include "ui/StepsWidget.h"

@@ -13,6 +13,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameManager.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 
 class GameMenuPopupManager;
 class EndOfGameScreen;
@@ -35,10 +36,11 @@ class Steps;
 class UIManager : public engine::Component {
 public:
     static inline UIManager* inst = nullptr;
-    static inline bool addClay = false;
-    static inline bool isShowClay = false;
-    static inline bool isSendClayBarFull = false;
-    static inline int flyMud = 0;
+    // The clay bar's counters, shared with the sculpting steps.
+    static inline bool& addClay = ClayBarHooks::addClay;
+    static inline bool& isShowClay = ClayBarHooks::isShowClay;
+    static inline bool& isSendClayBarFull = ClayBarHooks::sendClayBarFull;
+    static inline int& flyMud = ClayBarHooks::flyMud;
     static inline int MinLevelForShop = 14;
     static inline bool ShopAutoJump = false;
     static inline engine::Event<Game::Step*> OnProgressionComplete;

@@ -19,8 +19,6 @@ inline const std::vector<Allowed>& KnownDebt() {
         {"game/behaviours", "game/flow"},
         {"game/items", "game/flow"},
         {"game/stage", "game/flow"},
-        // The clay bar's counter and the molding step's clay flags live on the UI root.
-        {"steps/sculpting/core", "ui"},
     };
     return debt;
 }

@@ -15,7 +15,7 @@
 #include "services/feedback/SoundManagerPlayer.h"
 #include "steps/sculpting/clay/LevelPiece.h"
 #include "steps/sculpting/clay/Test_Kinfe.h"
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 void ClayStep::InitWith(Game::Level* lvl, const Game::Level::Override* over, engine::GameObject* r) {

@@ -15,11 +15,10 @@
 #include "game/stage/CameraBlender.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/SnapReceiver.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/SculptRemoteTuning.h"
-#include "steps/sculpting/core/ClayBar.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
-#include "ui/UIManager.h"
 
 namespace Game {
 
@@ -270,8 +269,8 @@ void MoldingStep::Reset() {
         b->SelectTool(0, false);
         b->BounceTool(0.f);
     }
-    UIManager::addClay = false;
-    UIManager::isShowClay = false;
+    ClayBarHooks::addClay = false;
+    ClayBarHooks::isShowClay = false;
     ClayBarHooks::ClayInit();
     CallResetCallback();
 }

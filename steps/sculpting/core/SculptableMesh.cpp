@@ -16,7 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/time/Time.h"
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/VPSpace.h"
 #include "steps/sculpting/core/ViewportProjector.h"
 

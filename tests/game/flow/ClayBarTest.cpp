@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "tests/game/flow/FlowFixture.h"
 #include "ui/UIManager.h"
 

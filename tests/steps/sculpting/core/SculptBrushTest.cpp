@@ -12,7 +12,7 @@
 #include "game/flow/Level.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/SnapReceiver.h"
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptCameraZoom.h"
 #include "steps/sculpting/core/SculptableBrush.h"
@@ -258,11 +258,11 @@ TEST(SculptMoldingTest, CompletingHidesTheClayBarAndClearLetsItShowAgain) {
     rig.Enter();
     rig.step->Complete();
     EXPECT_EQ(hidden, 1);
-    UIManager::addClay = UIManager::isShowClay = true;
+    ClayBarHooks::addClay = ClayBarHooks::isShowClay = true;
     const int before = inits;
     rig.step->Reset();
-    EXPECT_FALSE(UIManager::addClay);
-    EXPECT_FALSE(UIManager::isShowClay) << "the bar may show again after a Clear";
+    EXPECT_FALSE(ClayBarHooks::addClay);
+    EXPECT_FALSE(ClayBarHooks::isShowClay) << "the bar may show again after a Clear";
     EXPECT_EQ(inits, before + 1);
     ClayBarHooks::hideClayBar = nullptr;
     ClayBarHooks::clayInit = nullptr;

@@ -7,7 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
-#include "steps/sculpting/core/ClayBar.h"
+#include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/VPSpace.h"
 #include "tests/steps/sculpting/core/SculptFixture.h"
 
