@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "analytics/AnalyticsSender.h"
+#include "analytics/SimpleAndroidNotifications.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/io/PlayerPrefs.h"
@@ -141,7 +142,11 @@ void VantorAnalyticsLinker::Subscribe() {
 }
 
 void VantorAnalyticsLinker::OnApplicationFocus(bool focused) {
-    if (!focused) return;
+    if (!focused) {
+        // The reminder permission question takes the front; its answer gives it back.
+        if (SimpleAndroidNotifications::permissionQuestionOpen) ignoreNextFocus = true;
+        return;
+    }
     if (ignoreNextFocus) {
         ignoreNextFocus = false;
         return;

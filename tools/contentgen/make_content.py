@@ -19,6 +19,7 @@ import make_loop  # noqa: E402
 import make_map  # noqa: E402
 import make_popups  # noqa: E402
 import make_meta  # noqa: E402
+import make_observers  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -355,7 +356,7 @@ def write_documents():
             "loopedLevelRequest": "loop_request", "loopedLevelTodo": "loop_todo"},
             **make_economy.main_manager_fields())}]},
         {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()
-        + make_sounds.main_objects()})
+        + make_sounds.main_objects() + make_observers.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
     back_wall = mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0))
