@@ -286,10 +286,13 @@ def try_it_pop(name, branch):
         "children": [panel]}}
 
 
-def above_map():
-    """The map's own controls stay over the scrolled entries and the cloud."""
-    return [{"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 22}},
+def above_map(order=22):
+    """The map's own bars stay over the scrolled entries and the cloud, and hold taps off them."""
+    return [{"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": order}},
             {"type": "UI.GraphicRaycaster"}]
+
+
+HEADER = 380  # the top band, clear of the corner buttons the menu keeps over every screen
 
 
 def main_view():
@@ -302,34 +305,42 @@ def main_view():
                 "homeButton": {"ref": p + "/Home"}, "particalEffect": {"ref": p + "/Sparkle"},
                 "offsetX": 330, "waitShowHandTime": 5}},
             {"type": "Game.LevelCoinRVButton", "fields": {
-                "button": {"ref": p + "/Coins"}, "coinText": {"ref": p + "/Coins/Amount"}, "map": {"ref": p}}}],
+                "button": {"ref": p + "/Header/Coins"}, "coinText": {"ref": p + "/Header/Coins/Amount"},
+                "map": {"ref": p}}}],
         "children": [
             {"name": "Sky", "layer": UI, "components": [fill(), raw("map/sky.png")]},
+            # The entries scroll below the top band, so neither hides the other.
             {"name": "Scroll", "layer": UI, "components": [
-                fill(), {"type": "UI.ScrollRect", "fields": {
+                rect((0, 0), (1, 1), (0, -HEADER / 2), (0, -HEADER)), {"type": "UI.ScrollRect", "fields": {
                     "content": {"ref": p + "/Scroll/Viewport/Content"}, "viewport": {"ref": p + "/Scroll/Viewport"},
                     "horizontal": False, "vertical": True, "movementType": "Clamped", "inertia": True}}],
              "children": [{"name": "Viewport", "layer": UI, "components": [
                  fill(), {"type": "UI.RectMask2D"}, {"type": "UI.Image", "fields": {"color": [1, 1, 1, 0.01]}}],
                  "children": [{"name": "Content", "layer": UI, "components": [
                      rect((0.5, 0), (0.5, 0), (0, 0), (1125, 2436), (0.5, 0))]}]}]},
-            text("Title", "LEVELS", 96, (0.45, 0.22, 0.6, 1), "MiddleCenter",
-                 rect((0.5, 1), (0.5, 1), (0, -150), (700, 130), (0.5, 1))),
-            {"name": "Home", "layer": UI, "components": [
-                rect((0, 1), (0, 1), (50, -120), (220, 130), (0, 1)), raw("ui/button.png", (0.3, 0.6, 0.9, 1)),
-                {"type": "Game.OstrelButton"}] + above_map(),
-             "children": [text("Label", "HOME", 52, r=fill())]},
-            {"name": "Coins", "layer": UI, "components": [
-                rect((1, 1), (1, 1), (-50, -280), (260, 120), (1, 1)), raw("ui/button.png", (1.0, 0.6, 0.15, 1)),
-                {"type": "Game.OstrelButton"}] + above_map(),
-             "children": [
-                 {"name": "Video", "layer": UI, "components": [
-                     rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), raw("map/video.png", raycast=False)]},
-                 text("Amount", "+50", 52, r=rect((0, 0), (1, 1), (40, 0), (-80, 0)))]},
             {"name": "Sparkle", "layer": UI, "active": False, "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 900)), raw("map/glow.png", (1, 1, 1, 0.6), False)]},
+            {"name": "Header", "layer": UI, "components": [
+                rect((0, 1), (1, 1), (0, 40), (40, HEADER + 40), (0.5, 1)),
+                raw("ui/panel.png", (1, 0.97, 1, 0.92))] + above_map(),
+             "children": [
+                 text("Title", "LEVELS", 96, (0.45, 0.22, 0.6, 1), "MiddleCenter",
+                      rect((0.5, 1), (0.5, 1), (0, -120), (520, 130), (0.5, 1))),
+                 {"name": "Coins", "layer": UI, "components": [
+                     rect((1, 1), (1, 1), (-60, -270), (260, 120), (1, 1)),
+                     raw("ui/button.png", (1.0, 0.6, 0.15, 1)), {"type": "Game.OstrelButton"}],
+                  "children": [
+                      {"name": "Video", "layer": UI, "components": [
+                          rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), raw("map/video.png", raycast=False)]},
+                      text("Amount", "+50", 52, r=rect((0, 0), (1, 1), (40, 0), (-80, 0)))]}]},
+            # Home sits low on the left, under the thumb and away from the corner buttons above.
+            {"name": "Home", "layer": UI, "components": [
+                rect((0, 0), (0, 0), (50, 70), (260, 150), (0, 0)), raw("ui/button.png", (0.3, 0.6, 0.9, 1)),
+                {"type": "Game.OstrelButton"}] + above_map(),
+             "children": [text("Label", "HOME", 56, r=fill())]},
+            # Over the bars too: while the map plays its opening nothing on it takes a tap.
             {"name": "Blocker", "layer": UI, "active": False, "components": [
-                fill(), {"type": "UI.Image", "fields": {"color": [0, 0, 0, 0.01]}}]}]}}
+                fill(), {"type": "UI.Image", "fields": {"color": [0, 0, 0, 0.01]}}] + above_map(23)}]}}
 
 
 def hand_view():

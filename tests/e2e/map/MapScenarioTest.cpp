@@ -215,9 +215,11 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     // The level table's picture of each level is on its entry.
     EXPECT_NE(second->IconSprite(), nullptr);
     Shot("level_map.png", [](const engine::Image& img) {
-        // Sky over the top, and the map's entries somewhere in the middle band.
-        const Rgb top = PixelAt(img, img.width / 2, 30);
-        EXPECT_GT(top.b, top.r);
+        // The pale title band over the top, the sky beside the entries below it.
+        const Rgb band = PixelAt(img, img.width / 2, 12);
+        EXPECT_GT(band.r + band.g + band.b, 650);
+        const Rgb sky = PixelAt(img, 20, img.height * 2 / 5);
+        EXPECT_GT(sky.b, sky.r + 30);
     });
 
     // Waiting brings the pointing hand to the current level; a tap before restarts the wait.
@@ -228,6 +230,25 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     ASSERT_TRUE(RunUntil([&] { return map->Hand() != nullptr; }, 60 * 4));
     EXPECT_TRUE(map->Hand()->GetTransform()->IsChildOf(second->GetTransform()));
     ASSERT_TRUE(RunUntil([&] { return map->Hand() == nullptr; }, 60 * 4));
+
+    // The home button closes the map; the menu shows its levels button.
+    Tap(map->homeButton.Get());
+    Frame();
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+    EXPECT_TRUE(sel->levelsButton->GetGameObject()->IsActiveSelf());
+    // It opens again at once now (no guide), and a tap on the next level plays it.
+    Tap(sel->levelsButton.Get());
+    map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
+    EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+    Tap(map->Entry(2)->itemBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); },
+                         60 * 15));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "alien");
+    EXPECT_TRUE(sel->isSelected);
+    EXPECT_EQ(model->curLevelId, 2);
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
 }
 
 }  // namespace
