@@ -147,7 +147,17 @@ ITEMS += [
         part(n, "Capsule", {"radius": 0.03, "height": 0.16, "segments": 12}, "acc_brown", pos=(x, 0, 0),
              rot=(0, 0, r)) for n, x, r in [("Left", -0.07, 70), ("Right", 0.07, -70)]],
      [("rect", 0.33, 0.5, (0.3, 0.12), "acc_brown"), ("rect", 0.67, 0.5, (0.3, 0.12), "acc_brown")]),
+    # The dragon is dressed by the game before it is wrapped: two of the same eye and a pair of horns.
+    ("dragon_eye", "Eye", "dragon", eye("acc_yellow", "Cube"),
+     [("circle", 0.5, 0.5, 0.34, "acc_white"), ("circle", 0.5, 0.5, 0.22, "acc_yellow"),
+      ("rect", 0.5, 0.5, (0.07, 0.36), "acc_black")]),
+    ("dragon_horns", "Ears", "dragon", [
+        part(n, "Cylinder", {"radius": 0.05, "height": 0.22, "segments": 3}, "acc_gold", pos=(x, 0.08, 0.02),
+             rot=(0, 0, r), scale=(1, 1, 0.6)) for n, x, r in [("Left", -0.2, 25), ("Right", 0.2, -25)]],
+     [("tri", 0.3, 0.5, 0.22, "acc_gold"), ("tri", 0.7, 0.5, 0.22, "acc_gold")]),
 ]
+# Levels whose items are put on by the game, in this order (the same item may come twice).
+AUTO_ITEMS = {"dragon": ["dragon_eye", "dragon_eye", "dragon_horns"]}
 
 # Receivers of the dressable head (local space; the face looks down -Z), besides the sculpt zones.
 SOCKETS = [
@@ -292,6 +302,29 @@ def placing_step_object():
                          {"name": "SpawnDrag", "transform": {"position": [0, -0.26, -1.2]}},
                          {"name": "SpawnAuto", "transform": {"position": [0, -0.3, -1.4]}},
                          canvas, mc.clear_next_object(S, 380, 400)]}
+
+
+A = "Step_AutoPlace"
+
+
+def auto_step_object():
+    """The game dresses the piece itself: the strip shows what goes on, and each item flies to its socket.
+    The strip is only shown, never tapped."""
+    ui, rect = mp.ui, mp.rect
+    canvas = {"name": "UI", "layer": 5, "components": [
+        {"type": "UI.RectTransform"},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "UI.CanvasGroup", "fields": {"interactable": False, "blocksRaycasts": False}},
+        {"type": "ModelSelector", "fields": {
+            "cam": {"ref": A + "/Cam"}, "selector": {"ref": A + "/UI/Strip/Viewport/Content"},
+            "itemFiller": {"ref": A + "/UI/Strip/Viewport/Content"}, "rotateOnDrag": {"ref": "Piece"}}}],
+        "children": [mp.item_strip(A + "/UI", [{"asset": "ui/ModelItemWidget"}], False, 45)]}
+    return {"name": A, "active": False, "transform": {"position": [0, 0.4, -1.4]},
+            "components": [{"type": "AutoAccessoriesStep", "fields": {"modelSelector": {"ref": A + "/UI"},
+                                                                       "scoringType": "None"}}],
+            "children": [dict(camera(), transform={"position": [0, -0.35, -1.7]}), key_light(), canvas]}
 
 
 # ---------------------------------------------------------------- stickers
@@ -610,7 +643,7 @@ def write_levels():
         make_customers.portrait_png(os.path.join(mc.CONTENT, BUNDLES, res, "portrait.png"), *portrait)
         save("%s/%s/manifest.json" % (BUNDLES, res), {"format": "bundle", "name": res, "assets": [
             {"name": res, "file": res + ".json"}, {"name": "portrait", "file": "portrait.png"}]})
-        items = [n for n, _, lvl, *_ in ITEMS if lvl == name]
+        items = AUTO_ITEMS.get(name) or [n for n, _, lvl, *_ in ITEMS if lvl == name]
         save("%s/%s/%s.json" % (BUNDLES, res, res), {"format": "asset", "type": "Game.Level", "name": res, "fields": {
             "request": name + "_request", "todo": name + "_todo", "customerResource": "customer_" + name,
             "portrait": {"asset": "portrait.png"}, "prefab": {"asset": "models/DecorHeadPiece"},
@@ -645,9 +678,10 @@ def write_scenes():
     save("scenes/steps_clay_paint_wrap.json", {"format": "scene", "objects": [
         mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
         mp.brush_groups(),
-        mc.steps_object("Steps_clay_paint_wrap", ["Step_Molding", mp.P, W]),
+        mc.steps_object("Steps_clay_paint_wrap", ["Step_Molding", mp.P, A, W]),
         mc.molding_step_object(),
         mp.painting_step_object(),
+        auto_step_object(),
         wrap_step_object()]})
 
 

@@ -1,4 +1,5 @@
-// The dragon level played headless on the real content: the piece is shaped and painted, then wrapped. The
+// The dragon level played headless on the real content: the piece is shaped and painted, the game puts its
+// eyes and horns on by itself, then it is wrapped. The
 // player picks a box from the strip, slides it up round the piece with a downward drag, holds a finger
 // down while the launcher fills the box, and taps to close it; the phases, the step's progression and
 // score and a screenshot of the filled box are checked.
@@ -11,6 +12,8 @@
 #include "engine/io/Image.h"
 #include "engine/render/Display.h"
 #include "game/items/ItemWidget.h"
+#include "game/stage/SnapReceiver.h"
+#include "steps/decorating/AutoAccessoriesStep.h"
 #include "steps/decorating/TapLauncher.h"
 #include "steps/decorating/WrapStep.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
@@ -28,8 +31,28 @@ protected:
 TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
     Game::Steps* steps = WaitForPlaying("dragon");
     ASSERT_NE(steps, nullptr);
-    WrapStep* wrap = PlayUpTo<WrapStep>(steps, "green");
+    auto* dress = PlayUpTo<AutoAccessoriesStep>(steps, "green");
+    ASSERT_NE(dress, nullptr);
+    EXPECT_FLOAT_EQ(dress->GetProgression(), 1.f);
+    EXPECT_EQ(dress->GetScore(), 0);
+    // The strip shows the three items unlocked, then each flies onto its socket and the step moves on.
+    ItemsFiller* dressStrip = dress->modelSelector->selector.Get();
+    ASSERT_TRUE(RunUntil([&] { return dressStrip->GetWidgets().size() == 3u; }, 60));
+    auto* wrap = WaitForStep<WrapStep>(steps, 60 * 5);
     ASSERT_NE(wrap, nullptr);
+    EXPECT_TRUE(dress->IsDone());
+    ASSERT_EQ(dress->GetModels().size(), 3u);
+    // Two of the same eye take the two eye sockets in socket order; the horns take the ears' socket.
+    const char* sockets[] = {"Snap_EyeR", "Snap_EyeL", "Snap_Ears"};
+    for (size_t i = 0; i < 3; ++i) {
+        engine::GameObject* model = dress->GetModels()[i].Get();
+        ASSERT_NE(model, nullptr);
+        engine::Transform* socket = model->GetTransform()->GetParent();
+        ASSERT_NE(socket, nullptr);
+        EXPECT_EQ(socket->GetGameObject()->GetName(), sockets[i]);
+        EXPECT_NE(socket->GetComponent<SnapReceiver>(), nullptr);
+        EXPECT_FLOAT_EQ(glm::length(model->GetTransform()->GetLocalPosition()), 0.f);
+    }
     world_->RunFor(3.5f);
     EXPECT_EQ(wrap->GetPhase(), WrapStep::Phase::SlideGift);
     EXPECT_EQ(wrap->GetBox(), nullptr);
