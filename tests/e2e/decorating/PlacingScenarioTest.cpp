@@ -149,3 +149,29 @@ TEST_F(PlacingScenario, DressTheRobotByDraggingAccessoriesFromTheStripOntoTheirS
 }
 
 }  // namespace
+
+namespace {
+
+// The game killed while the robot is being dressed: only what was saved survives, and the next run takes
+// the step's temporary unlocks back, so no item stays unlocked that was locked before the level.
+TEST_F(PlacingScenario, AKillDuringPlacingLeavesNoItemUnlockedThatWasLockedBefore) {
+    Game::Steps* steps = WaitForPlaying("robot");
+    ASSERT_NE(steps, nullptr);
+    ASSERT_NE(UnlockManager::Instance(), nullptr);
+    PlacingStep* placing = PlayUpToPlacing(steps);
+    ASSERT_NE(placing, nullptr);
+    ASSERT_FALSE(placing->GetUnlockedItems().empty());
+    // A kill keeps what is on disk and nothing else.
+    engine::PlayerPrefs::Reload();
+    for (const std::string& id : kRobotItems)
+        EXPECT_GT(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " is unlocked for the step";
+    EXPECT_FALSE(engine::PlayerPrefs::GetString(PlacingStep::pendingUnlocksKey, "").empty());
+    // The next run's placing step relocks them before anything reads them.
+    PlacingStep::RelockPendingUnlocks();
+    engine::PlayerPrefs::Reload();
+    for (const std::string& id : kRobotItems)
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " is locked again";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlacingStep::pendingUnlocksKey));
+}
+
+}  // namespace
