@@ -18,14 +18,16 @@ using Game::GameManager;
 class RevengeScenario : public meta_test::MetaScenario {
 protected:
     ~RevengeScenario() override { ABTest2_7_0::revenge_free = ABTest2_7_0::revenge_rv = 0; }
+    // The popup answers later, from a tap: what it answers lands in members, not in this frame.
     bool Offer() {
-        bool answered = false;
-        MenuPopupHooks::showRevenge([&](bool v) {
-            answered = true;
+        answered_ = false;
+        MenuPopupHooks::showRevenge([this](bool v) {
+            answered_ = true;
             started_ = v;
         });
-        return !answered;
+        return !answered_;
     }
+    bool answered_ = false;
     bool started_ = false;
 };
 
