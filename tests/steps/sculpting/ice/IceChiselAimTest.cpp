@@ -85,3 +85,13 @@ TEST(IceChiselAimTest, HidingTheAimBeforeAnyBreakIsNoStrike) {
     EXPECT_EQ(strikes, 0) << "nothing has broken yet";
     Game::IceBrokenSculptStep::OnBrokenAction.Remove(token);
 }
+
+TEST(IceChiselAimTest, AChiselSunkIntoTheIceStillAimsAtItsFace) {
+    engine::World world;
+    // The chisel's tip sits inside the slab; the ray starts well behind it, so the face is found.
+    Aim aim(0.3f, IceLayers::Broken());
+    aim.slab->GetComponent<engine::BoxCollider>()->SetSize(Vec3(1, 1, 1));
+    world.RunFrames(3);
+    ASSERT_TRUE(aim.chisel->HasHit());
+    EXPECT_NEAR(aim.sphere->GetTransform()->GetPosition().x, -0.2f, 1e-3f);
+}
