@@ -30,6 +30,7 @@ const char* UsageText() {
            "  --headless        no window; frames run as fast as possible with a fixed step\n"
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds of game time\n"
+           "  --step S          headless frame step in seconds (default 1/60, at most 0.25)\n"
            "  --screenshot FILE save the last frame as PNG when the run ends\n"
            "  --scene NAME      start with this scene instead of the first of the build list\n"
            "  --level NAME      play this level of the level list (e.g. alien) instead of the saved one\n"
@@ -91,6 +92,13 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                 return r;
             }
             o.seconds = s;
+        } else if (a == "--step") {
+            if (!value(v)) return r;
+            // Kept under the world's clamp of a third of a second, so game time is the frame count times it.
+            if (!ParseDoubleArg(v, o.step) || o.step <= 0 || o.step > 0.25) {
+                r.error = "--step needs a number of seconds in (0, 0.25], got \"" + v + "\"";
+                return r;
+            }
         } else {
             r.error = "unknown flag \"" + a + "\"";
             return r;

@@ -13,6 +13,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> seconds;
+    double step = 0;      // headless frame step in seconds; 0: the frame rate's
     int memoryEvery = 0;  // frames between resident-size reports; 0: none
     std::string screenshot;
     std::string scene;

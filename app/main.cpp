@@ -122,7 +122,7 @@ int Run(const app::AppOptions& o) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && gameSeconds >= *o.seconds) break;
         if (windowed && !display->PumpEvents(world.GetInputFeed())) break;
-        float dt = kFixedFrameDelta;
+        float dt = o.step > 0 ? static_cast<float>(o.step) : kFixedFrameDelta;
         if (windowed) {
             double now = Now();
             dt = static_cast<float>(now - lastFrameAt);

@@ -115,6 +115,14 @@ TEST_F(App, SecondsBoundTheRun) {
     RunResult r = Run({"--headless", "--seconds", "0.1", "--log"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(r.Lifecycle().empty());
+    // A longer step covers the same game time in fewer frames.
+    RunResult stepped = Run({"--headless", "--seconds", "1", "--step", "0.25", "--memory-every", "1"});
+    EXPECT_EQ(stepped.exitCode, 0) << stepped.output;
+    size_t reports = 0;
+    for (size_t at = stepped.output.find("[memory] frame"); at != std::string::npos;
+         at = stepped.output.find("[memory] frame", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 4u) << stepped.output;
 }
 
 TEST_F(App, InfoLinesStayQuietWithoutTheLogFlag) {
@@ -193,6 +201,8 @@ TEST_F(App, BadFlagsPrintUsageAndFail) {
          {Case{{"--frames", "abc"}, "--frames needs a whole number"},
           Case{{"--frames", "-3"}, "--frames needs a whole number"},
           Case{{"--seconds", "x"}, "--seconds needs a number"}, Case{{"--bogus"}, "unknown flag"},
+          Case{{"--step", "0"}, "--step needs a number of seconds"},
+          Case{{"--step", "0.5"}, "--step needs a number of seconds"},
           Case{{"--scene"}, "missing value for --scene"}}) {
         RunResult r = Run(c.args, false);
         EXPECT_EQ(r.exitCode, 2) << r.output;
@@ -201,21 +211,23 @@ TEST_F(App, BadFlagsPrintUsageAndFail) {
     }
 }
 
-// The shipped game left running headless: what it holds after ten minutes of frames is what it held after
-// one (nothing kept per frame, so no growth and no stall while a container grows).
+// The shipped game left running headless: what it holds after 6,000 game-seconds is what it held after
+// 600 (nothing kept per frame or per second, so no growth and no stall while a container grows).
 TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
 #ifdef GAME_SANITIZED
-    // A twelfth of the run at the sanitizers' pace; their quarantine of freed blocks would read as growth.
+    // An eighth of the run at the sanitizers' pace; their quarantine of freed blocks would read as growth.
     const int every = 300;
+    const char* step = "0.25";
     const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     ::setenv("ASAN_OPTIONS", (asan + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
 #else
-    const int every = 3600;
+    const int every = 6000;
+    const char* step = "0.1";
 #endif
-    RunResult r =
-        Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),
-             "--headless", "--frames", std::to_string(10 * every), "--memory-every", std::to_string(every)},
-            false);
+    RunResult r = Run(
+        {"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(), "--headless",
+         "--step", step, "--frames", std::to_string(10 * every), "--memory-every", std::to_string(every)},
+        false);
 #ifdef GAME_SANITIZED
     ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
 #endif
@@ -241,8 +253,8 @@ TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
 TEST_F(App, HelpPrintsUsage) {
     RunResult r = Run({"--help"}, false);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--content", "--data-dir", "--headless", "--frames", "--seconds", "--screenshot",
-                             "--scene", "--help"})
+    for (const char* flag : {"--content", "--data-dir", "--headless", "--frames", "--seconds", "--step",
+                             "--screenshot", "--scene", "--help"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
