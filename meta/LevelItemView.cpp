@@ -190,6 +190,11 @@ void LevelItemView::EnterLevelCostOrRV(std::function<void(bool)> OnEnterCallback
         EnterLevel();
         return;
     }
+    // A VIP level not yet opened asks on its own screen, whose video pays any lock as well: one price.
+    if (OpenVipScreen(model->GetLevelIndexByLevelName(data_->config.name))) {
+        call(false);
+        return;
+    }
     const LockType lock = data_->config.lockConfig();
     if (lock == LockType::Rv) {
         AdHandler* ads = AdHandler::Instance();
@@ -238,17 +243,20 @@ void LevelItemView::EnterLevelCostOrRV(std::function<void(bool)> OnEnterCallback
     call(false);
 }
 
+bool LevelItemView::OpenVipScreen(int index) {
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    if (!sel || index < 0 || !sel->IsVipLevel(index) || sel->levelCompleteData.IsVipOpen(index)) return false;
+    VipUnlockScreen::ShowFor(index);
+    return true;
+}
+
 void LevelItemView::EnterLevel() {
     if (!data_) return;
     LevelUnitManger* model = LevelUnitManger::Instance();
     const int index = model->GetLevelIndexByLevelName(data_->config.name);
     if (index < 0) return;
     LevelSelectionManager* sel = LevelSelectionManager::inst;
-    // A VIP level met for the first time opens through its unlock screen.
-    if (sel && sel->IsVipLevel(index) && !sel->levelCompleteData.IsVipOpen(index)) {
-        VipUnlockScreen::ShowFor(index);
-        return;
-    }
+    if (OpenVipScreen(index)) return;
     LevelMainUIView::Raise(LevelMainUIView::OnStopMusic);
     model->SetSelectLevelId(data_->id());
     Game::GameManager* gm = Game::GameManager::inst;

@@ -73,6 +73,8 @@ public:
     void InitProgress();
     void OnClickEnterLevel();
     void EnterLevelCostOrRV(std::function<void(bool)> OnEnterCallback);
+    // Shows the VIP unlock screen for the level at index when it is a VIP level not yet opened.
+    bool OpenVipScreen(int index);
     void EnterLevel();
     engine::Coroutine PlayAni();
     engine::Coroutine PlayUnlockAni();

@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/stage/Customers.h"
 #include "meta/LevelSelectionManager.h"
+#include "meta/LevelUnitManger.h"
 #include "services/ads/AdHandler.h"
 
 using Game::GameManager;
@@ -80,6 +81,12 @@ void VipUnlockScreen::VipPlay() {
             LevelSelectionManager* sel = LevelSelectionManager::inst;
             if (!s || !sel) return;
             sel->AddVipRvComplete(sel->SelectionScreenLevel);
+            // The video pays the level's own lock on the map too, and the map marks it as the one played.
+            LevelUnitManger* model = LevelUnitManger::Instance();
+            if (LevelNode* node = model->GetLevelNodeByLevelIndex(sel->SelectionScreenLevel)) {
+                model->SetLevelCosted(node->id());
+                model->SetSelectLevelId(node->id());
+            }
             Show(s->startButton, false);
             Show(s->laterButton, false);
             engine::Tweens::DelayedCall(s->startDelay, [self] {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -23,10 +28,15 @@
 #include "meta/LevelTryItPop.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/OstrelButton.h"
+#include "meta/VipUnlockScreen.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "services/rewards/Rewarder.h"
+#include "services/wallet/CurrencyCounter.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/e2e/ContentScenario.h"
 #include "tests/e2e/GiftBoxPlayer.h"
+#include "ui/CurrencyTip.h"
 #include "ui/EndEmojiPopup.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
@@ -68,6 +78,105 @@ protected:
         Tap(end->claim.Get());
         ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); },
                              60 * 15));
+    }
+
+    // A returning player nine levels in: the first cloud gone, the coin branch after the fifth level
+    // still unpaid, the VIP video branch and the VIP level after the ninth open, the map's guide seen.
+    void BootNineLevelsIn(int coins) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (int id = 1; id <= 20; ++id) {
+            const bool open = id == 6 || id == 10 || id == 11;
+            const int state = open ? 2 : id <= 9 ? 3 : 0;
+            rows.push_back(
+                {{"levelId", id}, {"state", state}, {"star", state == 3 ? 2 : 0}, {"isCosted", false}});
+        }
+        engine::PlayerPrefs::SetString("LevelData", rows.dump());
+        engine::PlayerPrefs::SetInt("CloundLockedLevel", 12);
+        engine::PlayerPrefs::SetInt("CurSelectedLevel", 9);
+        engine::PlayerPrefs::SetInt("LevelGuide", 1);
+        engine::PlayerPrefs::SetInt("Coin", coins);
+        engine::PlayerPrefs::SetInt("lev", 9);
+        engine::PlayerPrefs::SetInt("day", 10);
+        engine::PlayerPrefs::Save();
+        // The map model lives as long as the process: it reads this save afresh, as at a launch.
+        if (auto* model = Ostrel::Core::Singleton::SingletonUtil::Get<LevelUnitManger>()) {
+            model->InitLevelData();
+            model->InitConfig();
+        }
+        ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                GameManager* gm = GameManager::inst;
+                return gm && UIManager::inst && !gm->IsBuilding() && gm->GetLevel() &&
+                       gm->GetState() == GameManager::State::Menu && Rewarder::Instance();
+            },
+            60 * 20));
+        ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
+        // The day's calendar greets the player; later.
+        if (RunUntil([] { return Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3)) {
+            engine::GameObject* later = engine::GameObject::Find(
+                Shown("UI/Screens/DailyReward/Calendar/Panel/ClaimButton")
+                    ? "UI/Screens/DailyReward/Calendar/Panel/ClaimButton/NoNeedButton"
+                    : "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
+            ASSERT_NE(later, nullptr);
+            world_->RunFor(1.f);
+            Tap(later->GetTransform());
+            ASSERT_TRUE(RunUntil([] { return !Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3));
+        }
+    }
+    static bool Shown(const char* path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        return go && go->IsActiveInHierarchy();
+    }
+    // The levels button of the menu opens the map, with no guide once it has been seen.
+    LevelMainUIView* OpenMap() {
+        LevelSelectionManager* sel = LevelSelectionManager::inst;
+        if (!sel || !sel->levelsButton.Get()) return nullptr;
+        if (!RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5))
+            return nullptr;
+        Tap(sel->levelsButton.Get());
+        LevelMainUIView* map = sel->levelMainUIView.Get();
+        EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+        if (!map || !RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10)) return nullptr;
+        return map;
+    }
+    // Drags the map, a finger's stroke at a time, until the entry stands inside the scrolled area.
+    void ScrollIntoView(LevelMainUIView* map, LevelItemView* entry) {
+        engine::ui::RectTransform* vp = map->scrollRect->GetViewport();
+        for (int stroke = 0; stroke < 30; ++stroke) {
+            const auto v = vp->GetWorldCorners();
+            const float low = v[0].y, high = v[1].y;
+            const float y = CentreOf(entry->itemBtn->GetGameObject()).y;
+            const float margin = (high - low) * 0.2f;
+            if (y > low + margin && y < high - margin) break;
+            const float step = std::clamp((low + high) * 0.5f - y, -250.f, 250.f);
+            const engine::Vec2 from((v[0].x + v[2].x) * 0.5f, (low + high) * 0.5f - step * 0.5f);
+            std::vector<engine::Vec2> path;
+            for (int i = 1; i <= 12; ++i)
+                path.push_back(from + engine::Vec2(0.f, step * static_cast<float>(i) / 12.f));
+            Drag(path);
+            map->scrollRect->StopMovement();
+            Frame();
+        }
+        const auto v = vp->GetWorldCorners();
+        const float y = CentreOf(entry->itemBtn->GetGameObject()).y;
+        EXPECT_GT(y, v[0].y);
+        EXPECT_LT(y, v[1].y);
+    }
+    static bool Costed(int levelId) {
+        const auto rows = nlohmann::json::parse(engine::PlayerPrefs::GetString("LevelData", "[]"));
+        for (const auto& r : rows)
+            if (r.value("levelId", 0) == levelId) return r.value("isCosted", false);
+        return false;
+    }
+    bool Playing(const std::string& level) {
+        GameManager* gm = GameManager::inst;
+        return RunUntil(
+            [&] {
+                return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding() &&
+                       gm->GetLevelData() && gm->GetLevelData()->GetName() == level;
+            },
+            60 * 15);
     }
 };
 
@@ -249,6 +358,121 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     EXPECT_TRUE(sel->isSelected);
     EXPECT_EQ(model->curLevelId, 2);
     EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+}
+
+TEST_F(MapScenario, ACoinLockedBranchIsBoughtWithTheCoinsItCostsAndPlayed) {
+    BootNineLevelsIn(100);
+    LevelMainUIView* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    LevelItemView* swan = map->Entry(6);
+    ASSERT_NE(swan, nullptr);
+    ASSERT_TRUE(swan->coinObj->IsActiveSelf());
+    EXPECT_EQ(swan->coinNum->GetText(), "300");
+    EXPECT_FALSE(swan->rvObj->IsActiveSelf());
+    ScrollIntoView(map, swan);
+
+    // Short of coins: a toast says so and nothing is spent or entered.
+    Tap(swan->itemBtn.Get());
+    CurrencyTip* tip = engine::FindObjectOfType<CurrencyTip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->notEnoughTipObj->IsActiveSelf());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+    EXPECT_FALSE(Costed(6));
+    world_->RunFor(1.5f);
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::Menu);
+    EXPECT_EQ(LevelSelectionManager::inst->levelMainUIView.Get(), map);
+
+    // With enough, the price is paid once however often the entry is tapped, and the level plays.
+    CurrencyCounter::AddCurrency(Currency::Coin, 400, true, true, false);
+    Tap(swan->itemBtn.Get());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 200);
+    EXPECT_TRUE(Costed(6));
+    EXPECT_FALSE(swan->coinObj->IsActiveSelf());
+    tip = engine::FindObjectOfType<CurrencyTip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->costedTipObj->IsActiveSelf());
+    EXPECT_TRUE(map->maskObj->IsActiveSelf());
+    world_->RunFor(1.1f);
+    Tap(swan->itemBtn.Get());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 200);
+    ASSERT_TRUE(Playing("swan"));
+    EXPECT_EQ(LevelUnitManger::Instance()->curLevelId, 6);
+    EXPECT_EQ(LevelSelectionManager::inst->levelMainUIView.Get(), nullptr);
+}
+
+TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo) {
+    BootNineLevelsIn(0);
+    LevelMainUIView* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    LevelItemView* dragon = map->Entry(10);
+    ASSERT_NE(dragon, nullptr);
+    ASSERT_TRUE(dragon->rvObj->IsActiveSelf());
+    EXPECT_FALSE(dragon->coinObj->IsActiveSelf());
+    ScrollIntoView(map, dragon);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    VipUnlockScreen* screen = sel->vipScreen->GetComponent<VipUnlockScreen>();
+    ASSERT_NE(screen, nullptr);
+    const int index = LevelUnitManger::Instance()->GetLevelIndexByLevelName("dragon");
+    const int before = sel->SelectionScreenLevel;
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+
+    // The VIP customer's screen comes up over the map, with no video yet; later comes after a moment
+    // and goes back to the map with nothing paid.
+    Tap(dragon->itemBtn.Get());
+    EXPECT_FALSE(sdk.IsAdvertShowing());
+    ASSERT_TRUE(sel->vipScreen->IsActiveInHierarchy());
+    EXPECT_EQ(sel->SelectionScreenLevel, index);
+    EXPECT_FALSE(screen->laterButton->GetGameObject()->IsActiveSelf());
+    world_->RunFor(screen->laterDelay + 0.2f);
+    ASSERT_TRUE(screen->laterButton->GetGameObject()->IsActiveSelf());
+    Shot("vip_unlock.png", [](const engine::Image& img) {
+        // Its cream panel over the dimmed map.
+        const Rgb panel = PixelAt(img, img.width / 6, img.height / 2);
+        EXPECT_GT(panel.r + panel.g + panel.b, 650);
+        const Rgb dim = PixelAt(img, img.width - 8, img.height / 2);
+        EXPECT_LT(dim.r + dim.g + dim.b, panel.r + panel.g + panel.b - 150);
+    });
+    Tap(screen->laterButton.Get());
+    EXPECT_FALSE(sel->vipScreen->IsActiveSelf());
+    EXPECT_EQ(sel->SelectionScreenLevel, before);
+    EXPECT_EQ(sel->levelMainUIView.Get(), map);
+    EXPECT_FALSE(Costed(10));
+
+    // A video that breaks off opens nothing; the screen stays for another try.
+    world_->RunFor(1.1f);
+    Tap(dragon->itemBtn.Get());
+    ASSERT_TRUE(sel->vipScreen->IsActiveInHierarchy());
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::ClosedEarly;
+    Tap(screen->startButton.Get());
+    ASSERT_TRUE(sdk.IsAdvertShowing());
+    EXPECT_EQ(sdk.CurrentAdvert()->placement, "vip");
+    ASSERT_TRUE(RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    world_->RunFor(1.f);
+    EXPECT_FALSE(Costed(10));
+    EXPECT_TRUE(sel->vipScreen->IsActiveInHierarchy());
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::Menu);
+
+    // Watched, it pays the branch's video lock too: one video, then the level, and no second asking.
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    Tap(screen->startButton.Get());
+    Tap(screen->startButton.Get());
+    ASSERT_TRUE(sdk.IsAdvertShowing());
+    int videos = 1;
+    bool showing = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool now = sdk.IsAdvertShowing();
+            if (now && !showing) ++videos;
+            showing = now;
+            return GameManager::inst->GetState() == GameManager::State::Playing;
+        },
+        60 * 15));
+    EXPECT_EQ(videos, 1);
+    EXPECT_TRUE(Costed(10));
+    EXPECT_TRUE(sel->levelCompleteData.IsVipOpen(index));
+    ASSERT_TRUE(Playing("dragon"));
+    EXPECT_EQ(LevelUnitManger::Instance()->curLevelId, 10);
+    EXPECT_FALSE(sel->vipScreen->IsActiveSelf());
 }
 
 }  // namespace
