@@ -156,12 +156,24 @@ protected:
                 path.push_back(from + engine::Vec2(0.f, step * static_cast<float>(i) / 12.f));
             Drag(path);
             map->scrollRect->StopMovement();
-            Frame();
+            // The list settles inside its bounds before the finger looks again.
+            Frames(20);
         }
         const auto v = vp->GetWorldCorners();
-        const float y = CentreOf(entry->itemBtn->GetGameObject()).y;
+        const engine::Vec2 at = CentreOf(entry->itemBtn->GetGameObject());
+        const float y = at.y;
+        // The mouse comes to rest over the entry, as it does before a click.
+        Feed().PointerMove(at);
+        Frame();
         EXPECT_GT(y, v[0].y);
         EXPECT_LT(y, v[1].y);
+    }
+    // The map opened and scrolled to a level's entry.
+    LevelItemView* OpenMapAt(int levelId, LevelMainUIView*& map) {
+        map = OpenMap();
+        LevelItemView* entry = map ? map->Entry(levelId) : nullptr;
+        if (entry) ScrollIntoView(map, entry);
+        return entry;
     }
     static bool Costed(int levelId) {
         const auto rows = nlohmann::json::parse(engine::PlayerPrefs::GetString("LevelData", "[]"));
@@ -362,14 +374,12 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
 
 TEST_F(MapScenario, ACoinLockedBranchIsBoughtWithTheCoinsItCostsAndPlayed) {
     BootNineLevelsIn(100);
-    LevelMainUIView* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    LevelItemView* swan = map->Entry(6);
+    LevelMainUIView* map = nullptr;
+    LevelItemView* swan = OpenMapAt(6, map);
     ASSERT_NE(swan, nullptr);
     ASSERT_TRUE(swan->coinObj->IsActiveSelf());
     EXPECT_EQ(swan->coinNum->GetText(), "300");
     EXPECT_FALSE(swan->rvObj->IsActiveSelf());
-    ScrollIntoView(map, swan);
 
     // Short of coins: a toast says so and nothing is spent or entered.
     Tap(swan->itemBtn.Get());
@@ -402,13 +412,11 @@ TEST_F(MapScenario, ACoinLockedBranchIsBoughtWithTheCoinsItCostsAndPlayed) {
 
 TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo) {
     BootNineLevelsIn(0);
-    LevelMainUIView* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    LevelItemView* dragon = map->Entry(10);
+    LevelMainUIView* map = nullptr;
+    LevelItemView* dragon = OpenMapAt(10, map);
     ASSERT_NE(dragon, nullptr);
     ASSERT_TRUE(dragon->rvObj->IsActiveSelf());
     EXPECT_FALSE(dragon->coinObj->IsActiveSelf());
-    ScrollIntoView(map, dragon);
     LevelSelectionManager* sel = LevelSelectionManager::inst;
     VipUnlockScreen* screen = sel->vipScreen->GetComponent<VipUnlockScreen>();
     ASSERT_NE(screen, nullptr);
