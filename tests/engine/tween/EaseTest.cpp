@@ -23,18 +23,58 @@ TEST(Ease, KnownMidpoints) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutSine, 0.5f, 0.7071068f},
-        {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
-        {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::InOutCirc, 0.5f, 0.5f},     {Ease::Unset, 0.5f, 0.75f},  // the default ease
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::OutSine, 0.5f, 0.7071068f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutCirc, 0.5f, 0.5f},
+        {Ease::Unset, 0.5f, 0.75f},  // the default ease
+        // Each bounce segment, the elastic swings and the two halves of the in-out eases.
+        {Ease::OutBounce, 0.8f, 0.94f},
+        {Ease::OutBounce, 0.95f, 0.98453125f},
+        {Ease::InElastic, 0.9f, 0.3461398f},
+        {Ease::OutElastic, 0.1f, 1.8461398f},
+        {Ease::InOutElastic, 0.4f, -0.0586031f},
+        {Ease::InOutElastic, 0.7f, 0.9484067f},
+        {Ease::InOutExpo, 0.3f, 0.03125f},
+        {Ease::InOutExpo, 0.8f, 0.9921875f},
+        {Ease::InOutBack, 0.3f, -0.0788335f},
+        {Ease::InOutBack, 0.8f, 1.0925557f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EaseName(c.ease));
         EXPECT_NEAR(EaseEvaluate(c.ease, c.t, 1.f), c.expected, 1e-5f);
+    }
+}
+
+TEST(Ease, OnlyTheFractionOfTheDurationCounts) {
+    for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutFlash); ++i) {
+        const auto e = static_cast<Ease>(i);
+        SCOPED_TRACE(EaseName(e));
+        for (float t : {0.15f, 0.3f, 0.55f, 0.85f})
+            EXPECT_NEAR(EaseEvaluate(e, t * 3.f, 3.f), EaseEvaluate(e, t, 1.f), 1e-4f);
+    }
+}
+
+TEST(Ease, AFlashDecayPullsTheSwingsTowardsPlainProgress) {
+    for (float t : {0.1f, 0.3f, 0.45f, 0.7f, 0.9f}) {
+        SCOPED_TRACE(t);
+        const float swing = EaseEvaluate(Ease::Flash, t, 1.f, 4.f, 0.f);
+        const float damped = EaseEvaluate(Ease::Flash, t, 1.f, 4.f, 0.5f);
+        EXPECT_GE(damped, std::min(swing, t) - 1e-6f);
+        EXPECT_LE(damped, std::max(swing, t) + 1e-6f);
+        EXPECT_LT(std::abs(damped - t), std::abs(swing - t) + 1e-6f);
+        EXPECT_NEAR(EaseEvaluate(Ease::Flash, t, 1.f, 4.f, 1.f) - t, (swing - t) * (1.f - t), 1e-5f);
     }
 }
 

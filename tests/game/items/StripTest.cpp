@@ -12,13 +12,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/File.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Factory.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "game/input/DragInterceptor.h"
 #include "game/items/ImageItemWidget.h"
 #include "game/items/ItemsFiller.h"
 #include "game/items/ModelItem.h"
 #include "game/items/ModelItemWidget.h"
+#include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 
 namespace {
@@ -49,6 +57,7 @@ protected:
         ItemsFiller::OnSelectIntent = nullptr;
         ItemsFiller::IsUnderPlacingStep = nullptr;
         ABTest2_9_0::CurrentLevelIsVipSource = nullptr;
+        ABTest2_8_0::two_options_body = 0;
         world.reset();
         engine::Content::SetRoot("");
         std::filesystem::remove_all(dir_);
@@ -56,6 +65,11 @@ protected:
     ModelItem* Model(const std::string& name) {
         auto* m = engine::DataAsset::CreateInstance<ModelItem>();
         m->SetName(name);
+        return m;
+    }
+    ModelItem* Body(const std::string& name) {
+        ModelItem* m = Model(name);
+        m->tag = "Body";
         return m;
     }
     std::vector<ItemWidget*> Widgets() const {
@@ -215,6 +229,115 @@ TEST_F(StripTest, ThumbnailsLoadFromBesideTheBundlesAndTheTemplatesTextureSurviv
     EXPECT_EQ(modelTemplate->model->GetTexture(), &templateTexture);
     strip->Clear();
     EXPECT_TRUE(strip->isEmpty());
+}
+
+TEST_F(StripTest, TwoBodyOptionsSitLeftAndRightAndEndTheStrip) {
+    struct Case {
+        const char* name;
+        int twoOptions;
+        bool bodies;
+        size_t widgets;
+        bool split;
+    } cases[] = {{"switch on, bodies", 1, true, 2, true},
+                 {"switch off", 0, true, 3, false},
+                 {"switch on, other models", 1, false, 3, false}};
+    engine::Log::Capture quiet;
+    auto* twoBody = engine::GameObject::Create("TwoBody");
+    auto* left = engine::GameObject::Create("Left");
+    auto* right = engine::GameObject::Create("Right");
+    auto* hidden = engine::GameObject::Create("StripFrame");
+    strip->TwoBody = twoBody;
+    strip->TwoBody_Left = left;
+    strip->TwoBody_Right = right;
+    strip->HideObjects = {hidden};
+    strip->itemFillFrameWait = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ABTest2_8_0::two_options_body = k.twoOptions;
+        hidden->SetActive(true);
+        strip->items.clear();
+        for (const char* n : {"A_Model", "B_Model", "C_Model"})
+            strip->items.push_back(k.bodies ? Body(n) : Model(n));
+        strip->Fill();
+        ASSERT_EQ(Widgets().size(), k.widgets);
+        engine::Transform* first = Widgets()[0]->GetTransform()->GetParent();
+        engine::Transform* second = Widgets()[1]->GetTransform()->GetParent();
+        EXPECT_EQ(first, k.split ? left->GetTransform() : strip->GetTransform());
+        EXPECT_EQ(second, k.split ? right->GetTransform() : strip->GetTransform());
+        EXPECT_EQ(twoBody->IsActiveSelf(), k.split);
+        EXPECT_EQ(hidden->IsActiveSelf(), !k.split);
+    }
+    strip->Clear();
+    EXPECT_FALSE(twoBody->IsActiveSelf()) << "a refill starts without the two-option frame";
+}
+
+// A strip inside a scroll view on an 800 x 600 pixel canvas, its widgets 100 px wide at x 300 and 500.
+class StripScrollTest : public StripTest {
+protected:
+    StripScrollTest() {
+        engine::Screen::SetSize(800, 600);
+        modelTemplate->GetGameObject()->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({100, 100});
+        auto* button = modelTemplate->GetGameObject()->AddComponent<engine::ui::Button>();
+        modelTemplate->button = button;
+        engine::ui::Canvas* canvas = engine::ui::CreateCanvas("Canvas");
+        canvas->GetComponent<engine::ui::CanvasScaler>()->uiScaleMode =
+            engine::ui::ScaleMode::ConstantPixelSize;
+        canvas->UpdateRootPlacement();
+        auto* view = engine::ui::CreateImage(canvas->GetTransform(), "View", engine::Color(1, 1, 1, 1),
+                                             engine::Vec2(800, 200));
+        scroll = view->GetGameObject()->AddComponent<engine::ui::ScrollRect>();
+        auto* drags = engine::ui::CreateUiObject("Drags", canvas->GetTransform(), engine::Vec2(800, 600));
+        interceptor = drags->AddComponent<DragInterceptor>();
+        auto* go = engine::ui::CreateUiObject("ScrollStrip", view->GetTransform(), engine::Vec2(800, 200));
+        go->SetActive(false);
+        strip = go->AddComponent<ItemsFiller>();
+        strip->itemPrefabs = {modelTemplate};
+        strip->dragInterceptor = interceptor;
+        strip->itemFillFrameWait = 0;
+        strip->autoSelectFirst = false;
+        go->SetActive(true);
+        strip->items = {Model("A_Model"), Model("B_Model")};
+        strip->Fill();
+        const float xs[] = {-100.f, 100.f};
+        for (size_t i = 0; i < Widgets().size(); ++i)
+            engine::ui::RectTransform::Of(Widgets()[i]->GetGameObject())
+                ->SetAnchoredPosition(engine::Vec2(xs[i], 0));
+        strip->OnCancelledScroll.Add([this] { ++cancelled; });
+    }
+    void DragOver(engine::Vec2 from, engine::Vec2 to) { interceptor->OnDrag.Invoke(from, to); }
+    engine::ui::ScrollRect* scroll = nullptr;
+    DragInterceptor* interceptor = nullptr;
+    int cancelled = 0;
+};
+
+TEST_F(StripScrollTest, DraggingFromAWidgetPicksItAndHoldsTheScrollUntilRelease) {
+    ASSERT_EQ(Widgets().size(), 2u);
+    DragOver({500, 300}, {500, 340});
+    EXPECT_EQ(strip->GetSelected(), Widgets()[1]);
+    EXPECT_FALSE(scroll->IsEnabled()) << "the strip must not scroll under a dragged item";
+    EXPECT_EQ(cancelled, 1);
+    world->Step(1.f / 60.f);
+    EXPECT_TRUE(scroll->IsEnabled()) << "released: the strip scrolls again";
+}
+
+TEST_F(StripScrollTest, ADragThatMissesEveryWidgetOrHitsADisabledOneLeavesTheScroll) {
+    DragOver({50, 300}, {50, 340});
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    EXPECT_TRUE(scroll->IsEnabled());
+    Widgets()[0]->button->SetInteractable(false);
+    DragOver({300, 300}, {300, 340});
+    EXPECT_EQ(strip->GetSelected(), nullptr);
+    EXPECT_TRUE(scroll->IsEnabled());
+    EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(StripScrollTest, KeepingTheSelectionDragsTheSelectedItemWhereverTheDragIs) {
+    strip->Select(Widgets()[0], true, false);
+    strip->dragKeepSelection = true;
+    DragOver({500, 300}, {500, 340});
+    EXPECT_EQ(strip->GetSelected(), Widgets()[0]);
+    EXPECT_FALSE(scroll->IsEnabled());
+    EXPECT_EQ(cancelled, 1);
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
+#include "game/behaviours/AutoRotate.h"
+#include "game/flow/GameManager.h"
 #include "game/stage/CharacterEmotion.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
+#include "services/startup/switches/ABTest2_8_0.h"
 
 namespace {
 
@@ -46,18 +49,30 @@ protected:
         stage->portraitPrefab = engine::Resources::Load<engine::GameObject>("stage/HeldPortrait");
         stage->vipPrefab = engine::Resources::Load<engine::GameObject>("stage/VipStar");
         stage->lookAtResultTransform = {"TP Neck", "TK Neck"};
+        snow = engine::GameObject::Create("Snow", go->GetTransform());
+        stage->snowFX = snow;
+        stage->HeadRotationAxis = engine::Resources::Load<engine::GameObject>("stage/Turntable");
+        stage->HeadRotationAxisRoot = loc("TurntableRoot", {0, 0, 0});
         go->SetActive(true);
     }
     ~CustomersStageTest() override {
+        Game::GameManager::isRepairSculptures = false;
+        ABTest2_8_0::repair_sculpture = 0;
         world.reset();
         engine::Content::SetRoot("");
     }
-    void Init(const std::string& who, const std::string& request, bool vip, bool gift = false) {
+    void Init(const std::string& who, const std::string& request, bool vip, bool gift = false,
+              Game::ELevelMode mode = Game::ELevelMode::Normal_Sculpt) {
         stage->Init(0, who, request, engine::Color(0, 0, 0, 1), &portrait, engine::Color(1, 0, 0, 1), vip,
-                    gift, Game::ELevelMode::Normal_Sculpt);
+                    gift, mode);
+    }
+    engine::GameObject* Turntable() const {
+        engine::Transform* root = stage->HeadRotationAxisRoot.Get();
+        return root->GetChildCount() > 0 ? root->GetChild(0)->GetGameObject() : nullptr;
     }
     std::unique_ptr<engine::World> world;
     Customers* stage = nullptr;
+    engine::GameObject* snow = nullptr;
     engine::Texture2D portrait{8, 8};
 };
 
@@ -167,6 +182,57 @@ TEST_F(CustomersStageTest, SayingByeCarriesThePieceAwayAndTheCustomerIsGoneAtThe
     EXPECT_EQ(c.Get(), nullptr);
     EXPECT_EQ(pieceRef.Get(), nullptr);
     EXPECT_EQ(stage->LeavingCount(), 0u);
+}
+
+TEST_F(CustomersStageTest, ANewCustomerHidesTheLastPieceAndSnowFallsOnlyOnIceLevels) {
+    struct Case {
+        Game::ELevelMode mode;
+        bool snows;
+    } cases[] = {{Game::ELevelMode::Ice_Sculpt, true}, {Game::ELevelMode::Normal_Sculpt, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        stage->Reset();
+        stage->resultLocator->GetGameObject()->SetActive(true);
+        stage->resultGiftLocator->GetGameObject()->SetActive(true);
+        Init("customer_hulk", "", false, false, k.mode);
+        EXPECT_FALSE(stage->resultLocator->GetGameObject()->IsActiveSelf());
+        EXPECT_FALSE(stage->resultGiftLocator->GetGameObject()->IsActiveSelf());
+        EXPECT_EQ(snow->IsActiveSelf(), k.snows);
+    }
+}
+
+TEST_F(CustomersStageTest, TheBundlesOwnCustomerIsTheOneThatPlays) {
+    Init("customer_bride", "", false);
+    Customer* c = stage->GetCustomer();
+    ASSERT_NE(c, nullptr);
+    engine::Transform* root = c->GetTransform();
+    while (root->GetParent() && root->GetParent() != stage->GetTransform())
+        root = root->GetParent();
+    EXPECT_EQ(root->GetGameObject()->GetComponentsInChildren<Customer>(true).size(), 1u)
+        << "a second customer component would fight the first over the animator";
+}
+
+TEST_F(CustomersStageTest, ARepairLevelShowsTheRequestAtOnceWithItsFlagAndAStillTurntable) {
+    Game::GameManager::isRepairSculptures = true;
+    ABTest2_8_0::repair_sculpture = 1;
+    Init("customer_hulk", "fix_my_bust", false);
+    Game::CharacterEmotion* bubble = stage->GetEmotions();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->GetGameObject()->IsActiveSelf()) << "the repair request is up before the walk";
+    EXPECT_EQ(bubble->currentEmotionText, "fix_my_bust");
+    ASSERT_NE(bubble->RepairSculptures_flag.Get(), nullptr);
+    EXPECT_TRUE(bubble->RepairSculptures_flag->IsActiveSelf());
+    engine::GameObject* turntable = Turntable();
+    ASSERT_NE(turntable, nullptr);
+    ASSERT_NE(turntable->GetComponent<AutoRotate>(), nullptr);
+    EXPECT_FALSE(turntable->GetComponent<AutoRotate>()->IsEnabled()) << "the bust waits still on the table";
+
+    stage->Reset();
+    Game::GameManager::isRepairSculptures = false;
+    Init("customer_hulk", "hulk_request", false);
+    EXPECT_FALSE(stage->GetEmotions()->RepairSculptures_flag->IsActiveSelf());
+    EXPECT_FALSE(stage->GetEmotions()->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(Turntable(), nullptr) << "the turntable goes with the repair level";
 }
 
 }  // namespace
