@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/flow/SceneLoader.h"
+#include "game/scenes/SceneLoader.h"
 
 void LoadingScreenshot::Awake() {
     if (auto* im = loadingImage.Get()) defaultLoadingImageColor = im->GetColor();

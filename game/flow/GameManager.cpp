@@ -20,10 +20,11 @@
 #include "game/flow/EconomySeams.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelFeatureDataSO.h"
-#include "game/flow/ManageBundle.h"
-#include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
+#include "game/items/ItemsFiller.h"
 #include "game/items/ModelItem.h"
+#include "game/scenes/ManageBundle.h"
+#include "game/scenes/SceneLoader.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Shop.h"
 #include "meta/DailyRewardUI.h"
@@ -63,6 +64,10 @@ void GameManager::Awake() {
     inst = this;
     if (!StartLevelOverride.empty()) DEBUGStartLevel = StartLevelOverride;
     ABTest2_9_0::CurrentLevelIsVipSource = [] { return inst && inst->levelData && inst->levelData->vip; };
+    ItemsFiller::LevelResourceSource = []() -> std::optional<std::string> {
+        if (!inst || !inst->levelData) return std::nullopt;
+        return inst->levelData->levelResource;
+    };
     InstallEconomySeams(this);
     GenerateLoopSequence();
     engine::DontDestroyOnLoad(GetGameObject());

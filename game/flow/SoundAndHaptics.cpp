@@ -1,8 +1,8 @@
 // What the level flow's events sound and feel like.
 
 #include "game/flow/GameManager.h"
-#include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
+#include "game/scenes/SceneLoader.h"
 #include "services/feedback/AutoButtonsAudio.h"
 #include "services/feedback/HapticEvents.h"
 #include "services/feedback/MusicManager.h"

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "game/flow/GameManager.h"
 #include "game/input/DragInterceptor.h"
 #include "game/items/ItemWidget.h"
 #include "game/items/ModelItem.h"
@@ -78,8 +77,8 @@ bool ItemsFiller::Skip(const std::string& shortName) const {
     const bool glowTest = GlowABTestSource && GlowABTestSource();
     const bool glow = Contains(shortName, "glow");
     if (glowTest && glow) {
-        const auto* data = Game::GameManager::inst ? Game::GameManager::inst->GetLevelData() : nullptr;
-        const std::string levelGlow = data ? data->levelResource + "glow" : std::string("\x01");
+        const std::optional<std::string> level = LevelResourceSource ? LevelResourceSource() : std::nullopt;
+        const std::string levelGlow = level ? *level + "glow" : std::string("\x01");
         if (!Contains(shortName, "clayglow") && !Contains(shortName, levelGlow)) {
             engine::Log::Error("不是本关卡需求组件跳过生成");
             return true;

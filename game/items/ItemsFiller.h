@@ -3,6 +3,7 @@
 // selections of locked items pass through a hook that may charge for them first.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     static inline std::function<bool()> GlowABTestSource;
     static inline std::function<bool()> CinematicAnimatingSource;
     static inline std::function<bool(const ItemsFiller*)> IsUnderPlacingStep;
+    // Installed by the game controller: the running level's resource, none outside a level.
+    static inline std::function<std::optional<std::string>()> LevelResourceSource;
     static inline std::function<void()> OnGlowClayChosen;
 
     void Awake() override;

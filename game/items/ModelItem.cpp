@@ -7,8 +7,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
-#include "game/flow/BundlesShadersPatcher.h"
-#include "game/flow/ManageBundle.h"
+#include "game/scenes/BundlesShadersPatcher.h"
+#include "game/scenes/ManageBundle.h"
 
 namespace {
 std::string Lower(std::string s) {

@@ -15,9 +15,7 @@ inline const std::vector<Allowed>& KnownDebt() {
         {"game/flow", "steps/decorating"},
         {"game/flow", "steps/sculpting/clay"},
         {"game/flow", "ui"},
-        // The stage, the item strip and the scene behaviours read the game controller back.
-        {"game/behaviours", "game/flow"},
-        {"game/items", "game/flow"},
+        // The stage reads the game controller back.
         {"game/stage", "game/flow"},
     };
     return debt;

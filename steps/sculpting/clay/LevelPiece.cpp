@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/flow/BundlesShadersPatcher.h"
 #include "game/flow/Level.h"
+#include "game/scenes/BundlesShadersPatcher.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 engine::GameObject* LevelPiece::Create(Game::Level* level, engine::Transform* parent, int blendShapeIndex,

@@ -7,8 +7,8 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Scene.h"
-#include "game/flow/SceneLoader.h"
 #include "game/flow/Steps.h"
+#include "game/scenes/SceneLoader.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/startup/gate/RemoteConfigHelper.h"
 #include "services/unlocks/UnlockManager.h"

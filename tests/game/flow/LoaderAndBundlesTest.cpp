@@ -6,10 +6,10 @@
 #include "engine/content/SceneManager.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Material.h"
-#include "game/flow/BundlesShadersPatcher.h"
-#include "game/flow/ManageBundle.h"
-#include "game/flow/SceneLoader.h"
 #include "game/items/ModelItem.h"
+#include "game/scenes/BundlesShadersPatcher.h"
+#include "game/scenes/ManageBundle.h"
+#include "game/scenes/SceneLoader.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using flow_test::RunUntil;

@@ -1,4 +1,4 @@
-#include "game/flow/BundlesShadersPatcher.h"
+#include "game/scenes/BundlesShadersPatcher.h"
 
 #include <algorithm>
 #include "engine/content/AssetBundle.h"

@@ -1,4 +1,4 @@
-#include "game/flow/ManageBundle.h"
+#include "game/scenes/ManageBundle.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/flow/SceneLoader.h"
+#include "game/scenes/SceneLoader.h"
 
 #include <algorithm>
 
