@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/content/Content.h"
 #include "engine/core/DataAsset.h"
@@ -58,6 +59,8 @@ protected:
         ItemsFiller::IsUnderPlacingStep = nullptr;
         ABTest2_9_0::CurrentLevelIsVipSource = nullptr;
         ABTest2_8_0::two_options_body = 0;
+        ItemsFiller::GlowABTestSource = nullptr;
+        ItemsFiller::LevelResourceSource = nullptr;
         world.reset();
         engine::Content::SetRoot("");
         std::filesystem::remove_all(dir_);
@@ -269,6 +272,31 @@ TEST_F(StripTest, TwoBodyOptionsSitLeftAndRightAndEndTheStrip) {
     }
     strip->Clear();
     EXPECT_FALSE(twoBody->IsActiveSelf()) << "a refill starts without the two-option frame";
+}
+
+TEST_F(StripTest, GlowItemsShowOnlyUnderTheGlowTestAndForTheirOwnLevel) {
+    struct Case {
+        const char* name;
+        bool glowTest;
+        std::optional<std::string> level;
+        std::vector<std::string> shown;
+    } cases[] = {{"glow test off", false, "hulk", {"crown"}},
+                 {"hulk level", true, "hulk", {"crown", "clayglow", "hulkglow"}},
+                 {"outside a level", true, std::nullopt, {"crown", "clayglow"}}};
+    engine::Log::Capture quiet;
+    strip->itemFillFrameWait = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ItemsFiller::GlowABTestSource = [&] { return k.glowTest; };
+        ItemsFiller::LevelResourceSource = [&] { return k.level; };
+        strip->items = {Model("Crown_Model"), Model("ClayGlow_Model"), Model("HulkGlow_Model"),
+                        Model("BrideGlow_Model")};
+        strip->Fill();
+        std::vector<std::string> shown;
+        for (ItemWidget* w : Widgets())
+            shown.push_back(w->GetItem()->GetShortName());
+        EXPECT_EQ(shown, k.shown);
+    }
 }
 
 // A strip inside a scroll view on an 800 x 600 pixel canvas, its widgets 100 px wide at x 300 and 500.

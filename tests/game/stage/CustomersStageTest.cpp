@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Text.h"
 #include "game/behaviours/AutoRotate.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/CharacterEmotion.h"
@@ -182,6 +183,32 @@ TEST_F(CustomersStageTest, SayingByeCarriesThePieceAwayAndTheCustomerIsGoneAtThe
     EXPECT_EQ(c.Get(), nullptr);
     EXPECT_EQ(pieceRef.Get(), nullptr);
     EXPECT_EQ(stage->LeavingCount(), 0u);
+}
+
+TEST_F(CustomersStageTest, TheBubbleSaysTheRequestInItsColourAndOnlyAVipFallsBackToItsLine) {
+    struct Case {
+        bool vip;
+        const char* request;
+        Game::CharacterEmotion::Type shown;
+        const char* text;
+    } cases[] = {{false, "", Game::CharacterEmotion::Type::Idle, ""},
+                 {false, "hulk_request", Game::CharacterEmotion::Type::Text, "hulk_request"},
+                 {true, "", Game::CharacterEmotion::Type::Text, "vipspeech"},
+                 {true, "hulk_request", Game::CharacterEmotion::Type::Text, "hulk_request"}};
+    const engine::Color orange(1.f, 0.5f, 0.f, 1.f);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.request) + (k.vip ? " vip" : ""));
+        stage->Reset();
+        stage->Init(0, "customer_chef", k.request, orange, &portrait, engine::Color(1, 0, 0, 1), k.vip, false,
+                    Game::ELevelMode::Normal_Sculpt);
+        Game::CharacterEmotion* bubble = stage->GetEmotions();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->currentEmotion, k.shown);
+        if (k.shown != Game::CharacterEmotion::Type::Text) continue;
+        EXPECT_EQ(bubble->currentEmotionText, k.text);
+        ASSERT_NE(bubble->emotionText.Get(), nullptr);
+        EXPECT_EQ(bubble->emotionText->GetColor(), orange);
+    }
 }
 
 TEST_F(CustomersStageTest, ANewCustomerHidesTheLastPieceAndSnowFallsOnlyOnIceLevels) {
