@@ -19,6 +19,7 @@
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
 #include "ui/GuideView.h"
+#include "ui/LevelSelectionHooks.h"
 #include "ui/MenuPopupHooks.h"
 
 using Game::GameManager;
@@ -31,12 +32,20 @@ bool Contains(const std::vector<int>& v, int x) {
 }  // namespace
 
 void LevelSelectionManager::Awake() {
+    if (!ABTest2_4_0DataManager::IsLevelSelection()) {
+        // Without level selection the game plays its levels in order: nothing of the record is used.
+        for (engine::GameObject* go : {Screen.Get(), vipScreen.Get()})
+            if (go) engine::Destroy(go);
+        if (engine::ui::Button* b = levelsButton.Get()) engine::Destroy(b->GetGameObject());
+        engine::Destroy(GetGameObject());
+        return;
+    }
     inst = this;
     LoadData();
 }
 
 void LevelSelectionManager::Start() {
-    if (subscribed_) return;
+    if (subscribed_ || inst != this) return;
     subscribed_ = true;
     GameManager::OnStateChanged.Add(this, &LevelSelectionManager::OnStateChanged);
     GameManager::OnLevelFailed.Add(this, &LevelSelectionManager::OnLevelFailed);
@@ -56,6 +65,27 @@ void LevelSelectionManager::Start() {
         else
             pEnd(false);
     };
+    InstallMenuHooks();
+}
+
+void LevelSelectionManager::InstallMenuHooks() {
+    engine::Ref<LevelSelectionManager> self(this);
+    LevelSelectionHooks::selectPlayedLevel = [self] {
+        if (LevelSelectionManager* s = self.Get()) {
+            LevelUnitManger* map = LevelUnitManger::Instance();
+            map->SetSelectLevelId(map->GetLevelIdByLevelIndex(s->SelectionScreenLevel));
+        }
+    };
+    LevelSelectionHooks::vipRvComplete = [self] {
+        LevelSelectionManager* s = self.Get();
+        return s && s->VipRvComplete();
+    };
+    LevelSelectionHooks::addVipRvComplete = [self] {
+        if (LevelSelectionManager* s = self.Get()) s->AddVipRvComplete(s->SelectionScreenLevel);
+    };
+    LevelSelectionHooks::stopShowingScreen = [self] {
+        if (LevelSelectionManager* s = self.Get()) s->showScreen = false;
+    };
 }
 
 void LevelSelectionManager::OnDestroy() {
@@ -64,6 +94,7 @@ void LevelSelectionManager::OnDestroy() {
     if (inst == this) {
         inst = nullptr;
         MenuPopupHooks::showLevelPopup = nullptr;
+        LevelSelectionHooks::Clear();
         if (ABTest2_4_0DataManager::IsLevelSelection()) SaveData();
     }
 }

@@ -65,6 +65,8 @@ public:
 
 private:
     void ShowLevelsButton(bool on);
+    // The menu's Play buttons reach the record through these.
+    void InstallMenuHooks();
     engine::Coroutine OpenWhenFree(float delay);
     bool levelJustEnded_ = false;
     bool subscribed_ = false;

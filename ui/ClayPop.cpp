@@ -11,8 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdHandler.h"
-#include "services/ads/VantorAdHandler.h"
-#include "services/feedback/SoundManagerPlayer.h"
+#include "ui/ClayStart.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/UIManager.h"
@@ -25,10 +24,6 @@ void Wire(ClayPop* pop, const engine::Ref<engine::Transform>& t, void (ClayPop::
     engine::Transform* x = t.Get();
     engine::ui::Button* b = x ? x->GetGameObject()->GetComponent<engine::ui::Button>() : nullptr;
     if (b) b->onClick.Add(pop, [pop, fn] { (pop->*fn)(); });
-}
-void PlayWheelLoop() {
-    engine::Log::Error("pottery_wheel_spin_loop");
-    SoundManagerPlayer::PlaySFX("pottery_wheel_spin_loop", true);
 }
 }  // namespace
 
@@ -66,9 +61,7 @@ void ClayPop::Report(bool started) {
 }
 
 void ClayPop::StartClay(engine::Transform* button) {
-    GameManager::IgnoreNextInterstitial = true;
-    GameManager::ClayLevelStartType = "popup";
-    GameManager::clayLevelStarted.Invoke("popup");
+    clay_start::MarkStart("popup");
     GameManager::clayPopShown.Invoke("play");
     showAfterTIpsPop = false;
     if (button) button->GetGameObject()->SetActive(false);
@@ -79,9 +72,7 @@ void ClayPop::StartClay(engine::Transform* button) {
 }
 
 void ClayPop::TryBtnClick() {
-    VantorAdHandler::InterstitialEnd.Clear();
-    VantorAdHandler::InterstitialEnd.Add(std::function<void()>([] { PlayWheelLoop(); }));
-    if (AdHandler* ads = AdHandler::Instance()) ads->InterstitialOpportunity("clayFreeStart");
+    clay_start::FreeStartOpportunity();
     StartClay(TryBtn.Get());
 }
 
@@ -97,7 +88,7 @@ void ClayPop::RVTryBtnClick() {
         [self] {
             ClayPop* p = self.Get();
             if (!p) return;
-            PlayWheelLoop();
+            clay_start::PlayWheelLoop();
             p->StartClay(p->RVTryBtn.Get());
         },
         [](const std::string* reason) {

@@ -1,5 +1,8 @@
 #include "ui/UIManager.h"
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -186,13 +189,6 @@ void UIManager::FreshClayBtn() {
     }
 }
 
-void UIManager::OnTapClayBtn() {
-    Game::GameManager::IgnoreNextInterstitial = true;
-    Game::GameManager::ClayLevelStartType = "button";
-    Game::GameManager::clayLevelStarted.Invoke("button");
-    if (Game::GameManager* gm = Game::GameManager::inst) gm->PlayClay();
-}
-
 engine::Coroutine UIManager::OpenShop() {
     co_await engine::WaitForSeconds(1.f);
     Game::GameManager* gm = Game::GameManager::inst;
@@ -225,6 +221,26 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("endOfGame", &UIManager::endOfGame);
     t.Field("endOfGameDelay", &UIManager::endOfGameDelay);
     t.Field("tapToPlay", &UIManager::tapToPlay);
+    t.Field("tapToPlayVIP", &UIManager::tapToPlayVIP);
+    t.Field("tapToSkipVIP", &UIManager::tapToSkipVIP);
+    t.Field("skipVIPLoadLevelDelay", &UIManager::skipVIPLoadLevelDelay);
+    t.Field("customerSayingByeDelay", &UIManager::customerSayingByeDelay);
+    t.Field("vipTitle", &UIManager::vipTitle);
+    t.Field("vipBonus", &UIManager::vipBonus);
+    t.Field("vipBonusTextFormatting", &UIManager::vipBonusTextFormatting);
+    t.Field("m_iceSculptPanel", &UIManager::m_iceSculptPanel);
+    t.Field("tryItText", &UIManager::tryItText);
+    t.Field("loseItText", &UIManager::loseItText);
+    t.Field("iceTryText", &UIManager::iceTryText);
+    t.Field("tryItButton", &UIManager::tryItButton);
+    t.Field("loseItButton", &UIManager::loseItButton);
+    t.Field("iceButton", &UIManager::iceButton);
+    t.Field("m_sculptIcon", &UIManager::m_sculptIcon);
+    t.Field("m_iceButtonIcon", &UIManager::m_iceButtonIcon);
+    t.Field("m_iceSculptIcons", &UIManager::m_iceSculptIcons);
+    t.Field("m_iceSculptButtonIcons", &UIManager::m_iceSculptButtonIcons);
+    t.Field("ScreenFlash", &UIManager::ScreenFlash);
+    t.Field("partile", &UIManager::partile);
     t.Field("levelText", &UIManager::levelText);
     t.Field("levelTextGame", &UIManager::levelTextGame);
     t.Field("levelTextFormatting", &UIManager::levelTextFormatting);
@@ -242,6 +258,13 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("pulseProgressionColorEase", &UIManager::pulseProgressionColorEase);
     t.Method("EndOfGameInvoke", &UIManager::EndOfGameInvoke);
     t.Method("OnTapPlay", &UIManager::OnTapPlay);
+    t.Method("OnTapPlayVIP", &UIManager::OnTapPlayVIP);
+    t.Method("OnTapSkipVIP", &UIManager::OnTapSkipVIP);
+    t.Method("LoadNextLevelInvoke", &UIManager::LoadNextLevelInvoke);
+    t.Method("Clay", &UIManager::Clay);
+    t.Method("OnLoseItButton", &UIManager::OnLoseItButton);
+    t.Method("ShowScreenFlash", &UIManager::ShowScreenFlash);
+    t.Method("PlayChangeHeadParticle", &UIManager::PlayChangeHeadParticle);
     t.Method("OpenShop", &UIManager::OpenShop);
     t.Method("LightOn", &UIManager::LightOn);
     t.Method("LightOff", &UIManager::LightOff);

@@ -19,8 +19,10 @@ class GameMenuPopupManager;
 class EndOfGameScreen;
 class StepsWidget;
 namespace engine {
+class ParticleSystem;
+class Sprite;
 class Transform;
-}
+}  // namespace engine
 namespace engine::ui {
 class Button;
 class Graphic;
@@ -35,6 +37,9 @@ class Steps;
 
 class UIManager : public engine::Component {
 public:
+    // Named sprites are looked up by a part of their name.
+    using Sprites = std::vector<engine::Ref<engine::Sprite>>;
+
     static inline UIManager* inst = nullptr;
     // The clay bar's counters, shared with the sculpting steps.
     static inline bool& addClay = ClayBarHooks::addClay;
@@ -45,6 +50,11 @@ public:
     static inline bool ShopAutoJump = false;
     static inline engine::Event<Game::Step*> OnProgressionComplete;
     static inline engine::Event<> OnSkipVIP;
+    // An ice try button was tapped; true when on the offer panel.
+    static inline engine::Event<bool> OnTryButtonClick;
+    // The ice offer was taken (true) or declined (false) on its panel.
+    static inline engine::Event<bool> OnTryOnLoseClick;
+    static inline bool m_isClickIcePopup = false;
 
     // The daily reward calendar (a meta screen), shown by the level flow.
     engine::Ref<engine::Component> dailyRewardUI;
@@ -70,6 +80,28 @@ public:
     engine::Ref<EndOfGameScreen> endOfGame;
     float endOfGameDelay = 0.f;
     engine::Ref<engine::ui::Button> tapToPlay;
+    // A VIP level is played after a video, or skipped.
+    engine::Ref<engine::ui::Button> tapToPlayVIP;
+    engine::Ref<engine::ui::Button> tapToSkipVIP;
+    float skipVIPLoadLevelDelay = 1.5f;
+    float customerSayingByeDelay = 1.f;
+    engine::Ref<engine::GameObject> vipTitle;
+    engine::Ref<engine::ui::Text> vipBonus;
+    std::string vipBonusTextFormatting = "vipbonusformatting";
+    // The ice level on offer: a panel on the menu, then a small button once tried.
+    engine::Ref<engine::GameObject> m_iceSculptPanel;
+    engine::Ref<engine::ui::Text> tryItText;
+    engine::Ref<engine::ui::Text> loseItText;
+    engine::Ref<engine::ui::Text> iceTryText;
+    engine::Ref<engine::ui::Button> tryItButton;
+    engine::Ref<engine::ui::Button> loseItButton;
+    engine::Ref<engine::ui::Button> iceButton;
+    engine::Ref<engine::ui::Image> m_sculptIcon;
+    engine::Ref<engine::ui::Image> m_iceButtonIcon;
+    Sprites m_iceSculptIcons;
+    Sprites m_iceSculptButtonIcons;
+    engine::Ref<engine::GameObject> ScreenFlash;
+    engine::Ref<engine::ParticleSystem> partile;
     engine::Ref<engine::ui::Text> levelText;
     engine::Ref<engine::ui::Text> levelTextGame;
     std::string levelTextFormatting = "levelformatting";
@@ -99,6 +131,20 @@ public:
     // Delayed call by name: shows the end-of-level screen.
     void EndOfGameInvoke();
     void OnTapPlay();
+    void OnTapPlayVIP();
+    void OnTapSkipVIP();
+    // Delayed call by name after a VIP skip: input back on, the next level built into the menu.
+    void LoadNextLevelInvoke();
+    // The clay button: free, or after a video, as the remote setting says.
+    void Clay();
+    void RVOnTapClayBtn();
+    void OnTryItButton(bool isPopup);
+    void OnLoseItButton();
+    void FreshIceSculptPanel();
+    void ShowScreenFlash();
+    void PlayChangeHeadParticle();
+    // The first sprite whose name contains name.
+    static engine::Sprite* GetSprite(const Sprites& sprites, const std::string& name);
     void OnBusy(int count);
     bool PulsedStep() const { return pulsedStep_; }
     // Hides the clay bar and resets its pieces.
@@ -136,10 +182,15 @@ private:
     void InitWud();
     engine::Coroutine FlyWud(int pindex);
     void SetClayFill(float f);
+    void WireMenuButtons();
+    void RefreshPlayButtons();
+    void StartClayLevel(bool wheelSound);
 
     engine::Color pulseProgressionDefaultColor{1.f, 1.f, 1.f, 1.f};
     bool pulsedStep_ = false;
     bool subscribed_ = false;
+    // A VIP skip's build is waiting, with input held off.
+    bool skipPending_ = false;
     float clayFill_ = 0.f;
     std::vector<int> flights_;
     std::vector<engine::CoroutineHandle> corouList_;

@@ -30,8 +30,7 @@ using screens::Show;
 
 void UIManager::SubscribeScreens() {
     if (engine::ui::Graphic* p = pulseProgression.Get()) pulseProgressionDefaultColor = p->GetColor();
-    if (engine::ui::Button* b = tapToPlay.Get()) b->onClick.Add(this, [this] { OnTapPlay(); });
-    if (engine::ui::Button* b = ClayBtn.Get()) b->onClick.Add(this, [this] { OnTapClayBtn(); });
+    WireMenuButtons();
     GameManager::OnStateChanged.Add(this, &UIManager::OnStateChanged);
     GameManager::OnShowLevel.Add(this, [this](int) { RefreshLevelUI(); });
     Game::Steps::OnInit.Add(this, &UIManager::OnInitSteps);
@@ -43,11 +42,6 @@ void UIManager::SubscribeScreens() {
 void UIManager::OnBusy(int count) {
     // Nothing on the screens takes a tap while scenes load.
     if (engine::ui::GraphicRaycaster* r = inputs.Get()) r->SetEnabled(count == 0);
-}
-
-void UIManager::OnTapPlay() {
-    if (GameManager* gm = GameManager::inst)
-        if (gm->GetState() == GameManager::State::Menu && !gm->IsBuilding()) gm->Play();
 }
 
 void UIManager::OnStateChanged(GameManager::State, GameManager::State) {
@@ -66,6 +60,12 @@ void UIManager::RefreshUI() {
     GameManager* gm = GameManager::inst;
     const GameManager::State state = gm ? gm->GetState() : GameManager::State::Menu;
     CancelInvoke("EndOfGameInvoke");
+    CancelInvoke("LoadNextLevelInvoke");
+    if (skipPending_) {
+        // The skip's build is called off with the state it was made in; input must not stay off with it.
+        skipPending_ = false;
+        if (engine::ui::GraphicRaycaster* r = inputs.Get()) r->SetEnabled(true);
+    }
     if (engine::ui::Graphic* p = pulseProgression.Get()) {
         engine::Tweens::Complete(p->GetTransform());
         engine::Tweens::Complete(p);
@@ -76,6 +76,10 @@ void UIManager::RefreshUI() {
     Show(hud, state == GameManager::State::Playing);
     if (EndOfGameScreen* e = endOfGame.Get()) e->GetGameObject()->SetActive(false);
     if (state == GameManager::State::EndOfGame) Invoke("EndOfGameInvoke", endOfGameDelay);
+    if (state == GameManager::State::Menu) {
+        FreshIceSculptPanel();
+        RefreshPlayButtons();
+    }
     RefreshLevelUI();
     FreshClayBtn();
     if (engine::ui::Text* t = startText.Get())

@@ -341,6 +341,8 @@ def write_documents():
     save("scenes/start.json", {"format": "scene", "objects": [
         {"name": "Main", "components": [{"type": "Main"}, {"type": "GameInit"}] + make_economy.start_components()},
         {"name": "RemoteConfig", "components": [{"type": "RemoteConfigHelper", "fields": {"RemoteTimeOut": 8}}]},
+        # An older save is converted here, before the main scene reads the level selection record.
+        {"name": "SaveMigration", "components": [{"type": "WriteOldData"}]},
         {"name": "Gate", "components": [{"type": "WaitForRemoteConfigReady", "fields": {"mainScene": "main"}}]}]})
     save("scenes/main.json", {"format": "scene", "objects": [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},

@@ -79,6 +79,22 @@ def play_icon(n):
     return px
 
 
+def crystal(n):
+    """A pale blue disc with a six-armed ice crystal on it."""
+    c = (n - 1) / 2.0
+    base = dot(n, (150, 210, 250), (200, 235, 255))
+
+    def px(x, y):
+        dx, dy = x - c, y - c
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        arm = abs(math.sin(3 * a)) * r
+        if r < n * 0.36 and (arm < n * 0.03 or (r > n * 0.18 and abs(math.sin(3 * a + 0.6)) * r < n * 0.02)):
+            return bytes((255, 255, 255, 255))
+        return base(x, y)
+    return px
+
+
 def write_sprites(content):
     ui = os.path.join(content, "resources", "ui")
     eco.write_png(os.path.join(ui, "star.png"), 128, 128, star(128, True))
@@ -95,6 +111,10 @@ def write_sprites(content):
     eco.write_png(os.path.join(ui, "gift_card.png"), 512, 512, eco.rounded(512, 512, 60, (130, 80, 215), (80, 45, 160)))
     save_json(os.path.join(content, "resources", "giftBG.sprite"), {"texture": "ui/gift_card.png"})
     save_json(os.path.join(ui, "GiftBox.controller"), gift_controller())
+    # The ice level's icons, found by the level's resource name.
+    eco.write_png(os.path.join(ui, "ice_icon.png"), 256, 256, crystal(256))
+    for kind in ("panel", "button"):
+        save_json(os.path.join(ui, "level_swan_%s.sprite" % kind), {"texture": "ice_icon.png"})
 
 
 def save_json(path, doc):
@@ -312,7 +332,69 @@ def menu():
          "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]},
         call_button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)),
                     (0.55, 0.4, 0.85, 1), "UI", "OpenShop"),
-        make_popups.menu_clay_button(), make_map.levels_button()]}
+        make_popups.menu_clay_button(), make_map.levels_button(), *vip_buttons(), ice_offer(), ice_button()]}
+
+
+def vip_buttons():
+    """A VIP customer's level: a gold Play that runs a video first (with its bonus), a skip and a banner."""
+    play = {"name": "PlayVIP", "layer": UI, "active": False, "components": [
+        rect((0.5, 0), (0.5, 0), (0, 330), (620, 220), (0.5, 0)), raw("ui/button.png", (1.0, 0.62, 0.12, 1)),
+        {"type": "UI.Button"}],
+        "children": [
+            {"name": "ButtonVisuals", "layer": UI, "components": [fill()], "children": [
+                {"name": "VideoImage", "layer": UI, "components": [
+                    rect((0, 0.5), (0, 0.5), (110, 0), (130, 130)), raw("ui/video.png", raycast=False)]},
+                text("ClaimText", "PLAY", 84, r=rect((0.5, 0.5), (0.5, 0.5), (66.08, 50.04), (420, 100)))]},
+            text("VipBonus", "VIP BONUS x50", 44, (1, 0.95, 0.7, 1),
+                 r=rect((0.5, 0.5), (0.5, 0.5), (66.08, -23.7), (420, 70)))]}
+    skip = button("SkipVIP", "NO, THANKS", rect((0.5, 0), (0.5, 0), (0, 200), (380, 100), (0.5, 0)),
+                  (0.6, 0.58, 0.66, 1), active=False, size=44)
+    title = {"name": "VipTitle", "layer": UI, "active": False, "components": [
+        rect((0.5, 1), (0.5, 1), (0, -500), (640, 120), (0.5, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
+        "children": [text("Text", "VIP CUSTOMER", 60, (0.45, 0.22, 0.1, 1))]}
+    return [play, skip, title]
+
+
+def ice_offer():
+    """The ice level on offer: its icon, try it or decline."""
+    return {"name": "IceOffer", "layer": UI, "active": False, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 120), (760, 720)), raw("ui/panel.png", raycast=True)],
+        "children": [
+            text("Title", "ICE SCULPTURE!", 66, (0.25, 0.5, 0.8, 1), "MiddleCenter",
+                 rect((0.5, 1), (0.5, 1), (0, -50), (700, 100), (0.5, 1))),
+            {"name": "Icon", "layer": UI, "components": [
+                rect((0.5, 1), (0.5, 1), (0, -170), (280, 280), (0.5, 1)),
+                {"type": "UI.Image", "fields": {"sprite": {"asset": "ui/level_swan_panel.sprite"},
+                                                "raycastTarget": False}}]},
+            button("TryIt", "LET'S TRY!", rect((0.5, 0), (0.5, 0), (0, 150), (520, 140), (0.5, 0)),
+                   (0.3, 0.65, 0.95, 1), size=56),
+            button("LoseIt", "NO, THANKS", rect((0.5, 0), (0.5, 0), (0, 40), (360, 90), (0.5, 0)),
+                   (0.6, 0.58, 0.66, 1), size=40)]}
+
+
+def ice_button():
+    """After a first try, the ice level stays a tap away."""
+    return {"name": "IceBtn", "layer": UI, "active": False, "components": [
+        rect((0, 0), (0, 0), (60, 860), (260, 200), (0, 0)), raw("ui/button.png", (0.3, 0.65, 0.95, 1)),
+        {"type": "UI.Button"}],
+        "children": [
+            {"name": "Icon", "layer": UI, "components": [
+                rect((0.5, 1), (0.5, 1), (0, -10), (110, 110), (0.5, 1)),
+                {"type": "UI.Image", "fields": {"sprite": {"asset": "ui/level_swan_button.sprite"},
+                                                "raycastTarget": False}}]},
+            text("Label", "LET'S TRY!", 36, r=rect((0, 0), (1, 0), (0, 40), (0, 60), (0.5, 0)))]}
+
+
+def menu_fields(m):
+    return {"tapToPlayVIP": {"ref": m + "/PlayVIP"}, "tapToSkipVIP": {"ref": m + "/SkipVIP"},
+            "vipTitle": {"ref": m + "/VipTitle"}, "vipBonus": {"ref": m + "/PlayVIP/VipBonus"},
+            "m_iceSculptPanel": {"ref": m + "/IceOffer"}, "tryItButton": {"ref": m + "/IceOffer/TryIt"},
+            "loseItButton": {"ref": m + "/IceOffer/LoseIt"}, "iceButton": {"ref": m + "/IceBtn"},
+            "tryItText": {"ref": m + "/IceOffer/TryIt/Label"}, "loseItText": {"ref": m + "/IceOffer/LoseIt/Label"},
+            "iceTryText": {"ref": m + "/IceBtn/Label"}, "m_sculptIcon": {"ref": m + "/IceOffer/Icon"},
+            "m_iceButtonIcon": {"ref": m + "/IceBtn/Icon"},
+            "m_iceSculptIcons": [{"asset": "ui/level_swan_panel.sprite"}],
+            "m_iceSculptButtonIcons": [{"asset": "ui/level_swan_button.sprite"}]}
 
 
 def call_button(name, label, r, colour, target, method):
@@ -386,5 +468,6 @@ def ui_root():
         "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
         "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
-        "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu")}},
+        "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu"),
+        **menu_fields(s + "/Menu")}},
         {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}

@@ -53,6 +53,8 @@ protected:
     void Boot(int level, int day) {
         engine::PlayerPrefs::SetInt("lev", level);
         engine::PlayerPrefs::SetInt("day", day);
+        // A save of this version: its level selection record is there, so no older save is converted.
+        engine::PlayerPrefs::SetInt("SelectionScreenLevel", 0);
         engine::PlayerPrefs::Save();
         ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
         ASSERT_TRUE(RunUntil(
