@@ -428,7 +428,8 @@ def piece_object(template="models/HeadPiece", name="HeadPiece", turn=(-30, -80))
     """The piece on its turntable: the root every step of a step scene works on."""
     return {"name": "Piece", "transform": {"position": [0, 0, 0]},
             "components": [{"type": "RotateOnDrag", "fields": {
-                "settings": {"rotationAmount": list(turn), "rotationSlerp": 0.15}}}],
+                "settings": {"rotationAmount": list(turn), "rotationSlerp": 0.15}}},
+                           {"type": "PieceFromLevel"}],
             "children": [{"template": template, "name": name}]}
 
 
@@ -524,6 +525,9 @@ def main():
     # The clay levels reuse the painting step; imported here, as both import this module.
     import make_clay  # noqa: E402
     make_clay.main()
+    # Later levels copy the templates of their kind, so they come last.
+    import make_levels  # noqa: E402
+    make_levels.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 
