@@ -10,9 +10,8 @@ const bool registered = [] {
     using Loaded = engine::Event<engine::Scene&, engine::LoadSceneMode>::Function;
     engine::SceneManager::sceneLoaded.Add(Loaded([](engine::Scene&, engine::LoadSceneMode) {
         if (!engine::World::Current()) return;
-        engine::DebugPanel& panel = engine::DebugPanel::Instance();
         // Each world has its own panel; ours joins it once.
-        if (!panel.FindOption("UnlockEverything")) panel.AddOptionContainer(DebugOptions::Options());
+        if (!engine::DebugPanel::Instance().FindOption("Utilities/ClearSave")) DebugOptions::OnStartup();
     }));
     return true;
 }();

@@ -25,6 +25,8 @@ public:
     void Register(std::string name, AudioClip* clip, float volume = 1.f);
     AudioClip* FindClip(std::string_view name);
     void SetMixer(AudioMixer* mixer, std::string sfxGroup = "SFX", std::string musicGroup = "BGM");
+    // The mixer is held weakly: unloading unused assets may take it, and voices then go straight out.
+    bool HasMixer() const { return mixer_.Get() != nullptr; }
 
     // False when the name is unknown, sounds are off or the library is muted.
     bool PlaySound(std::string_view name, float volume = 1.f, float pitch = 1.f, float delay = 0.f);

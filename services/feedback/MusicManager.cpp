@@ -1,4 +1,5 @@
 #include "services/feedback/MusicManager.h"
+#include "services/feedback/SFXManager.h"
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Reflection.h"
@@ -22,6 +23,7 @@ void MusicManager::OnDestroy() {
 
 void MusicManager::PlayMusic() {
     if (musics.empty() || !engine::World::Current()) return;
+    SFXManager::RouteThroughMixer();
     engine::SoundLibrary& lib = engine::SoundLibrary::Get();
     if (!lib.IsMusicOn() || lib.IsMuted() || lib.GetGlobalVolume() <= 0) return;
     const int count = static_cast<int>(musics.size());

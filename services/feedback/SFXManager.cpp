@@ -13,11 +13,18 @@ bool SFXManager::CanPlay() {
     return !lib.IsMuted() && lib.GetGlobalVolume() > 0;
 }
 
+void SFXManager::RouteThroughMixer() {
+    if (!engine::World::Current()) return;
+    engine::SoundLibrary& lib = engine::SoundLibrary::Get();
+    if (lib.HasMixer()) return;
+    // Effects and music go through the mixer's groups, as the layered player's sources do; a level change
+    // that unloads unused assets takes the mixer, so it is found again before the next sound.
+    if (auto* mixer = engine::Resources::Load<engine::AudioMixer>("AudioMixer")) lib.SetMixer(mixer);
+}
+
 void SFXManager::Awake() {
     inst = this;
-    // Effects and music go through the mixer's groups, as the layered player's sources do.
-    if (auto* mixer = engine::Resources::Load<engine::AudioMixer>("AudioMixer"))
-        engine::SoundLibrary::Get().SetMixer(mixer);
+    RouteThroughMixer();
     AudioWidget::ApplyStored();
     subs_.On(CurrencyCounter::OnGlobalAddCurrency, [this](Currency c, int n) {
         if (c == Currency::Coin && n != 0) PlaySFX(katching);
@@ -36,11 +43,13 @@ void SFXManager::OnDestroy() {
 
 void SFXManager::PlaySFX(const std::string& id) {
     if (id.empty() || !CanPlay()) return;
+    RouteThroughMixer();
     engine::SoundLibrary::Get().PlaySound(id);
 }
 
 void SFXManager::PlayInSlot(engine::SoundLoop& slot, const std::string& id) {
     if (!AudioWidget::EnableSfx || id.empty() || !engine::World::Current()) return;
+    RouteThroughMixer();
     engine::SoundLibrary& lib = engine::SoundLibrary::Get();
     if (slot.IsValid() && slot.name == id) {
         if (!lib.IsPlaying(slot)) lib.Restart(slot);

@@ -51,6 +51,9 @@ public:
 
     static inline engine::Ref<SFXManager> inst;
 
+    // Points the sound library at the mixer asset when it has none (again after assets were unloaded).
+    static void RouteThroughMixer();
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -69,6 +72,8 @@ public:
     void OnSpraying(bool b) { LoopWhile(b, sprayingLoop); }
     void OnDragging(bool moved) { LoopWhile(moved, draggingLoop); }
     void OnInjectLiquidLoop(bool b) { LoopWhile(b, injectingLiquidLoop); }
+    void OnIceCutting(bool b) { LoopWhile(b, chainsaw_standby); }
+    void OnIcePolishing(bool b) { LoopWhile(b, sponge_working); }
     void OnDeforming(float amount) { LoopWhile(amount > 0, deformingLoop); }
     void OnDragRotating(float amount) { LoopWhile(amount > 0, dragRotatingLoop); }
     void OnSculpting(const void* zone, float amount) {

@@ -144,6 +144,47 @@ protected:
         Feed().PointerUp(p);
         Frames(2);
     }
+    // Swipes across the screen until the dough step stops taking them.
+    template <class DoughStep>
+    void Knead(DoughStep* dough, Game::Steps* steps, int maxSwipes) {
+        const engine::Vec2 s = Screen();
+        for (int i = 0; i < maxSwipes && steps->GetCurrentStep() == dough && !dough->IsDeforming(); ++i) {
+            const float dir = i % 2 == 0 ? 1.f : -1.f;
+            std::vector<engine::Vec2> path;
+            const engine::Vec2 from(s.x * (0.5f - 0.35f * dir), s.y * 0.5f),
+                to(s.x * (0.5f + 0.35f * dir), s.y * 0.55f);
+            for (int k = 0; k <= 12; ++k)
+                path.push_back(from + (to - from) * (static_cast<float>(k) / 12.f));
+            Drag(path);
+        }
+    }
+    // Pushes the wheel's knife into the lump and sweeps it up and down its whole height.
+    template <class WheelStep>
+    void Carve(WheelStep* wheel, int maxSweeps) {
+        const engine::Vec2 c = Screen() * 0.5f;
+        std::vector<engine::Vec2> in;
+        for (int k = 0; k <= 40; ++k)
+            in.push_back(c + engine::Vec2(-200.f * static_cast<float>(k) / 40.f, 0.f));
+        for (int k = 1; k <= 30; ++k)
+            in.push_back(in.back() + engine::Vec2(0.f, 4.f));
+        Feed().PointerDown(in.front());
+        Frame();
+        for (const engine::Vec2& p : in) {
+            Feed().PointerMove(p);
+            Frame();
+        }
+        engine::Vec2 at = in.back();
+        for (int sweep = 0; sweep < maxSweeps && !wheel->IsEnding(); ++sweep) {
+            const float dy = sweep % 2 == 0 ? -2.f : 2.f;
+            for (int k = 0; k < 220 && !wheel->IsEnding(); ++k) {
+                at += engine::Vec2(0.f, dy);
+                Feed().PointerMove(at);
+                Frame();
+            }
+        }
+        Feed().PointerUp(at);
+        Frame();
+    }
     static engine::Vec2 CentreOf(engine::GameObject* go) {
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         const auto c = rt->GetWorldCorners();

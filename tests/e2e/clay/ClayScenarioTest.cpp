@@ -37,42 +37,6 @@ protected:
         engine::PlayerPrefs::SetInt("lev", 2);
     }
     ~PumpkinScenario() override { CinematicStep::CanDeformMinLevel = 8; }
-
-    // Swipes across the screen until the step stops taking them.
-    void Knead(CinematicStep* dough, Game::Steps* steps, int maxSwipes) {
-        const Vec2 s = Screen();
-        for (int i = 0; i < maxSwipes && steps->GetCurrentStep() == dough && !dough->IsDeforming(); ++i) {
-            const float dir = i % 2 == 0 ? 1.f : -1.f;
-            DragLine(Vec2(s.x * (0.5f - 0.35f * dir), s.y * 0.5f),
-                     Vec2(s.x * (0.5f + 0.35f * dir), s.y * 0.55f), 12);
-        }
-    }
-    // Pushes the knife into the lump and sweeps it up and down its whole height.
-    void Carve(ClayStep* wheel, int maxSweeps) {
-        const Vec2 c = Screen() * 0.5f;
-        std::vector<Vec2> in;
-        for (int k = 0; k <= 40; ++k)
-            in.push_back(c + Vec2(-200.f * static_cast<float>(k) / 40.f, 0.f));
-        for (int k = 1; k <= 30; ++k)
-            in.push_back(in.back() + Vec2(0.f, 4.f));
-        Feed().PointerDown(in.front());
-        Frame();
-        for (const Vec2& p : in) {
-            Feed().PointerMove(p);
-            Frame();
-        }
-        Vec2 at = in.back();
-        for (int sweep = 0; sweep < maxSweeps && !wheel->IsEnding(); ++sweep) {
-            const float dy = sweep % 2 == 0 ? -2.f : 2.f;
-            for (int k = 0; k < 220 && !wheel->IsEnding(); ++k) {
-                at += Vec2(0.f, dy);
-                Feed().PointerMove(at);
-                Frame();
-            }
-        }
-        Feed().PointerUp(at);
-        Frame();
-    }
 };
 
 TEST_F(PumpkinScenario, PickKneadCarvePaintAndShowThePumpkin) {

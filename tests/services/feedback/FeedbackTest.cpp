@@ -25,6 +25,11 @@
 #include "steps/decorating/DragPaint.h"
 #include "steps/decorating/TapLauncher.h"
 #include "steps/sculpting/clay/ShowStep.h"
+#include "steps/sculpting/core/DeformableBrush.h"
+#include "steps/sculpting/ice/IceBrokenSculptStep.h"
+#include "steps/sculpting/ice/IceLineCutStep.h"
+#include "steps/sculpting/ice/IcePolishStep.h"
+#include "steps/sculpting/lipfiller/LipFillerStep.h"
 #include "tests/services/EconomyWorld.h"
 
 namespace {
@@ -370,6 +375,53 @@ TEST_F(Feedback, TheHapticsSwitchKeepsHapticsOnForANewPlayerAndStoresItsChoice) 
     engine::Haptics::Instance().ClearHistory();
     toggle->SetIsOn(true);
     EXPECT_EQ(Presets(), (std::vector<HapticPreset>{HapticPreset::Success}));
+}
+
+}  // namespace
+
+namespace {
+
+// The ice, lip-filler and dough events, as the main scene's managers hear and feel them.
+TEST_F(Feedback, IceLipAndDoughEventsPlayTheirSoundsAndRumbles) {
+    SFXManager* sfx = MakeSfx();
+    sfx->chainsaw_standby = "chainsaw_standby";
+    sfx->sponge_working = "sponge_working";
+    sfx->hit02 = "hit02";
+    HapticEvents* haptics = MakeHaptics();
+    struct Case {
+        const char* name;
+        std::function<void(bool)> raise;
+        std::string sound;
+        float rumble;  // the continuous intensity multiplier while on; 0 for none
+    } cases[] = {
+        {"saw", [](bool on) { Game::IceLineCutStep::OnAudioEvents.Invoke(on); }, "chainsaw_standby", 0.f},
+        {"saw drag", [](bool on) { Game::IceLineCutStep::OnDragging.Invoke(on); }, "", 2.f},
+        {"polish", [](bool on) { Game::IcePolishStep::OnPolishAction.Invoke(on); }, "sponge_working", 1.f},
+        {"inject", [](bool on) { Game::LipFillerStep::OnInjecting.Invoke(on, 0.5f); }, "injecting_liquid",
+         0.f},
+        {"dough", [](bool on) { DeformableBrush::OnDeforming.Invoke(on ? 0.3f : 0.f); }, "deforming", 1.f},
+    };
+    haptics->draggingIntensityMult = 0.5f;
+    haptics->sprayingIntensityMult = 0.5f;
+    haptics->deformingIntensityMult = 0.5f;
+    for (const Case& c : cases) {
+        c.raise(true);
+        const std::vector<std::string> heard = Take();
+        if (c.sound.empty()) {
+            EXPECT_TRUE(heard.empty()) << c.name;
+        } else {
+            EXPECT_EQ(heard, std::vector<std::string>{c.sound}) << c.name;
+            EXPECT_EQ(sfx->MainLoop(), c.sound) << c.name;
+        }
+        EXPECT_FLOAT_EQ(haptics->ContinuousIntensity(), 0.15f * 0.5f * c.rumble) << c.name;
+        c.raise(false);
+        EXPECT_FALSE(sfx->IsMainLoopPlaying()) << c.name;
+        EXPECT_FLOAT_EQ(haptics->ContinuousIntensity(), 0.f) << c.name;
+    }
+
+    Game::IceBrokenSculptStep::OnBrokenAction.Invoke();
+    EXPECT_EQ(Take(), std::vector<std::string>{"hit02"});
+    EXPECT_EQ(Presets(), std::vector<HapticPreset>{HapticPreset::MediumImpact});
 }
 
 }  // namespace
