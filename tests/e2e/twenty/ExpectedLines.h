@@ -18,6 +18,8 @@ inline const std::vector<ExpectedLine>& ExpectedErrorLines() {
         {"ABTEST Remote => Start", "the remote config fetch logs its start time at error level on purpose"},
         {"ABTEST Remote => End", "and its end, so both show in store builds"},
         {"GameInit QuorPromotion.ReadyEvent", "start-up logs the promotion SDK's ready state the same way"},
+        {"SelectionScreenLevelData:", "the old-save check reports whether an old selection record was found"},
+        {"dayData:", "and whether an old day record was found, also on a fresh install"},
     };
     return lines;
 }
