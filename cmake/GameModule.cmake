@@ -5,8 +5,9 @@ if(GAME_WERROR)
   target_compile_options(game_settings INTERFACE -Werror)
 endif()
 if(GAME_SANITIZE)
+  # Line tables are all a sanitizer report needs; full debug info made the build tens of gigabytes.
   target_compile_options(game_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                 -fno-sanitize-recover=undefined)
+                                                 -fno-sanitize-recover=undefined -g1)
   target_link_options(game_settings INTERFACE -fsanitize=address,undefined)
   # Long-running tests size their runs down under the sanitizers' slowdown.
   target_compile_definitions(game_settings INTERFACE GAME_SANITIZED=1)
