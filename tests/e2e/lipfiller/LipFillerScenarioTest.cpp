@@ -17,7 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
@@ -169,6 +171,70 @@ TEST_F(LipFillerScenario, HoldTheSyringeStillOnTheLipsUntilTheyAreFullThenGoOn) 
     const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
     printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
     EXPECT_FLOAT_EQ(resemblance, 1.f);
+}
+
+// The filler offered behind a rewarded video: the panel shows first; "try" plays the video and then the
+// syringe fills the lips, while "no need" goes on with the lips untouched.
+class LipFillerVideoScenario : public LipFillerScenario {
+protected:
+    LipFillerVideoScenario() { GameManager::NeedLipFiller = Game::ELipFillerLogicType::LipFiller_RV; }
+    // Plays up to the filler and checks that the offer stands in front of the syringe.
+    Game::LipFillerStep* UpToTheOffer() {
+        Game::Steps* steps = PlayFromStart();
+        if (!steps) return nullptr;
+        EXPECT_EQ(GameManager::inst->GetLoadedScene(), "steps_molding_lipfiller_LipFiller");
+        Game::LipFillerStep* step = MoldThenGoToTheFiller(steps);
+        if (!step) return nullptr;
+        LipFillerUI* panel = step->m_lipFillerUI.Get();
+        EXPECT_TRUE(panel->GetGameObject()->IsActiveInHierarchy()) << "the offer comes first";
+        EXPECT_TRUE(panel->m_rv1->IsActiveSelf());
+        EXPECT_FALSE(panel->m_rv2->IsActiveSelf());
+        EXPECT_FALSE(step->m_tutorial->IsActiveSelf()) << "no syringe hint behind the offer";
+        return step;
+    }
+};
+
+TEST_F(LipFillerVideoScenario, WatchingTheVideoUnlocksTheSyringe) {
+    Game::LipFillerStep* step = UpToTheOffer();
+    ASSERT_NE(step, nullptr);
+    LipFillerUI* panel = step->m_lipFillerUI.Get();
+    LipFillerMesh* lips = LipsOf(step);
+    ASSERT_NE(lips, nullptr);
+    const float before = Depth(lips->GetMesh());
+    Tap(CentreOf(panel->m_rv1TryButton->GetGameObject()));
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    EXPECT_TRUE(sdk.IsAdvertShowing()) << "the video plays";
+    ASSERT_TRUE(RunUntil([&] { return !panel->GetGameObject()->IsActiveSelf(); }, 60 * 10));
+    EXPECT_FALSE(sdk.IsAdvertShowing());
+    EXPECT_TRUE(step->m_tutorial->IsActiveSelf()) << "after the video the syringe is offered";
+    const Vec2 at = Screen() * 0.5f;
+    Feed().PointerDown(at);
+    ASSERT_TRUE(RunUntil([&] { return step->GetProgression() >= 1.f; }, 60 * 12));
+    Feed().PointerUp(at);
+    Frames(3);
+    EXPECT_GT(Depth(lips->GetMesh()), before * 1.2f) << "the lips swelled";
+}
+
+TEST_F(LipFillerVideoScenario, NoNeedGoesOnWithTheLipsUntouched) {
+    Game::LipFillerStep* step = UpToTheOffer();
+    ASSERT_NE(step, nullptr);
+    LipFillerMesh* lips = LipsOf(step);
+    ASSERT_NE(lips, nullptr);
+    const float before = Depth(lips->GetMesh());
+    engine::Ref<engine::GameObject> lipsObject(lips->GetGameObject());
+    int rejected = 0;
+    auto token = LipFillerUI::RejectLipFiller.Add([&] { ++rejected; });
+    Tap(CentreOf(step->m_lipFillerUI->m_rv1NoNeedButton->GetGameObject()));
+    LipFillerUI::RejectLipFiller.Remove(token);
+    EXPECT_EQ(rejected, 1);
+    EXPECT_FALSE(engine::PublisherSdk::Instance().IsAdvertShowing());
+    ASSERT_TRUE(
+        RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);
+    // The filler's own component is gone with the level; the head keeps the mesh it showed.
+    auto* filter = lipsObject->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FLOAT_EQ(Depth(filter->GetSharedMesh()), before) << "skipped: the lips stay as they were";
 }
 
 }  // namespace
