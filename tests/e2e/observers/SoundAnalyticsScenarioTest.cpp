@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsSender.h"
+#include "analytics/NotficationABTest.h"
 #include "analytics/SimpleAndroidNotifications.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneManager.h"
@@ -33,6 +34,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/startup/gate/RemoteConfigHelper.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/DragPaint.h"
 #include "steps/sculpting/clay/CinematicStep.h"
@@ -250,6 +252,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kPanel = {
 
 class ThreeLevels : public SoundAnalyticsScenario {
 protected:
+    // The remote values are fetched anew for this launch.
+    ThreeLevels() { RemoteConfigHelper::ResetForTests(); }
+    ~ThreeLevels() override {
+        RemoteConfigHelper::ResetForTests();
+        NotficationABTest::dense_notifications = 0;
+    }
     // From the end of a level to the menu: the gift when one is offered, then the plain claim.
     void ClaimToTheMenu() {
         GameManager* gm = GameManager::inst;
@@ -346,8 +354,13 @@ TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         EXPECT_TRUE(cap.Contains("Day: 1 is: hulk"));
         EXPECT_TRUE(cap.Contains("Day: 2 is: alien"));
         EXPECT_TRUE(cap.Contains("Day: 3 is: pumpkin"));
-        EXPECT_TRUE(cap.Contains("Day: 9 is: dragon ** VIP ** "));
         EXPECT_FALSE(cap.Contains("Day: 3 is: pumpkin ** VIP"));
+        // A VIP level's line says so.
+        const auto& levels = gm->GetLevels();
+        const auto vip = std::find_if(levels.begin(), levels.end(), [](auto* l) { return l && l->vip; });
+        ASSERT_NE(vip, levels.end());
+        EXPECT_TRUE(cap.Contains("Day: " + std::to_string(vip - levels.begin() + 1) +
+                                 " is: " + (*vip)->GetName() + " ** VIP ** "));
     }
 
     // Level 1: molding only.
