@@ -105,6 +105,20 @@ bool Renderer::HasInstanceMaterial(int slot) const {
     return instanced_[i] && owned_[i] && owned_[i].get() == materials_[i].Get();
 }
 
+std::shared_ptr<Material> Renderer::GetSharedMaterialOwner(int slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= materials_.size() ||
+        static_cast<size_t>(slot) >= owned_.size())
+        return nullptr;
+    const auto& o = owned_[static_cast<size_t>(slot)];
+    return o && o.get() == materials_[static_cast<size_t>(slot)].GetUnchecked() ? o : nullptr;
+}
+
+void Renderer::SetSharedMaterialAt(int slot, Material* m, std::shared_ptr<Material> owner) {
+    if (slot < 0) return;
+    if (owner) m = owner.get();
+    SetSlot(static_cast<size_t>(slot), m, std::move(owner), false);
+}
+
 Material* Renderer::Instance(size_t slot) {
     Sync();
     Material* src = materials_[slot].Get();

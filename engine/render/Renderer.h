@@ -30,6 +30,11 @@ public:
     void SetSharedMaterials(const std::vector<Material*>& borrowed);
     Material* GetSharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].Get(); }
     Material* GetSharedMaterial(int slot) const;
+    // The slot's owner when the renderer holds it; null when borrowed. Lets a caller swap a material out
+    // for a while and put it back without it being freed meanwhile.
+    std::shared_ptr<Material> GetSharedMaterialOwner(int slot) const;
+    // Puts one slot back: owned when owner is given, else borrowed.
+    void SetSharedMaterialAt(int slot, Material* m, std::shared_ptr<Material> owner);
     void SetSharedMaterial(std::shared_ptr<Material> m);
     void SetSharedMaterial(Material* borrowed);
     void SetSharedMaterial(std::nullptr_t) { SetSharedMaterial(static_cast<Material*>(nullptr)); }

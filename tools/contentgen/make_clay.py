@@ -61,6 +61,9 @@ def write_doughs():
     mc.mat("resources/materials/oven_door.mat", [0.25, 0.22, 0.22, 1], 0.6)
     save("resources/materials/oven_glow.mat", {"shader": "Unlit/Color", "colors": {"_Color": [1.0, 0.6, 0.2, 1]}})
     mc.mat("resources/materials/heatgun.mat", [0.95, 0.75, 0.15, 1], 0.6)
+    mc.mat("resources/materials/spraycan.mat", [0.2, 0.65, 0.95, 1], 0.8)
+    save("resources/materials/gloss_mist.mat",
+         {"shader": "Unlit/Color", "colors": {"_Color": [0.92, 0.97, 1.0, 0.6]}, "renderQueue": 3000})
     save("resources/materials/confetti.mat", {"shader": "Unlit/Color", "colors": {"_Color": [1, 0.85, 0.3, 1]}})
 
 
@@ -294,6 +297,7 @@ TEXTS = [
     ("bake_drag", "DRAG IT INTO THE OVEN"),
     ("bake_hold", "HOLD TO BAKE"),
     ("bake_heat", "SWEEP THE HEAT GUN OVER IT"),
+    ("shine_shake", "SHAKE THE CAN!"),
 ]
 
 CUSTOMERS = [
@@ -594,6 +598,46 @@ def show_step_object():
                               hint("SquishHint", "SQUISH IT!", y=-2100), clear_next(S)])]}
 
 
+# ---------------------------------------------------------------- the shine step
+
+SH = "Step_Shine"
+CAN_START = (0.95, -0.55, -0.9)
+
+
+def shine_step_object():
+    rel = lambda n, p: {"position": list(p), "normal": list(n), "active": True}  # noqa: E731
+    spray = {"name": "Spray", "active": False, "transform": {"position": [0, 0.28, 0], "rotation": [0, 0, 0]},
+             "components": [
+                 {"type": "ParticleSystem", "fields": {
+                     "main": {"loop": True, "startLifetime": {"constant": 0.45}, "startSpeed": {"constant": 2.2},
+                              "startSize": {"constant": 0.04}, "playOnAwake": True, "maxParticles": 120,
+                              "simulationSpace": "World"},
+                     "emission": {"rateOverTime": {"constant": 120}}, "shape": {"shapeType": "Cone", "angle": 12}}},
+                 {"type": "ParticleSystemRenderer", "fields": {"sharedMaterials": [{"asset": "materials/gloss_mist"}]}}]}
+    can = {"name": "Can", "active": False, "transform": {"position": list(CAN_START)}, "components": [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.22, "height": 0.6}},
+        # The box keeps the can beside the piece while it is shaken; loaded, its left and top walls go.
+        {"type": "Draggable", "fields": {
+            "plane": {"position": [0, 0, 0], "normal": [0, 0, 1]},
+            "toEnableWhenDragging": {"ref": SH + "/Can/Spray"},
+            "planeConstraints": [rel((1, 0, 0), (0.35, 0, 0)), rel((0, -1, 0), (0, -0.3, 0)),
+                                 rel((-1, 0, 0), (-0.35, 0, 0)), rel((0, 1, 0), (0, 0.35, 0))]}},
+        {"type": "LookAtY"}],
+        "children": [
+            mesh_obj("Body", "Cylinder", {"radius": 0.12, "height": 0.42, "segments": 24}, "materials/spraycan"),
+            mesh_obj("Cap", "Cylinder", {"radius": 0.05, "height": 0.08, "segments": 12}, "materials/knife_blade",
+                     pos=(0, 0.25, 0)),
+            spray]}
+    return {"name": SH, "active": False,
+            "components": [{"type": "Game.PolishStep", "fields": {
+                "draggable": {"ref": SH + "/Can"}, "lookAtY": {"ref": SH + "/Can"},
+                "paintLoadingTutorial": {"ref": SH + "/UI/ShakeHint"}, "m_spryCanBody": {"ref": SH + "/Can/Body"},
+                "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+            "children": [
+                camera([0, 0.05, -3.3], [0, 0, 0], 40), key_light(), can,
+                canvas("UI", [hint("ShakeHint", "SHAKE THE CAN!"), dict(clear_next(SH), active=True)])]}
+
+
 # ---------------------------------------------------------------- the baking step
 
 B = "BakeClayStep"
@@ -672,8 +716,9 @@ def write_scenes():
         {"name": "Piece", "components": [{"type": "RotateOnDrag", "fields": {
             "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}]},
         mp.brush_groups(),
-        mc.steps_object("Steps_clay_paint", [D, W, mp.P, S]),
-        dough_step_object(), wheel_step_object(), mp.painting_step_object(), show_step_object()]})
+        mc.steps_object("Steps_clay_paint", [D, W, mp.P, SH, S]),
+        dough_step_object(), wheel_step_object(), mp.painting_step_object(), shine_step_object(),
+        show_step_object()]})
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "services/feedback/MusicManager.h"
 #include "services/feedback/SFXManager.h"
 #include "steps/sculpting/clay/CinematicStep.h"
+#include "steps/sculpting/clay/PolishStep.h"
 #include "steps/sculpting/clay/ShowStep.h"
 
 using engine::HapticPreset;
@@ -18,6 +19,13 @@ GAME_FEEDBACK_BINDING(Clay, SFXManager) {
         if (!dynamic_cast<ShowStep*>(next)) m.PlaySFX(m.validateStep);
     });
     subs.On(ShowStep::OnShow, [&m] { m.PlaySFX(m.showResult); });
+    subs.On(PolishStep::OnLoadingPaint, [&m] { m.PlaySFX(m.loadingPaint); });
+    subs.On(PolishStep::OnSpraying, [&m](bool on) {
+        if (on)
+            m.PlayLoop1(m.sprayingLoop);
+        else
+            m.StopLoop1();
+    });
 }
 
 GAME_FEEDBACK_BINDING(Clay, MusicManager) {
@@ -26,6 +34,7 @@ GAME_FEEDBACK_BINDING(Clay, MusicManager) {
 
 GAME_FEEDBACK_BINDING(Clay, HapticEvents) {
     subs.On(ShowStep::OnEffect, [&m] { m.StrongHaptic(); });
+    subs.On(PolishStep::OnPaintLoaded, [&m] { m.Haptic(HapticPreset::MediumImpact); });
     subs.On(CinematicStep::OnPerfectDeform, [&m] { m.Haptic(HapticPreset::HeavyImpact); });
     subs.On(CinematicStep::OnReleaseJiggle, [&m] { m.Haptic(HapticPreset::MediumImpact); });
 }

@@ -1,6 +1,6 @@
 // The clay levels played headless on the real content pack, by scripted taps and drags. The pumpkin: a dough
 // is picked and kneaded by swipes, thrown on the wheel and carved with the knife until the wheel stops and
-// the pumpkin comes in, painted, and shown until the level ends rated.
+// the pumpkin comes in, painted, varnished, and shown until the level ends rated.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "engine/io/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/input/Draggable.h"
 #include "game/items/ImageItem.h"
 #include "game/items/ItemWidget.h"
 #include "game/items/ItemsFiller.h"
@@ -19,6 +21,7 @@
 #include "steps/sculpting/clay/CinematicStep.h"
 #include "steps/sculpting/clay/ClayStep.h"
 #include "steps/sculpting/clay/DoughsUI.h"
+#include "steps/sculpting/clay/PolishStep.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "steps/sculpting/clay/Test_Kinfe.h"
 #include "steps/sculpting/core/DeformableMesh.h"
@@ -37,9 +40,13 @@ protected:
         engine::PlayerPrefs::SetInt("lev", 2);
     }
     ~PumpkinScenario() override { CinematicStep::CanDeformMinLevel = 8; }
+    static Vec2 CanOnScreen(Draggable* can) {
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(can->GetTransform()->GetPosition());
+        return Vec2(s.x, s.y);
+    }
 };
 
-TEST_F(PumpkinScenario, PickKneadCarvePaintAndShowThePumpkin) {
+TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     Game::Steps* steps = StartLevel();
     ASSERT_NE(steps, nullptr);
     GameManager* gm = GameManager::inst;
@@ -137,6 +144,46 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintAndShowThePumpkin) {
     }
     printf("painted %.3f\n", painting->GetProgression());
     ASSERT_FLOAT_EQ(painting->GetProgression(), 1.f);
+
+    // The varnish: shake the can until it is loaded, then spray while holding it over the pumpkin.
+    auto* shine = WaitForStep<PolishStep>(steps, 60 * 10);
+    ASSERT_NE(shine, nullptr);
+    WaitUnpaused();
+    Draggable* can = shine->draggable.Get();
+    ASSERT_TRUE(RunUntil([&] { return can->GetGameObject()->IsActiveInHierarchy(); }, 60 * 2))
+        << "the can comes after its delay";
+    EXPECT_TRUE(shine->paintLoadingTutorial->IsActiveSelf());
+    auto* glossy =
+        wheel->GetPiece() ? wheel->GetPiece()->GetComponentInChildren<engine::Renderer>() : nullptr;
+    ASSERT_NE(glossy, nullptr);
+    const float glossBefore = glossy->GetSharedMaterial()->GetFloat("_Glossiness");
+    EXPECT_EQ(shine->GetScore(), 0);
+    const Vec2 canAt = CanOnScreen(can);
+    Feed().PointerDown(canAt);
+    Frame();
+    int shakes = 0;
+    for (; shakes < 120 && !shine->IsLoaded(); ++shakes) {
+        Feed().PointerMove(canAt + Vec2(shakes % 2 == 0 ? 60.f : -60.f, 0.f));
+        Frame();
+    }
+    printf("loaded after %d shake frames\n", shakes);
+    ASSERT_TRUE(shine->IsLoaded());
+    EXPECT_FALSE(shine->paintLoadingTutorial->IsActiveSelf());
+    EXPECT_FLOAT_EQ(shine->GetProgression(), 0.f) << "shaking is not spraying";
+    // Loaded, the can may leave its box for the pumpkin; 5 s of spraying glosses it fully.
+    for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
+        Feed().PointerMove(c + Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
+        Frame();
+    }
+    Feed().PointerUp(c);
+    Frame();
+    ASSERT_FLOAT_EQ(shine->GetProgression(), 1.f);
+    EXPECT_EQ(shine->GetScore(), 100);
+    EXPECT_GT(glossy->GetSharedMaterial()->GetFloat("_Glossiness"), glossBefore + 0.5f);
+    EXPECT_NEAR(glossy->GetSharedMaterial()->GetFloat("_Glossiness"), 1.f, 1e-4f);
+    world_->RunFor(1.f);
+    EXPECT_EQ(steps->GetCurrentStep(), shine) << "the varnish waits for Next";
+    PressNext(shine);
 
     // The show: effects, then the level ends on its own.
     auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
