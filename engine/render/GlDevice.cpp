@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/detail/RenderLog.h"
 
@@ -171,10 +172,22 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
+// Devices alive now, by their number. A render target outlives the device that made its GPU side when
+// the display is replaced; that device's names then mean nothing (or something else) in the new one.
+std::unordered_set<uint64_t>& LiveDevices() {
+    static std::unordered_set<uint64_t> live;
+    return live;
+}
+uint64_t nextDeviceNumber = 1;
+
 struct RtData : RenderTexture::DeviceData {
+    uint64_t device = 0;
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     ~RtData() override {
+        // The names of a closed device were freed with its context; deleting them here would free the
+        // live device's objects that now carry the same numbers.
+        if (!LiveDevices().count(device)) return;
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (color) glDeleteTextures(1, &color);
         if (depth) glDeleteRenderbuffers(1, &depth);
@@ -208,6 +221,7 @@ struct GpuTexture {
 }  // namespace
 
 struct GlDevice::Impl {
+    uint64_t number = nextDeviceNumber++;
     GLuint program = 0;
     // Keyed by the address of the literal name: every caller passes a string literal.
     std::unordered_map<const char*, GLint> uniforms;
@@ -256,15 +270,24 @@ struct GlDevice::Impl {
         if (!rt) return own ? backFbo : 0;
         auto& slot = rt->GetDeviceData();
         auto* data = dynamic_cast<RtData*>(slot.get());
-        if (!data || data->width != rt->GetWidth() || data->height != rt->GetHeight()) {
+        if (!data || data->device != number || data->width != rt->GetWidth() ||
+            data->height != rt->GetHeight()) {
             auto fresh = std::make_unique<RtData>();
+            fresh->device = number;
             fresh->width = rt->GetWidth();
             fresh->height = rt->GetHeight();
             glGenFramebuffers(1, &fresh->fbo);
             glGenTextures(1, &fresh->color);
             glBindTexture(GL_TEXTURE_2D, fresh->color);
+            // A target drawn before (on the null device, or read back from a closed one) starts with that
+            // picture rather than with whatever the driver's memory held.
+            const auto& cpu = rt->CpuPixels();
+            const bool keep =
+                cpu.size() == static_cast<size_t>(fresh->width) * static_cast<size_t>(fresh->height);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fresh->width, fresh->height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
+                         GL_UNSIGNED_BYTE, keep ? cpu.data() : nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -450,6 +473,7 @@ struct GlDevice::Impl {
 };
 
 GlDevice::GlDevice(int width, int height, bool ownBackBuffer) : impl_(std::make_unique<Impl>()) {
+    LiveDevices().insert(impl_->number);
     impl_->own = ownBackBuffer;
     impl_->width = std::max(width, 1);
     impl_->height = std::max(height, 1);
@@ -484,6 +508,7 @@ GlDevice::GlDevice(int width, int height, bool ownBackBuffer) : impl_(std::make_
 }
 
 GlDevice::~GlDevice() {
+    LiveDevices().erase(impl_->number);
     for (auto& [id, g] : impl_->meshes)
         g.Free();
     for (auto& [id, t] : impl_->textures)
