@@ -96,17 +96,21 @@ protected:
         EXPECT_TRUE(playing);
         return playing ? Game::GameManager::inst->GetSteps() : nullptr;
     }
-    // Drags across the middle of the screen, as a player sculpts, until the step is done.
-    void SculptUntilDone(SculptableMesh* mesh, Game::Step* step) {
+    // Drags across the middle of the screen, as a player sculpts, until the step is done (or has come
+    // as far as until).
+    void SculptUntilDone(SculptableMesh* mesh, Game::Step* step, float until = 1.f) {
         auto& feed = world_->GetInputFeed();
         const float w = static_cast<float>(engine::Screen::Width());
         const float h = static_cast<float>(engine::Screen::Height());
         const engine::Vec2 c(w * 0.5f, h * 0.5f);
-        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < 1.f; ++drags) {
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetProgression() < until;
+             ++drags) {
             feed.PointerDown(c);
             Frame();
             const float phase = static_cast<float>(drags) * 0.7f;
-            for (int f = 1; f <= 120 && !mesh->isFinishingUp(); ++f) {
+            for (int f = 1;
+                 f <= 120 && !mesh->isFinishingUp() && (until >= 1.f || step->GetProgression() < until);
+                 ++f) {
                 const float t = static_cast<float>(f) / 120.f * 6.2831853f;
                 feed.PointerMove(c + engine::Vec2(std::sin(t * 2.f + phase) * w * 0.3f,
                                                   std::sin(t * 3.f + phase * 0.5f) * h * 0.25f));

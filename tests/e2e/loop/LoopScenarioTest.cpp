@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
+#include "meta/LevelUnitManger.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/sculpting/core/MoldingStep.h"
@@ -61,6 +63,22 @@ protected:
             check(PixelAt(img, img.width * 12 / 100, img.height / 2), PixelAt(img, 4, 4));
         });
     }
+    // The shot's pixel at a point of a UI object, given as fractions of its rectangle from its lower left
+    // (screen points have their origin at the bottom, the picture's rows start at the top).
+    static Pixel PixelOf(const engine::Image& img, engine::Component* c, float fx = 0.5f, float fy = 0.5f) {
+        const auto k = c->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const int x = static_cast<int>(k[0].x + (k[2].x - k[0].x) * fx);
+        const int y = static_cast<int>(k[0].y + (k[2].y - k[0].y) * fy);
+        return PixelAt(img, std::clamp(x, 0, img.width - 1),
+                       std::clamp(img.height - 1 - y, 0, img.height - 1));
+    }
+    // A new process on the same data folder: the saved game is all that carries over.
+    void Relaunch() {
+        world_.reset();
+        engine::PlayerPrefs::Reload();
+        world_ = std::make_unique<engine::World>();
+        StartGame();
+    }
 };
 
 TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
@@ -82,6 +100,22 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
     ASSERT_NE(step, nullptr);
     SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
+    // Half-way through the sculpting the bar shows the step under way and its progress.
+    SculptUntilDone(mesh, step, 0.4f);
+    world_->RunFor(0.5f);
+    const float midway = ui->stepProgression->GetFillAmount();
+    EXPECT_GT(midway, 0.2f);
+    EXPECT_LT(midway, 0.9f);
+    Shot("step_bar.png", [&](const engine::Image& img) {
+        const Pixel icon = PixelOf(img, bar->GetIcon(0));
+        EXPECT_GT(icon.r, 200) << "the active step's icon is gold";
+        EXPECT_GT(icon.g, 130);
+        EXPECT_LT(icon.b, 120);
+        const Pixel filled = PixelOf(img, ui->stepProgression.Get(), midway * 0.3f);
+        const Pixel ahead = PixelOf(img, ui->stepProgression.Get(), 0.97f);
+        EXPECT_GT(filled.r, filled.b + 80) << "the filled part is orange";
+        EXPECT_GT(ahead.b, ahead.r - 40) << "the part still to go is the pale track";
+    });
     SculptUntilDone(mesh, step);
     world_->RunFor(0.8f);
     // The progress bar followed the step towards full.
@@ -163,9 +197,41 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     EXPECT_TRUE(ui->menu->IsActiveSelf());
     EXPECT_FALSE(end->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), before + due);
+
+    // The completed level is on record: in the selection record, on the map with its stars.
+    EXPECT_NE(engine::PlayerPrefs::GetString("SelectionScreenComplete", "").find(R"("levelComplete":[0])"),
+              std::string::npos);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SelectionScreenLevel", -1), 1);
+    LevelUnitManger* map = LevelUnitManger::Instance();
+    LevelNode* first = map->GetLevelNodeByLevelIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->state(), ELevelState::Completed);
+    EXPECT_EQ(first->data->star, stars);
+    ASSERT_NE(map->GetLevelNodeByLevelIndex(1), nullptr);
+    EXPECT_NE(map->GetLevelNodeByLevelIndex(1)->state(), ELevelState::Locked) << "the next level is open";
+    EXPECT_EQ(gm->GetLevelData()->GetName(), gm->GetLevels()[1]->GetName()) << "the next level is built";
+
+    Shot("menu.png", [&](const engine::Image& img) {
+        const Pixel play = PixelOf(img, ui->tapToPlay.Get(), 0.15f, 0.5f);
+        EXPECT_GT(play.g, play.r + 40) << "the green Play button";
+        EXPECT_GT(play.g, play.b + 40);
+    });
     Tap(ui->tapToPlay.Get());
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing; }, 60 * 5));
     EXPECT_TRUE(ui->hud->IsActiveSelf());
+    EXPECT_EQ(map->CurLevelId(), map->GetLevelIdByLevelIndex(1)) << "Play records the map's chosen level";
+
+    // Closed and opened again: the menu of the next level, with the first one still completed.
+    Relaunch();
+    gm = GameManager::inst;
+    ui = UIManager::inst;
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 5));
+    EXPECT_EQ(gm->GetCurrentLevel(), 1);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), gm->GetLevels()[1]->GetName());
+    EXPECT_EQ(ui->levelText->GetText(), "LEVEL 2");
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), before + due);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("nst_0", -1), stars);
 }
 
 TEST_F(LoopScenario, ARelaunchLandsOnTheMenuOfTheSavedLevel) {
