@@ -19,6 +19,7 @@
 #include "meta/LevelTryItPop.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/OstrelButton.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/HandTutorialView.h"
 #include "ui/UiTemplates.h"
 
@@ -30,9 +31,15 @@ LevelMainUIView* LevelMainUIView::Create() {
 
 void LevelMainUIView::Start() {
     if (OstrelButton* b = homeButton.Get()) b->OnButtonClick = [this] { OnClickHomeButton(); };
+    // Back goes home like the button, once the opening has played; during it the press is held.
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        if (isPlayFinishAni) OnClickHomeButton();
+        return true;
+    });
 }
 
 void LevelMainUIView::OnDestroy() {
+    Game::AndroidBackButton::RemoveCloser(this);
     if (OstrelButton* b = homeButton.Get()) b->OnButtonClick = nullptr;
     HideTutorialHand();
 }

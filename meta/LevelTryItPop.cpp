@@ -14,6 +14,7 @@
 #include "meta/LevelUnitManger.h"
 #include "meta/OstrelButton.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/UiTemplates.h"
 
 LevelTryItPop* LevelTryItPop::Create() {
@@ -27,9 +28,14 @@ LevelTryItPop* LevelTryItPop::CreateBranch() {
 void LevelTryItPop::Start() {
     if (OstrelButton* b = tryItButton.Get()) b->OnButtonClick = [this] { OnClickTryItBtn(); };
     if (OstrelButton* b = noNeedButton.Get()) b->OnButtonClick = [this] { OnClickNoNeedBtn(); };
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        OnClickNoNeedBtn();
+        return true;
+    });
 }
 
 void LevelTryItPop::OnDestroy() {
+    Game::AndroidBackButton::RemoveCloser(this);
     if (OstrelButton* b = tryItButton.Get()) b->OnButtonClick = nullptr;
     if (OstrelButton* b = noNeedButton.Get()) b->OnButtonClick = nullptr;
 }

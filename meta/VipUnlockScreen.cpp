@@ -17,6 +17,7 @@
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelUnitManger.h"
 #include "services/ads/AdHandler.h"
+#include "ui/AndroidBackButton.h"
 
 using Game::GameManager;
 
@@ -33,6 +34,12 @@ void VipUnlockScreen::Awake() {
 
 void VipUnlockScreen::OnEnable() {
     videoPending_ = false;
+    // Back is Later, once Later is offered; before, and while the video plays, the press is held.
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        const engine::ui::Button* later = laterButton.Get();
+        if (later && later->GetGameObject()->IsActiveSelf()) Later();
+        return true;
+    });
     if (engine::Transform* l = light.Get()) {
         l->SetLocalScale(engine::Vec3(3.f));
         engine::DOScale(l, 1.f, 0.6f).SetEase(engine::Ease::OutBack);
@@ -51,6 +58,10 @@ void VipUnlockScreen::OnEnable() {
     Show(laterButton, false);
     CancelInvoke("ShowLater");
     Invoke("ShowLater", laterDelay);
+}
+
+void VipUnlockScreen::OnDisable() {
+    Game::AndroidBackButton::RemoveCloser(this);
 }
 
 void VipUnlockScreen::ShowLater() {

@@ -22,6 +22,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void ShowLater();
     void VipPlay();
     void Later();

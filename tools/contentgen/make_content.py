@@ -358,7 +358,8 @@ def write_documents():
             "loopedLevelRequest": "loop_request", "loopedLevelTodo": "loop_todo"},
             **make_economy.main_manager_fields())}]},
         {"name": "CustomerVisit", "components": [{"type": "CustomerVisit"}]}] + make_economy.main_objects()
-        + make_sounds.main_objects() + make_observers.main_objects()})
+        + make_sounds.main_objects() + make_observers.main_objects()
+        + make_popups.main_objects()})
 
     # The studio: room, desk with the stand, lights and the customer camera.
     back_wall = mesh_obj("BackWall", "Quad", {"size": 12}, "materials/wall", pos=(0, 2, 3), rot=(0, 0, 0))

@@ -322,3 +322,28 @@ def root_components(path):
 def menu_fields(path, menu_path):
     return {"menuPopupManager": {"ref": "UI"}, "ClayBtn": {"ref": menu_path + "/ClayBtn"},
             "ClayBtnRV": {"ref": menu_path + "/ClayBtn/RV"}, "ClayBtnNotRv": {"ref": menu_path + "/ClayBtn/Free"}}
+
+
+def quit_popup():
+    """Asked by the back key in the menu: quit the game, or stay."""
+    body = [
+        text("Desc", "Leave the studio for now?", 52, (0.4, 0.3, 0.45, 1), "MiddleCenter",
+             rect((0.5, 1), (0.5, 1), (0, -190), (820, 110), (0.5, 1))),
+        button("Quit", "QUIT", rect((0.5, 0), (0.5, 0), (0, 230), (560, 170), (0.5, 0)), (0.9, 0.35, 0.4, 1)),
+        button("Stay", "STAY", rect((0.5, 0), (0.5, 0), (0, 70), (420, 120), (0.5, 0)), (0.3, 0.78, 0.42, 1),
+               size=52)]
+    panel = popup_panel("Body", "QUIT?", body, 820)
+    panel["active"] = True
+    quit_btn, stay_btn = body[1], body[2]
+    quit_btn["components"][-1]["fields"] = {"onClick": [
+        {"target": {"ref": "BackKey"}, "method": "QuitGame", "mode": "Void"}]}
+    stay_btn["components"][-1]["fields"] = {"onClick": [
+        {"target": {"ref": "QuitGame"}, "method": "SetActive", "mode": "Bool", "boolArgument": False}]}
+    return {"name": "QuitGame", "layer": UI, "active": False, "components": overlay_canvas(60),
+            "children": [panel]}
+
+
+def main_objects():
+    """The back key and the quit question it asks in the menu; the settings panel is a popup it closes."""
+    return [quit_popup(), {"name": "BackKey", "components": [{"type": "Game.AndroidBackButton", "fields": {
+        "quitGamePopup": {"ref": "QuitGame"}, "popups": [{"ref": "QuitGame"}, {"ref": "Settings/Panel"}]}}]}]

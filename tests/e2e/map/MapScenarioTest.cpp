@@ -36,6 +36,7 @@
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/e2e/ContentScenario.h"
 #include "tests/e2e/GiftBoxPlayer.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/CurrencyTip.h"
 #include "ui/EndEmojiPopup.h"
 #include "ui/EndOfGameScreen.h"
@@ -167,6 +168,14 @@ protected:
         Frame();
         EXPECT_GT(y, v[0].y);
         EXPECT_LT(y, v[1].y);
+    }
+    // The back key, as Esc on the desktop.
+    void Back() {
+        Feed().KeyDown(engine::Key::Escape);
+        Frame();
+        Feed().KeyUp(engine::Key::Escape);
+        Frame();
+        Frame();
     }
     // The map opened and scrolled to a level's entry.
     LevelItemView* OpenMapAt(int levelId, LevelMainUIView*& map) {
@@ -357,12 +366,34 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     Frame();
     EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
     EXPECT_TRUE(sel->levelsButton->GetGameObject()->IsActiveSelf());
-    // It opens again at once now (no guide), and a tap on the next level plays it.
+    // It opens again at once now (no guide); Esc, the back key, goes home too.
     Tap(sel->levelsButton.Get());
     map = sel->levelMainUIView.Get();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
     EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+    Back();
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+    // In the menu it asks whether to quit; again, and the question goes.
+    auto* backKey = engine::FindObjectOfType<Game::AndroidBackButton>();
+    ASSERT_NE(backKey, nullptr);
+    engine::GameObject* quit = backKey->quitGamePopup.Get();
+    ASSERT_NE(quit, nullptr);
+    Back();
+    EXPECT_TRUE(quit->IsActiveSelf());
+    Shot("quit_popup.png", [](const engine::Image& img) {
+        // The cream panel over the dimmed menu.
+        const Rgb panel = PixelAt(img, img.width / 6, img.height / 2);
+        EXPECT_GT(panel.r + panel.g + panel.b, 650);
+    });
+    Back();
+    EXPECT_FALSE(quit->IsActiveSelf());
+    EXPECT_EQ(gm->GetState(), GameManager::State::Menu);
+    // A tap on the next level on the map plays it.
+    Tap(sel->levelsButton.Get());
+    map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
     Tap(map->Entry(2)->itemBtn.Get());
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); },
                          60 * 15));
@@ -370,6 +401,11 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     EXPECT_TRUE(sel->isSelected);
     EXPECT_EQ(model->curLevelId, 2);
     EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+    // Back in a level leaves it for the menu.
+    world_->RunFor(1.f);
+    Back();
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
 }
 
 TEST_F(MapScenario, ACoinLockedBranchIsBoughtWithTheCoinsItCostsAndPlayed) {
