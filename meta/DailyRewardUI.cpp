@@ -14,6 +14,7 @@
 #include "game/items/Item.h"
 #include "game/stage/Pause.h"
 #include "meta/DailyRewardItemUI.h"
+#include "meta/GiftHandOver.h"
 #include "meta/StoredTime.h"
 #include "meta/TapFeedback.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -21,6 +22,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "ui/GiftDistribution.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -141,7 +143,8 @@ void DailyRewardUI::Bind() {
 
 void DailyRewardUI::Open() {
     engine::GameObject* c = calendar.Get();
-    if (!c) return;
+    // While a box day's gift is up, the calendar waits behind it.
+    if (!c || claiming_) return;
     Bind();
     c->SetActive(true);
     FreshUI();
@@ -222,13 +225,18 @@ bool DailyRewardUI::OpenGift(const DailyRewardData& data) {
         engine::PlayerPrefs::SetInt(key, 0);
         return true;
     }
-    // The unlock item is handed over at once: unlocked, and the schedule moves on.
-    if (const Item* asItem = dynamic_cast<const Item*>(item))
-        if (UnlockManager* um = UnlockManager::Instance())
-            um->UnlockNow(asItem->GetShortName(), true, false, true);
-    unlocks->SetCurrentUnlockIndex();
     engine::PlayerPrefs::SetInt(key, static_cast<int>(data.rewardType));
-    return true;
+    engine::Ref<DailyRewardUI> self(this);
+    claiming_ = GiftHandOver::Give(giftDistributionPopup.Get(), GiftDistributionType::DailyReward,
+                                   unlocks.Get(), calendar.Get(), [self] {
+                                       if (DailyRewardUI* ui = self.Get()) ui->AfterGift();
+                                   });
+    return !claiming_;
+}
+
+void DailyRewardUI::AfterGift() {
+    claiming_ = false;
+    FreshUI();
 }
 
 void DailyRewardUI::OnTapClaim(bool isFree) {
@@ -277,6 +285,7 @@ ENGINE_TYPE(DailyRewardUI, "DailyRewardUI", engine::Component) {
     t.Field("m_rewardGroups", &DailyRewardUI::m_rewardGroups);
     t.Field("rewarder", &DailyRewardUI::rewarder);
     t.Field("unlocks", &DailyRewardUI::unlocks);
+    t.Field("giftDistributionPopup", &DailyRewardUI::giftDistributionPopup);
     t.Field("menuCurrencyGo", &DailyRewardUI::menuCurrencyGo);
     t.Field("calendar", &DailyRewardUI::calendar);
     t.Field("dailyButton", &DailyRewardUI::dailyButton);

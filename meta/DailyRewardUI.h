@@ -11,6 +11,7 @@
 #include "meta/DailyRewardGroups.h"
 
 class DailyRewardItemUI;
+class GiftDistribution;
 class Rewarder;
 namespace engine::ui {
 class Button;
@@ -32,6 +33,8 @@ public:
     DailyRewardGroups m_rewardGroups;
     engine::Ref<Rewarder> rewarder;
     engine::Ref<Game::Unlocks> unlocks;
+    // The gift box that hands over a box day's item.
+    engine::Ref<GiftDistribution> giftDistributionPopup;
     engine::Ref<engine::GameObject> menuCurrencyGo;
     // The calendar panel (shown when open), the menu's daily button and its claim badge.
     engine::Ref<engine::GameObject> calendar;
@@ -62,9 +65,10 @@ public:
 
 private:
     void Bind();
-    // Box day: the unlock item goes to the player, or the replacement's coins when none is left.
-    // Returns whether the calendar refreshes now.
+    // Box day: the unlock item goes to the player through the gift box, or the replacement's coins when
+    // none is left. Returns whether the calendar refreshes now (not while the gift box is up).
     bool OpenGift(const DailyRewardData& data);
+    void AfterGift();
     void Show(engine::GameObject* go, bool on);
 
     engine::Ref<engine::ui::Button> m_claimButton;

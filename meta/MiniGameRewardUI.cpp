@@ -1,5 +1,7 @@
 #include "meta/MiniGameRewardUI.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/io/Format.h"
@@ -9,12 +11,17 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/items/Item.h"
+#include "meta/DailyRewardUI.h"
+#include "meta/GiftHandOver.h"
 #include "meta/MiniGameRewardItemUI.h"
+#include "meta/OfflineEarningsUI.h"
 #include "meta/TapFeedback.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdHandler.h"
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "ui/GiftDistribution.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
@@ -52,9 +59,28 @@ void MiniGameRewardUI::Awake() {
     TapFeedback::Bind(m_noNeedButton.Get(), this, [this] { CloseMiniGamePop(); });
     TapFeedback::Bind(m_continueButton.Get(), this, [this] { CloseMiniGamePop(); });
     // A new customer walks in on the menu's return.
-    GameManager::OnStateChanged.Add(this, [](GameManager::State s, GameManager::State) {
-        if (s == GameManager::State::Menu) CheckShowDailyRewardPop();
+    GameManager::OnStateChanged.Add(this, [this](GameManager::State s, GameManager::State) {
+        if (s != GameManager::State::Menu) return;
+        StopCoroutine(waiting_);
+        waiting_ = StartCoroutine(ShowWhenTheMenuIsFree());
     });
+}
+
+engine::Coroutine MiniGameRewardUI::ShowWhenTheMenuIsFree() {
+    // Never stacked on the menu's advert, the calendar or the offline earnings that greet a returning
+    // player; the calendar opens only as the advert ends, so the menu must stay free for a moment.
+    auto busy = [] {
+        const DailyRewardUI* calendar = DailyRewardUI::Find();
+        const OfflineEarningsUI* offline = OfflineEarningsUI::Find();
+        return engine::PublisherSdk::Instance().IsAdvertShowing() || (calendar && calendar->IsOpen()) ||
+               (offline && offline->IsPopupShown());
+    };
+    for (int free = 0; free < kFreeFrames;) {
+        co_await engine::NextFrame();
+        free = busy() ? 0 : free + 1;
+    }
+    const GameManager* gm = GameManager::inst;
+    if (gm && gm->GetState() == GameManager::State::Menu) CheckShowDailyRewardPop();
 }
 
 void MiniGameRewardUI::OnDestroy() {
@@ -126,11 +152,11 @@ void MiniGameRewardUI::OpenItem(const MiniGameRewardData& reward) {
 
 engine::Coroutine MiniGameRewardUI::GainReward(MiniGameRewardData reward, int openedAt) {
     if (reward.m_rewardType == EMiniGameRewardType::Item && HasItem()) {
-        engine::DataAsset* item = m_unlocks->GetCurrentUnlockItem();
-        if (const Item* asItem = dynamic_cast<const Item*>(item))
-            if (UnlockManager* um = UnlockManager::Instance())
-                um->UnlockNow(asItem->GetShortName(), true, false, true);
-        m_unlocks->SetCurrentUnlockIndex();
+        auto open = std::make_shared<bool>(true);
+        if (GiftHandOver::Give(giftDistributionPopup.Get(), GiftDistributionType::MiniGame, m_unlocks.Get(),
+                               popup.Get(), [open] { *open = false; }))
+            while (*open)
+                co_await engine::NextFrame();
         co_await engine::WaitForSeconds(0.5f);
     } else {
         Reward r(Currency::Coin, reward.m_count);
@@ -163,6 +189,7 @@ ENGINE_TYPE(MiniGameRewardUI, "MiniGameRewardUI", engine::Component) {
     using M = MiniGameRewardUI;
     t.Field("m_rewardGroup", &M::m_rewardGroup);
     t.Field("m_unlocks", &M::m_unlocks);
+    t.Field("giftDistributionPopup", &M::giftDistributionPopup);
     t.Field("popup", &M::popup);
     t.Field("m_bestRewardCount", &M::m_bestRewardCount);
     t.Field("m_bestRewardCoin", &M::m_bestRewardCoin);

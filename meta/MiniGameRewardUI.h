@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+class GiftDistribution;
 class MiniGameRewardItemUI;
 class Rewarder;
 namespace engine::ui {
@@ -44,6 +45,8 @@ public:
 
     MiniGameRewardDataGroup m_rewardGroup;
     engine::Ref<Game::Unlocks> m_unlocks;
+    // The gift box that hands over an item prize.
+    engine::Ref<GiftDistribution> giftDistributionPopup;
     engine::Ref<engine::GameObject> popup;
     engine::Ref<engine::ui::Text> m_bestRewardCount;
     engine::Ref<engine::GameObject> m_bestRewardCoin, m_bestRewardItem;
@@ -65,6 +68,9 @@ public:
 
 private:
     engine::Coroutine GainReward(MiniGameRewardData reward, int openedAt);
+    engine::Coroutine ShowWhenTheMenuIsFree();
+    engine::CoroutineHandle waiting_;
+    static constexpr int kFreeFrames = 10;
     bool HasItem() const;
     int m_openItemCount = 0;
     std::vector<MiniGameRewardData> m_otherRewardCopy;

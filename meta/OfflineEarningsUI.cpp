@@ -26,7 +26,21 @@ int OfflineEarningsUI::Amount(float ratePerHour, float hours, int cap) {
     return static_cast<int>(std::nearbyint(std::min(product, static_cast<float>(cap))));
 }
 
+namespace {
+OfflineEarningsUI* instance = nullptr;
+}
+
+OfflineEarningsUI* OfflineEarningsUI::Find() {
+    return instance;
+}
+
+bool OfflineEarningsUI::IsPopupShown() const {
+    const engine::GameObject* p = popup.Get();
+    return p && p->IsActiveSelf();
+}
+
 void OfflineEarningsUI::Awake() {
+    instance = this;
     if (engine::GameObject* p = popup.Get(); p && p->IsActiveSelf()) {
         engine::Log::Error("Popup: {} should be disabled", p->GetName());
         p->SetActive(false);
@@ -39,6 +53,7 @@ void OfflineEarningsUI::Start() {
 }
 
 void OfflineEarningsUI::OnDestroy() {
+    if (instance == this) instance = nullptr;
     CancelInvoke();
     Save();
 }

@@ -40,6 +40,8 @@ public:
     // Coins for `hours` away at `ratePerHour`: single-precision product, halves to even, capped.
     static int Amount(float ratePerHour, float hours, int cap);
 
+    static OfflineEarningsUI* Find();
+    bool IsPopupShown() const;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -7,5 +7,7 @@
 
 GAME_REMOTE_TUNING(Meta) {
     DailyRewardUI::Daily_Reward_Open = true;
-    MiniGameRewardUI::Luck_MiniGame_Open = false;
+    // The lucky box ships on; the remote configuration may turn it off.
+    MiniGameRewardUI::Luck_MiniGame_Open = true;
+    RemoteTuning::Bool("luck_minigame", MiniGameRewardUI::Luck_MiniGame_Open);
 }

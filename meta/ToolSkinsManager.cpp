@@ -8,8 +8,10 @@
 #include "game/flow/GameManager.h"
 #include "meta/TapFeedback.h"
 #include "meta/ToolSkinPopup.h"
+#include "meta/ToolSkinRewardPopup.h"
 #include "meta/ToolSkinsController.h"
 #include "services/startup/switches/ABTest2_8_0.h"
+#include "ui/EndOfGameScreen.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
@@ -21,6 +23,18 @@ void ToolSkinsManager::Awake() {
     GameManager::OnStateChanged.Add(this, [this](GameManager::State s, GameManager::State) {
         if (s == GameManager::State::Menu) UpdateRedDot();
     });
+    EndOfGameScreen::beforeNextLevel = &ShowToolSkinReward;
+}
+
+bool ToolSkinsManager::ShowToolSkinReward(engine::Transform* parent, std::function<void()> then) {
+    if (!ABTest2_8_0::IsToolSkins() || !UIManager::inst) return false;
+    ToolSkinsController& skins = ToolSkinsController::Instance();
+    const ToolSkinType due = ToolSkinsController::WaitingUnlockSkin(UIManager::inst->GetLevelDay() + 1);
+    if (due == ToolSkinType::None || skins.Model().IsUnlocked(due)) return false;
+    ToolSkinRewardPopup* popup = ToolSkinRewardPopup::Create(due, ABTest2_8_0::IsToolSkinsRv(), parent);
+    if (!popup) return false;
+    popup->OnClosePopup = std::move(then);
+    return true;
 }
 
 void ToolSkinsManager::Start() {
@@ -31,7 +45,10 @@ void ToolSkinsManager::Start() {
 }
 
 void ToolSkinsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        EndOfGameScreen::beforeNextLevel = nullptr;
+    }
     GameManager::OnStateChanged.RemoveAll(this);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The menu's "TOOLS" button: shown while tool skins are on, with a badge counting the skins that are due
-// and not taken yet.
+// and not taken yet. It also has the end-of-level screen offer the skin whose day comes next.
+
+#include <functional>
 
 #include "engine/core/Component.h"
 
@@ -19,4 +21,7 @@ public:
     void OnDestroy() override;
     void OnSkinButtonClick();
     void UpdateRedDot();
+    // The skin due on the coming day, offered in the reward popup under parent; then runs once it closes.
+    // False, running nothing, when no skin is due or it was taken already.
+    static bool ShowToolSkinReward(engine::Transform* parent, std::function<void()> then);
 };

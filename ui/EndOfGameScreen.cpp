@@ -400,16 +400,25 @@ void EndOfGameScreen::OnTapClaim(int multiplier, bool plainClaim) {
            loadNextLevelDelay + std::min(maxCoinsDelay, loadNextLevelDelayPerCoin * paid));
 }
 
+void EndOfGameScreen::ThroughOffer(std::function<void()> then) {
+    engine::Transform* parent = GetTransform()->GetParent();
+    if (!beforeNextLevel || !beforeNextLevel(parent, then)) then();
+}
+
 void EndOfGameScreen::LoadNextLevelInvoke() {
-    GameManager* gm = GameManager::inst;
-    if (!gm) return;
-    const bool toShop =
-        UIManager::ShopAutoJump && !gm->isDryRun() && gm->GetCurrentLevel() == UIManager::MinLevelForShop + 1;
-    gm->CreateLevel(toShop ? GameManager::SequenceMode::Shop : GameManager::SequenceMode::Menu);
+    ThroughOffer([] {
+        GameManager* gm = GameManager::inst;
+        if (!gm) return;
+        const bool toShop = UIManager::ShopAutoJump && !gm->isDryRun() &&
+                            gm->GetCurrentLevel() == UIManager::MinLevelForShop + 1;
+        gm->CreateLevel(toShop ? GameManager::SequenceMode::Shop : GameManager::SequenceMode::Menu);
+    });
 }
 
 void EndOfGameScreen::OnTapContinue() {
-    if (GameManager* gm = GameManager::inst) gm->CreateLevel(GameManager::SequenceMode::Menu);
+    ThroughOffer([] {
+        if (GameManager* gm = GameManager::inst) gm->CreateLevel(GameManager::SequenceMode::Menu);
+    });
 }
 
 ENGINE_TYPE(EndOfGameScreen, "Game.EndOfGameScreen", engine::Component) {

@@ -2,6 +2,7 @@
 // The screen that closes an ordinary level: rating bars, stars, the reward claim (plain or after a
 // rewarded video) and the move to the next level.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ public:
     static inline engine::Event<> OnRewardCollected;
     static inline engine::Event<> OnShowPolaroid;
     static inline engine::Event<int> OnStar;
+    // A meta offer that runs before the next level is built (the day's new tool skin). Given the screen's
+    // parent and what to do after; false when it has nothing to offer, and then runs nothing.
+    using Offer = std::function<bool(engine::Transform* parent, std::function<void()> then)>;
+    static inline Offer beforeNextLevel;
 
     engine::Ref<engine::ui::Text> levelComplete;
     std::string levelCompleteTextFormatting = "levelcompleteformatting";
@@ -115,6 +120,8 @@ public:
     void ShowClaimRV();
 
 private:
+    // Runs then after the meta offer closes, or at once when there is none.
+    void ThroughOffer(std::function<void()> then);
     engine::Coroutine VictoryCR();
     engine::Coroutine FillBars(float r, float a, float c);
     engine::Coroutine ShowStars();

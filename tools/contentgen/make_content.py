@@ -487,7 +487,8 @@ def molding_step_object():
              # handle stays on the blade and the blade rests on the surface instead of in it.
              {"name": "Tool", "children": [
                  {"name": "Tip", "transform": {"position": [0, 0, -0.75], "rotation": [90, 0, 0]},
-                  "children": [{"name": "Model", "children": [
+                  "children": [{"name": "Model", "components": [
+                      make_meta.tool_skin_control("Step_Molding/Tool/Tip/Model/Handle")], "children": [
                       mesh_obj("Handle", "Cylinder", {"radius": 0.018, "height": 0.3, "segments": 16},
                                "materials/tool_wood", pos=(0, -0.235, 0)),
                       mesh_obj("Blade", "Capsule", {"radius": 0.012, "height": 0.09, "segments": 12},

@@ -197,6 +197,7 @@ def daily_reward():
                                "replacedDailyRewards": [{"originType": t, "replacedType": "Coin_Reward", "itemCount": c}
                                                         for t, c in DAILY_REPLACE]},
             "rewarder": {"ref": "Economy"},
+            "unlocks": {"ref": "UI/Unlocks"}, "giftDistributionPopup": {"ref": S + "/GiftBox"},
             "calendar": {"ref": S + "/DailyReward/Calendar"},
             "dailyButton": {"ref": S + "/Menu/Meta/Daily"},
             "dailyCanClaimAnchor": {"ref": S + "/Menu/Meta/Daily/Badge"}}}],
@@ -265,6 +266,51 @@ def end_shelf_buttons():
         "children": [button("Keep", "KEEP ON SHELF", fill(), (0.35, 0.6, 0.95, 1), size=50, active=False)]}
 
 
+# ---------------------------------------------------------------- shop tour
+
+# Hand places (from the screen's middle, in the UI's 1125 x 2436 frame): the menu's STUDIO button, then the
+# shop's three upgrades.
+TOUR_HAND_HOME = (60, -560)
+TOUR_HANDS = [(250, 575), (250, 385), (250, 195)]
+TOUR_TIPS = ["DECOR makes your studio\nlovelier for customers!", "EARNINGS pays you coins\nwhile you are away!",
+             "LAUNCHER fills gift boxes\nwith nicer fillers!"]
+
+
+def shop_tour():
+    t = S + "/ShopTutorial"
+    dim = {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.65]}}
+    bubble = lambda i: {"name": "Tip%d" % i, "layer": UI, "active": False, "components": [
+        rect((0.5, 1), (0.5, 1), (0, -330), (900, 200), (0.5, 1)), raw("ui/panel.png", raycast=False)],
+        "children": [text("Text", TOUR_TIPS[i], 50, (0.42, 0.3, 0.5, 1), r=fill())]}
+    return {"name": "ShopTutorial", "layer": UI, "components": [
+        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": POPUP_ORDER - 5}},
+        {"type": "UI.GraphicRaycaster"},
+        {"type": "ShopTutorial", "fields": {
+            "buttonPanel": {"ref": t + "/ButtonPanel"}, "shopPanel": {"ref": t + "/ShopPanel"},
+            "mask": {"ref": t + "/ShopPanel/Mask"}, "old": {"ref": S + "/Shop/Upgrades"},
+            "hand": {"ref": t + "/Hand"}, "tips": [{"ref": t + "/ShopPanel/Tip%d" % i} for i in range(3)],
+            "buttons": [{"ref": S + "/Shop/Upgrades/" + n} for n in ("Shop", "OfflineGains", "Canon")],
+            "handPosition": [list(p) for p in TOUR_HANDS], "backButton": {"ref": S + "/Shop/Back"},
+            "shopButton": {"ref": t + "/ButtonPanel/Studio"}, "backTap": {"ref": S + "/Shop/Back"}}}],
+        "children": [
+            {"name": "ButtonPanel", "layer": UI, "active": False, "components": [fill(), dim], "children": [
+                button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)), (0.55, 0.4, 0.85, 1)),
+                {"name": "Tip", "layer": UI, "components": [
+                    rect((0.5, 0), (0.5, 0), (0, 830), (900, 200), (0.5, 0)), raw("ui/panel.png", raycast=False)],
+                 "children": [text("Text", "Spend your coins in the studio\nto earn even more!", 50,
+                                   (0.42, 0.3, 0.5, 1), r=fill())]}]},
+            {"name": "ShopPanel", "layer": UI, "active": False, "components": [fill(), dim],
+             "children": [bubble(i) for i in range(3)] + [
+                 {"name": "Mask", "layer": UI, "components": [fill()]}]},
+            {"name": "Hand", "layer": UI, "active": False, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), TOUR_HAND_HOME, (170, 170), (0.3, 0.9)), raw("ui/hand.png", raycast=False)]}]}
+
+
+def back_hand_tip():
+    return {"name": "p_handTip_1", "layer": UI, "active": False, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (90, -40), (170, 170), (0.3, 0.9)), raw("ui/hand.png", raycast=False)]}
+
+
 def with_meta(root):
     """Adds the meta screens to the UI root of the main scene and points the root at the calendar."""
     screens = next(c for c in root["children"] if c["name"] == "Screens")
@@ -272,7 +318,9 @@ def with_meta(root):
     menu["children"].append(menu_buttons())
     end = next(c for c in screens["children"] if c["name"] == "EndOfGame")
     end["children"][0]["children"].append(end_shelf_buttons())
-    screens["children"] += [daily_reward(), offline_earnings(), lucky_box(), flash()]
+    shop = next(c for c in screens["children"] if c["name"] == "Shop")
+    next(c for c in shop["children"] if c["name"] == "Back")["children"].append(back_hand_tip())
+    screens["children"] += [daily_reward(), offline_earnings(), lucky_box(), shop_tour(), flash()]
     root["components"][0]["fields"]["dailyRewardUI"] = {"ref": S + "/DailyReward"}
     return root
 
@@ -692,6 +740,13 @@ def tool_skin_reward_popup():
             "skipBtn": {"ref": base + "/Skip"}}}])
 
 
+def tool_skin_control(handle):
+    """The sculpting tool's skin holder: the chosen skin's model takes the handle's place (the skin models
+    are 0.1 tall, the handle 0.3)."""
+    return {"type": "ToolSkinModelControl", "fields": {
+        "defaultModel": {"ref": handle}, "loadPosition": [0, 0, 0], "loadScale": [1, 3, 1]}}
+
+
 def write_tool_skins(content, save):
     folder = os.path.join(content, "resources", "ToolSkins")
     for i, (handle, tip) in enumerate(SKIN_LOOKS):
@@ -758,6 +813,7 @@ def lucky_box():
                           "m_bestPrize": {"m_rewardType": "Item", "m_count": 1},
                           "m_bestPrizeReplace": {"m_rewardType": "Coin", "m_count": 200},
                           "m_otherReward": [{"m_rewardType": "Coin", "m_count": c} for c in (25, 40, 60)]},
+        "m_unlocks": {"ref": "UI/Unlocks"}, "giftDistributionPopup": {"ref": S + "/GiftBox"},
         "popup": {"ref": S + "/LuckyBox/Popup"}, "m_bestRewardCount": {"ref": p + "/BestCoin/Count"},
         "m_bestRewardCoin": {"ref": p + "/BestCoin"}, "m_bestRewardItem": {"ref": p + "/BestItem"},
         "m_rewardItems": [{"ref": p + "/Box%d" % i} for i in range(3)],

@@ -4,6 +4,7 @@
 
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest2_7_0.h"
+#include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 #include "services/startup/switches/ABTest3_0_0.h"
 #include "services/startup/switches/RedesignUIDataManager.h"
@@ -15,6 +16,17 @@ GAME_REMOTE_TUNING(Switches) {
     RemoteTuning::Int("room_redesign", RedesignUIDataManager::room_redesign);
     RemoteTuning::Int("coins_use_changes", RedesignUIDataManager::coins_use_changes);
     RemoteTuning::Int("details_sculpting_changes", RedesignUIDataManager::details_sculpting_changes);
+    // The revenge levels, the shelf and the tool skins ship on, in their free forms; the remote
+    // configuration may move a player to the video forms or turn a feature off.
+    RemoteTuning::Int("revenge_free", ABTest2_7_0::revenge_free, 1);
+    RemoteTuning::Int("revenge_rv", ABTest2_7_0::revenge_rv, 0);
+    RemoteTuning::Int("display_shelf", ABTest2_9_0::display_shelf, 1);
+    RemoteTuning::Int("display_shelf_RV", ABTest2_9_0::display_shelf_RV, 0);
+    RemoteTuning::Int("display_shelf_RV_all", ABTest2_9_0::display_shelf_RV_all, 0);
+    RemoteTuning::Int("display_shelf_auction", ABTest2_9_0::display_shelf_auction, 0);
+    RemoteTuning::Int("display_shelf_sell", ABTest2_9_0::display_shelf_sell, 0);
+    RemoteTuning::Int("tool_skins_free", ABTest2_8_0::tool_skins_free, 1);
+    RemoteTuning::Int("tool_skins_rv", ABTest2_8_0::tool_skins_rv, 0);
 
     // Switches fixed in this build.
     ABTest2_4_0DataManager::level_selection = 1;
@@ -22,15 +34,8 @@ GAME_REMOTE_TUNING(Switches) {
     ABTest2_4_0DataManager::stickers_step = 1;
     ABTest2_4_0DataManager::stickers_rv_start = 0;
     ABTest2_4_0DataManager::stickers_ingame_rv = 1;
-    ABTest2_7_0::revenge_free = 0;
-    ABTest2_7_0::revenge_rv = 0;
     ABTest2_7_0::lvl_one_skip_spray = 0;
     ABTest2_7_0::level_one_skip_accessories = 0;
-    ABTest2_9_0::display_shelf = 0;
-    ABTest2_9_0::display_shelf_RV = 0;
-    ABTest2_9_0::display_shelf_RV_all = 0;
-    ABTest2_9_0::display_shelf_auction = 0;
-    ABTest2_9_0::display_shelf_sell = 0;
     ABTest2_9_0::vip_levels_free_props = 1;
     ABTest2_9_0::contextual_rv = 0;
     ABTest3_0_0::_300decorations_free = 0;

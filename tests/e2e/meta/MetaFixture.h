@@ -49,12 +49,14 @@ protected:
     }
     // The world reads this fixture's clock while it shuts down (saves stamp the time), so it goes first.
     ~MetaScenario() override { world_.reset(); }
-    // A returning player: counters as saved, then the start scene, until the menu stands.
-    void Boot(int level, int day) {
+    // A returning player: counters as saved, then the start scene, until the menu stands. The shop tour
+    // of the second day was seen already unless the test asks for it.
+    void Boot(int level, int day, bool tourSeen = true) {
         engine::PlayerPrefs::SetInt("lev", level);
         engine::PlayerPrefs::SetInt("day", day);
         // A save of this version: its level selection record is there, so no older save is converted.
         engine::PlayerPrefs::SetInt("SelectionScreenLevel", 0);
+        if (tourSeen) engine::PlayerPrefs::SetInt("ShowTurorialShop", 0);
         engine::PlayerPrefs::Save();
         ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
         ASSERT_TRUE(RunUntil(
@@ -74,6 +76,13 @@ protected:
             Tap(Shown("UI/Screens/DailyReward/Calendar/Panel/ClaimButton")
                     ? "UI/Screens/DailyReward/Calendar/Panel/ClaimButton/NoNeedButton"
                     : "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
+    }
+    // The lucky box that greets the player on its days (2, 5, 8...), declined.
+    void CloseLuckyBox() {
+        if (!RunUntil([] { return Shown("UI/Screens/LuckyBox/Popup"); }, 30)) return;
+        Tap("UI/Screens/LuckyBox/Popup/Panel/NoNeed");
+        // Closing it is a chance for an interstitial.
+        ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f)); }
     void PassHours(double h) { utcNow_ += h * 3600.0; }

@@ -6,11 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/items/Item.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/OfflineEarningsUI.h"
 #include "meta/StoredTime.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/unlocks/Unlocks.h"
 #include "tests/e2e/meta/MetaFixture.h"
+#include "ui/GiftDistribution.h"
 
 namespace {
 
@@ -51,8 +55,12 @@ TEST_F(DailyScenario, SevenDaysClaimedByTheClockAndAClockSetBackGrantsNothing) {
         EXPECT_GT(claim.g, claim.r + 40);
     });
 
-    const int expected[7] = {50, 75, 150, 100, 125, 150, 300};  // boxes pay their coins: no item left
-    int paid = 0;
+    // Box days hand over the schedule's next item through the gift box, or pay coins once it is done.
+    const int coinDays[7] = {50, 75, 0, 100, 125, 0, 0};
+    const int boxCoins[7] = {0, 0, 150, 0, 0, 150, 300};
+    auto* unlocks = Find("UI/Unlocks")->GetComponent<Game::Unlocks>();
+    ASSERT_NE(unlocks->GetCurrentUnlockItem(), nullptr) << "the first box day has an item to give";
+    int paid = 0, gifts = 0;
     for (int day = 0; day < 7; ++day) {
         if (day > 0) {
             // The next morning the menu's daily button shows its badge; a tap opens the free claim.
@@ -63,11 +71,27 @@ TEST_F(DailyScenario, SevenDaysClaimedByTheClockAndAClockSetBackGrantsNothing) {
         }
         ASSERT_TRUE(Shown(kClaim)) << "day " << day;
         const int before = Coins();
+        const int index = unlocks->CurrentUnlockIndex();
+        auto* item = dynamic_cast<ScriptableItem*>(unlocks->GetCurrentUnlockItem());
+        const bool gift = boxCoins[day] > 0 && item;
         Tap(kClaim);
         ++claimed;
+        if (gift) {
+            ++gifts;
+            ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/GiftBox"); }, 30)) << "day " << day;
+            EXPECT_FALSE(Shown(kCalendar)) << "the calendar steps aside for the gift box";
+            auto* box = Find("UI/Screens/GiftBox")->GetComponent<GiftDistribution>();
+            ASSERT_TRUE(RunUntil([&] { return box->IsGiftOpened(); }, 60 * 10));
+            Tap("UI/Screens/GiftBox");
+            ASSERT_TRUE(RunUntil([] { return Shown(kCalendar); }, 60)) << "back to the calendar";
+            EXPECT_EQ(unlocks->CurrentUnlockIndex(), index + 1);
+            EXPECT_NE(engine::PlayerPrefs::GetInt(item->GetShortName(), UnlockManager::itemLockedSaveValue),
+                      UnlockManager::itemLockedSaveValue);
+        }
         ASSERT_TRUE(PaidOut());
-        EXPECT_EQ(Coins() - before, expected[day]) << "day " << day;
-        paid += expected[day];
+        const int expected = coinDays[day] + (gift ? 0 : boxCoins[day]);
+        EXPECT_EQ(Coins() - before, expected) << "day " << day;
+        paid += expected;
         EXPECT_EQ(DailyRewardUI::CurrentDay(), claimed);
         // Claimed: only the video claim is left until tomorrow.
         EXPECT_FALSE(Shown(kClaim));
@@ -102,6 +126,7 @@ TEST_F(DailyScenario, SevenDaysClaimedByTheClockAndAClockSetBackGrantsNothing) {
     EXPECT_FALSE(Shown(std::string(kCalendar) + "/Panel/Day1/Claimed"));
     EXPECT_EQ(engine::PublisherSdk::Instance().RateUsCount(), 1) << "rate-us only on the first free claim";
     EXPECT_GE(Coins(), paid);
+    EXPECT_GE(gifts, 1);
     DailyRewardUI::OnDailyRewardClaimed.Remove(token);
 }
 

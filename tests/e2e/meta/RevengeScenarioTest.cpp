@@ -17,7 +17,6 @@ using Game::GameManager;
 
 class RevengeScenario : public meta_test::MetaScenario {
 protected:
-    ~RevengeScenario() override { ABTest2_7_0::revenge_free = ABTest2_7_0::revenge_rv = 0; }
     // The popup answers later, from a tap: what it answers lands in members, not in this frame.
     bool Offer() {
         answered_ = false;
@@ -36,10 +35,8 @@ TEST_F(RevengeScenario, ARefusedCustomerReturnsForARevengeLevel) {
     Boot(2, 2);
     CloseCalendar();
     GameManager* gm = GameManager::inst;
-    // Off in this build: the chain's step passes.
+    // The game ships with the free offer.
     ASSERT_TRUE(MenuPopupHooks::showRevenge);
-    EXPECT_FALSE(Offer());
-    ABTest2_7_0::revenge_free = 1;
     ASSERT_TRUE(Offer());
     ASSERT_TRUE(Shown("UI/RevengePopUp"));
     auto* speak = Find("UI/RevengePopUp/Panel/Bubble/Speak")->GetComponent<engine::ui::Text>();

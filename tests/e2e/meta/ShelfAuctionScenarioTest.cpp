@@ -13,7 +13,6 @@
 #include "meta/GameAuctionManager.h"
 #include "meta/GameAuctionSceneManager.h"
 #include "meta/GameStartAuctionScreen.h"
-#include "services/startup/switches/ABTest2_9_0.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
@@ -35,14 +34,12 @@ std::string TextOf(const std::string& path) {
 class ShelfScenario : public MetaScenario {
 protected:
     ShelfScenario() { DisplayShelfUtility::Forget(); }
-    ~ShelfScenario() override {
-        ABTest2_9_0::display_shelf = 0;
-        DisplayShelfUtility::Forget();
-    }
+    ~ShelfScenario() override { DisplayShelfUtility::Forget(); }
     // The level's steps end; the end screen rates it and offers its reward.
     void EndTheLevel() {
         GameManager* gm = GameManager::inst;
         CloseCalendar();
+        CloseLuckyBox();
         Tap("UI/Screens/Menu/Play");
         ASSERT_TRUE(RunUntil(
             [&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
@@ -61,7 +58,6 @@ protected:
 
 TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAVideo) {
     Boot(1, 2);
-    ABTest2_9_0::display_shelf = 1;
     EndTheLevel();
     const int price = UIManager::inst->endOfGame->GetRewardValue();
     Tap("UI/Screens/EndOfGame/Panel/ShelfButtons/Keep");

@@ -10,18 +10,14 @@ namespace {
 
 class ToolSkinScenario : public meta_test::MetaScenario {
 protected:
-    ToolSkinScenario() {
-        ToolSkinsController::Forget();
-        ABTest2_8_0::tool_skins_rv = 1;
-    }
-    ~ToolSkinScenario() override {
-        ABTest2_8_0::tool_skins_rv = 0;
-        ToolSkinsController::Forget();
-    }
+    ToolSkinScenario() { ToolSkinsController::Forget(); }
+    ~ToolSkinScenario() override { ToolSkinsController::Forget(); }
 };
 
 TEST_F(ToolSkinScenario, ASkinUnlocksOnItsDayAfterAVideoAndIsEquipped) {
     Boot(4, 4);
+    // The video form, as the remote configuration may set it.
+    ABTest2_8_0::tool_skins_rv = 1;
     CloseCalendar();
     const int day = UIManager::inst->GetLevelDay();
     ASSERT_GE(day, 4) << "the second skin's day has not come";
