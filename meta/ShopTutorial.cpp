@@ -57,8 +57,16 @@ void ShopTutorial::Awake() {
 }
 
 void ShopTutorial::Start() {
+    DropWhenPast();
+    // The saved day may come in after this start: the first state of the game decides again.
+    GameManager::OnStateChanged.Add(this, [this](GameManager::State, GameManager::State) { DropWhenPast(); });
+}
+
+void ShopTutorial::DropWhenPast() {
     const GameManager* gm = GameManager::inst;
-    if (!ABTest3_0_0::Idle_mechanic_tutorial() || (gm && gm->GetDay() > 5)) engine::Destroy(GetGameObject());
+    if (ABTest3_0_0::Idle_mechanic_tutorial() && !(gm && gm->GetDay() > 5)) return;
+    GameManager::OnStateChanged.RemoveAll(this);
+    engine::Destroy(GetGameObject());
 }
 
 void ShopTutorial::OnDestroy() {
@@ -66,6 +74,7 @@ void ShopTutorial::OnDestroy() {
         instance = nullptr;
         MenuPopupHooks::showTutorialShop = nullptr;
     }
+    GameManager::OnStateChanged.RemoveAll(this);
     for (auto& rt : buttons)
         if (engine::ui::Button* b = ButtonOf(rt)) b->onClick.RemoveAll(this);
     if (engine::ui::Button* b = backTap.Get()) b->onClick.RemoveAll(this);

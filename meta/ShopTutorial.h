@@ -47,6 +47,8 @@ public:
 private:
     void Show(engine::GameObject* go, bool on);
     void PutBackButtonBack();
+    // Gone for good once the switch is off or the first days are over.
+    void DropWhenPast();
     int number = -1;
     engine::Vec2 handHome{0.f, 0.f};
     engine::Ref<engine::Transform> backHome;
