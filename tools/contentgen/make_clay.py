@@ -368,6 +368,14 @@ def hint(name, text, y=-360, active=False):
                                                    "raycastTarget": False}}])], active=active)
 
 
+def tutorial_hint(path, name, text):
+    """A banner that fades in once the player hesitates and goes with the first touch of the scene."""
+    banner = hint("Group", text, active=False)
+    banner["components"].append({"type": "UI.CanvasGroup"})
+    return ui(name, [rect((0, 0), (1, 1)), {"type": "Game.Tutorial", "fields": {
+        "delay": 1.0, "fadeDuration": 0.5, "group": {"ref": path + "/" + name + "/Group"}}}], [banner], active=False)
+
+
 def clear_next(step):
     root = step + "/UI/ClearNext"
     return ui("ClearNext", [rect((0, 0), (1, 1)), {"type": "Game.ClearAndNextUI", "fields": {
@@ -662,7 +670,7 @@ def write_oven():
             {"name": "oven_close", "clip": door_clip(90, 0, 0)},
             {"name": "oven_work", "clip": door_clip(0, 0, 1, loop=True)},
             {"name": "oven_close_stop", "clip": door_clip(0, 0, 0)}]}]})
-    tips = [hint("DragTip", "DRAG IT INTO THE OVEN"), hint("HoldTip", "HOLD TO BAKE"),
+    tips = [hint("DragTip", "DRAG IT INTO THE OVEN"), tutorial_hint(B + "/UI", "HoldTip", "HOLD TO BAKE"),
             hint("HeatTip", "SWEEP THE HEAT GUN OVER IT")]
     oven = {"name": "Oven", "transform": {"position": list(OVEN_POINT)}, "components": [
         {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "animations/oven.controller"}}}],

@@ -58,6 +58,11 @@ void BakeClayStep::InitWith(Game::Level* lvl, const Game::Level::Override* over,
         homeRotation = m->GetLocalRotation();
     }
     const int v = Variant();
+    // The hold variant gives the player longer to find the button before its hint comes up. The hint's
+    // component lives with the screens, so it is reached by its registered name.
+    if (v == 2 && tips.size() > 1 && tips[1])
+        if (engine::Component* hint = tips[1]->GetComponent("Game.Tutorial"))
+            engine::Reflection::SetField(hint, "delay", kHoldHintDelay);
     for (size_t i = 0; i < tips.size(); ++i)
         if (engine::GameObject* t = tips[i].Get()) t->SetActive(static_cast<int>(i) == v - 1);
     if (v == 1) StartCoroutine(DragIntoOven());

@@ -23,6 +23,8 @@ public:
     engine::Vec3 readyPos{0.f, 0.f, 0.f};
     engine::Vec3 endPos{0.f, 0.f, 0.f};
     std::vector<engine::Ref<engine::GameObject>> tips;
+    // Seconds the hold variant's hint waits before it fades in.
+    static constexpr float kHoldHintDelay = 3.f;
     engine::Ref<Draggable> _draggable;
     float progressionSpeed = 0.5f;
     // The variant when the switch names none of the three (the scene's own oven).

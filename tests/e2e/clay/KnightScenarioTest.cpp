@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/time/Time.h"
+
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -185,10 +187,17 @@ TEST_F(KnightScenario, HoldingBakesOnlyWhileHeld) {
     ASSERT_NE(bake, nullptr);
     EXPECT_EQ(bake->Variant(), 2);
     EXPECT_TRUE(bake->tips[1]->IsActiveSelf());
+    // Its hint gives the player three seconds before it comes up.
+    engine::GameObject* hint = bake->tips[1]->GetTransform()->Find("Group")->GetGameObject();
+    const float shownFrom = engine::Time::GetTime();
+    ASSERT_TRUE(RunUntil([&] { return engine::Time::GetTime() - shownFrom >= 2.5f; }, 60 * 10));
+    EXPECT_FALSE(hint->IsActiveSelf()) << "still waiting";
     // In by itself, then the door closes.
     ASSERT_TRUE(RunUntil([&] { return bake->IsWaitingForHold(); }, 60 * 8));
     world_->RunFor(0.5f);
     EXPECT_FLOAT_EQ(bake->GetProgression(), 0.f) << "nothing bakes before a press";
+    ASSERT_TRUE(RunUntil([&] { return hint->IsActiveSelf(); }, 60 * 6));
+    EXPECT_GE(engine::Time::GetTime() - shownFrom, 3.f);
     const Vec2 c = Screen() * 0.5f;
     Feed().PointerDown(c);
     world_->RunFor(1.f);
