@@ -19,10 +19,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
+#include "game/input/Draggable.h"
 #include "game/items/ItemWidget.h"
 #include "game/stage/ClearNext.h"
 #include "game/stage/Pause.h"
@@ -40,6 +42,7 @@
 #include "steps/sculpting/clay/CinematicStep.h"
 #include "steps/sculpting/clay/ClayStep.h"
 #include "steps/sculpting/clay/DoughsUI.h"
+#include "steps/sculpting/clay/PolishStep.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "steps/sculpting/core/DeformableBrush.h"
 #include "steps/sculpting/core/MoldingStep.h"
@@ -215,6 +218,8 @@ public:
             if (amount > 0) sounds.insert("deforming");
         });
         subs_.On(Game::ShowStep::OnShow, [this] { sounds.insert("showresult"); });
+        subs_.On(PolishStep::OnLoadingPaint, [this] { sounds.insert("loadingpaint"); });
+        subs_.On(PolishStep::OnPaintLoaded, [this] { presets.insert(engine::HapticPreset::MediumImpact); });
         subs_.On(CinematicStep::OnPerfectDeform,
                  [this] { presets.insert(engine::HapticPreset::HeavyImpact); });
         subs_.On(CinematicStep::OnReleaseJiggle,
@@ -429,6 +434,29 @@ TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
     Pick(paint->filler.Get(), paint->filler->GetWidgets()[1]->GetItem()->GetShortName());
     for (int i = 0; i < 10 && paint->GetProgression() < 1.f; ++i)
         Spray(0.f, 1.f);
+    EXPECT_FLOAT_EQ(paint->GetProgression(), 1.f);
+    // The varnish: the can shaken until loaded, then sprayed over the pumpkin, and Next.
+    auto* shine = WaitForStep<PolishStep>(steps, 60 * 10);
+    ASSERT_NE(shine, nullptr);
+    RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
+    Draggable* can = shine->draggable.Get();
+    ASSERT_TRUE(RunUntil([&] { return can->GetGameObject()->IsActiveInHierarchy(); }, 60 * 2));
+    const engine::Vec3 canOnScreen =
+        engine::Camera::Main()->WorldToScreenPoint(can->GetTransform()->GetPosition());
+    const engine::Vec2 canAt(canOnScreen.x, canOnScreen.y), mid = Screen() * 0.5f;
+    Feed().PointerDown(canAt);
+    Frame();
+    for (int k = 0; k < 120 && !shine->IsLoaded(); ++k) {
+        Feed().PointerMove(canAt + engine::Vec2(k % 2 == 0 ? 60.f : -60.f, 0.f));
+        Frame();
+    }
+    for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
+        Feed().PointerMove(mid + engine::Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
+        Frame();
+    }
+    Feed().PointerUp(mid);
+    world_->RunFor(1.f);
+    Tap(CentreOf(shine->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
     ClaimToTheMenu();
     EXPECT_EQ(gm->GetCurrentLevel(), 3);
 
