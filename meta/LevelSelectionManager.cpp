@@ -81,7 +81,11 @@ void LevelSelectionManager::InstallMenuHooks() {
         return s && s->VipRvComplete();
     };
     LevelSelectionHooks::addVipRvComplete = [self] {
-        if (LevelSelectionManager* s = self.Get()) s->AddVipRvComplete(s->SelectionScreenLevel);
+        // A watched video is paid for: kept at once, not at the next level's save.
+        if (LevelSelectionManager* s = self.Get()) {
+            s->AddVipRvComplete(s->SelectionScreenLevel);
+            s->SaveData();
+        }
     };
     LevelSelectionHooks::stopShowingScreen = [self] {
         if (LevelSelectionManager* s = self.Get()) s->showScreen = false;

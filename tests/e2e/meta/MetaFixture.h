@@ -55,7 +55,7 @@ protected:
         engine::PlayerPrefs::SetInt("lev", level);
         engine::PlayerPrefs::SetInt("day", day);
         // A save of this version: its level selection record is there, so no older save is converted.
-        engine::PlayerPrefs::SetInt("SelectionScreenLevel", 0);
+        engine::PlayerPrefs::SetInt("SelectionScreenLevel", selectedLevel_);
         if (tourSeen) engine::PlayerPrefs::SetInt("ShowTurorialShop", 0);
         engine::PlayerPrefs::Save();
         ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
@@ -84,6 +84,8 @@ protected:
         // Closing it is a chance for an interstitial.
         ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
     }
+    // The level selected in the saved record Boot writes.
+    int selectedLevel_ = 0;
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f)); }
     void PassHours(double h) { utcNow_ += h * 3600.0; }
 
