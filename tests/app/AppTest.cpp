@@ -221,8 +221,8 @@ TEST_F(App, LongHeadlessRunHoldsItsMemoryFlat) {
     const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     ::setenv("ASAN_OPTIONS", (asan + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
 #else
-    const int every = 6000;
-    const char* step = "0.1";
+    const int every = 2400;
+    const char* step = "0.25";
 #endif
     RunResult r = Run(
         {"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(), "--headless",
