@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
@@ -130,4 +131,23 @@ TEST(SplitableTest, TwoCutsInOneFrameCutOnceByTheFirstPlane) {
     split->Split(Cutter(Vec3(0, 5, 0)));
     world.RunFrames(2);
     EXPECT_EQ(UpperOf(split), before);
+}
+
+TEST(SplitableTest, HalvesShareTheirMaterialsUnlessBatchingIsForcedOff) {
+    for (const bool noBatching : {false, true}) {
+        engine::World world;
+        engine::GameObject* root = Shown("Block", engine::Primitives::Cube(Vec3(1)), nullptr);
+        auto material = std::make_shared<engine::Material>("Paint");
+        root->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({material});
+        auto* split = root->AddComponent<Splitable>();
+        split->ForceNoBatching = noBatching;
+        split->Split(Cutter(Vec3(0)));
+        world.RunFrames(2);
+        ASSERT_NE(UpperOf(split), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            engine::Material* m =
+                split->GetHalf(i)->GetComponent<engine::MeshRenderer>()->GetSharedMaterials()[0];
+            EXPECT_EQ(m == material.get(), !noBatching) << noBatching << " half " << i;
+        }
+    }
 }
