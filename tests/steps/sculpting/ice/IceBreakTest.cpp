@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -151,4 +153,27 @@ TEST(IceMeltTest, BitsMeltInsideTheSphereAndAllGoOnceMostAreGone) {
     EXPECT_TRUE(bits[0]->IsMelting()) << "the end melts every bit for good";
     bits[0]->DisableMelt();
     EXPECT_TRUE(bits[0]->IsMelting());
+}
+
+TEST(IceBreakTest, AChunkLeftWithTenNeighboursBreaksAndWithElevenStands) {
+    // A centre chunk ringed by n others 0.2 away: one of them breaking leaves it n - 1.
+    for (const int n : {11, 12}) {
+        engine::World world;
+        auto* flag = engine::GameObject::Create("Chunks")->AddComponent<IceBrokenPieceFlag>();
+        auto make = [&](Vec3 at) {
+            engine::GameObject* c = engine::GameObject::Create("Chunk", flag->GetTransform());
+            c->GetTransform()->SetPosition(at);
+            c->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+            return c->AddComponent<IceBrokenControl>();
+        };
+        IceBrokenControl* centre = make(Vec3(0));
+        std::vector<IceBrokenControl*> ring;
+        for (int i = 0; i < n; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+            ring.push_back(make(Vec3(std::cos(a), std::sin(a), 0) * 0.2f));
+        }
+        flag->GeneratorBrokenControllerNeighboorData();
+        ASSERT_EQ(centre->NeighbourCount(), n);
+        EXPECT_EQ(centre->OnIceBroken(ring[0]), n - 1 <= 10) << n;
+    }
 }
