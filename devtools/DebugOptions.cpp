@@ -145,8 +145,9 @@ void DebugOptions::ClearSave() {
     std::filesystem::remove_all(DisplayShelfUtility::DicPath(), ec);
     if (ec) engine::Log::Error("Debug: the shelf records could not be deleted: {}", ec.message());
     DisplayShelfUtility::Forget();
-    RepairSculptureUtility::FinishRepeatCustomer();
-    RepairSculptureUtility::repeatCustomerCount = 0;
+    std::filesystem::remove_all(RepeatCustomerDB::Folder(), ec);
+    if (ec) engine::Log::Error("Debug: the stored pieces could not be deleted: {}", ec.message());
+    RepairSculptureUtility::Reset();
     if (gm) gm->SetCurrentLevel(0);
 }
 

@@ -72,7 +72,7 @@ void GameManager::AbandonBuild(const std::string& why) {
 }
 
 engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun) {
-    RepairSculptureUtility::canRecordRegularCustomer = false;
+    RepairSculptureUtility::SetCanRecordRegularCustomer(false);
     isRepairSculptures = false;
     auto& levels = GetLevels();
     if (levels.empty()) {
@@ -155,15 +155,17 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
         }
         levelData = BaseEntry(idx);
         nextLevelData = GetNextLevelData(levels, levelToCreate);
-    } else if (RepairSculptureUtility::RepeatCustomerReady() && sequenceMode == SequenceMode::Menu &&
+    } else if (RepairSculptureUtility::RepeatCustomerReady() &&
+               RepairSculptureUtility::GetRepeatCustomerData() && sequenceMode == SequenceMode::Menu &&
                features && features->repairSculptures()) {
-        const int stored = RepairSculptureUtility::storedLevelIndex;
+        const RepeatCustomerData* record = RepairSculptureUtility::GetRepeatCustomerData();
+        const int stored = record->levelIndex;
         LevelData* base = BaseEntry(stored);
         if (stored < 0 || stored >= static_cast<int>(levels.size()))
             engine::Log::Error("Stored repair piece names level {} outside the list", stored);
         repairEntry_ = std::make_unique<LevelData>(base->DeepCopy());
         repairEntry_->scene = features->repairSculptures()->scene;
-        repairEntry_->levelResource = RepairSculptureUtility::storedLevelResource;
+        repairEntry_->levelResource = record->levelResource;
         levelData = repairEntry_.get();
         isRepairSculptures = true;
         nextLevelData = GetNextLevelData(levels, levelToCreate);
@@ -183,7 +185,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
         levelData = BaseEntry(idx);
         isRepairSculptures = false;
         if (levelData->levelMode == ELevelMode::Normal_Sculpt && !levelData->vip)
-            RepairSculptureUtility::canRecordRegularCustomer = true;
+            RepairSculptureUtility::SetCanRecordRegularCustomer(true);
         nextLevelData = GetNextLevelData(levels, levelToCreate);
     }
 

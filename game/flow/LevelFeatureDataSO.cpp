@@ -21,9 +21,9 @@ LevelData* LevelFeatureDataSO::repairSculptures() {
     std::vector<LevelData>* list = ListOf(Level_RepairSculptures);
     size_t index = 2;
     if (!RepairSculptureUtility::DebugRepeatCustomer) {
-        if (RepairSculptureUtility::repeatCustomerCount == 2)
+        if (RepairSculptureUtility::RepeatCustomerCount() == 2)
             index = 0;
-        else if (RepairSculptureUtility::repeatCustomerCount == 4)
+        else if (RepairSculptureUtility::RepeatCustomerCount() == 4)
             index = 1;
     }
     if (!list || index >= list->size()) {

@@ -3,6 +3,7 @@
 // waits at the desk, receives the finished piece and leaves, and the rules that spawn, dress, animate and
 // dismiss the level's customer.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class Portrait;
 
 class Customers : public engine::Component {
 public:
+    // A customer took the piece home rated at least one star; the repeat-customer store keeps it.
+    static inline std::function<void(engine::GameObject*)> OnPieceKept;
     struct AvatarDefinition {
         std::string animatorNameFilter;
         // Our animator binds clips by bone names, so an avatar is only a label kept for the content.

@@ -42,6 +42,7 @@ void Customers::Finish(engine::GameObject* pResult, int stars) {
         return;
     }
     numStars = stars;
+    if (stars >= 1 && OnPieceKept) OnPieceKept(pResult);
     if (engine::Camera* camera = cam.Get()) CameraBlender::ApplySettings(endCameraSettings, camera, true);
     PlaceOnResult(pResult, true);
     CancelInvoke();

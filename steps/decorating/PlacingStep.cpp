@@ -27,8 +27,21 @@
 #include "services/startup/switches/ABTest3_0_0.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/ModelSelector.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace {
+
+// A repair visit offers the stored parts the damage knocked off.
+const bool kRepairHooks = [] {
+    if (!PlacingStep::Repair.missingBodyAssetNames)
+        PlacingStep::Repair.missingBodyAssetNames = [] {
+            std::vector<std::string> names;
+            for (const RepeatCustomerBodyData& b : RepairSculptureUtility::RepeatCustomerMissBody())
+                names.push_back(b.modelBundleName);
+            return names;
+        };
+    return true;
+}();
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -321,6 +334,7 @@ void PlacingStep::BuildRepairList(Game::Level::PartInfo* part) {
         if (u) u->UnlockNow(m->GetShortName(), true, false, true);
         modelItems.push_back(m);
     };
+    (void)kRepairHooks;
     if (Repair.missingBodyAssetNames && db)
         for (const std::string& name : Repair.missingBodyAssetNames())
             for (const ModelsDatabase::ModelInfo& info : db->models)

@@ -21,6 +21,7 @@
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
@@ -187,6 +188,26 @@ protected:
             }
         }
         Feed().PointerUp(at);
+        Frame();
+    }
+    // The varnish: holds the spray can, shakes it until it is loaded, then sprays over the piece until full.
+    template <class ShineStep>
+    void Varnish(ShineStep* shine) {
+        RunUntil([&] { return shine->draggable->GetGameObject()->IsActiveInHierarchy(); }, 60 * 3);
+        const engine::Vec3 at =
+            engine::Camera::Main()->WorldToScreenPoint(shine->draggable->GetTransform()->GetPosition());
+        const engine::Vec2 can(at.x, at.y), c = Screen() * 0.5f;
+        Feed().PointerDown(can);
+        Frame();
+        for (int k = 0; k < 120 && !shine->IsLoaded(); ++k) {
+            Feed().PointerMove(can + engine::Vec2(k % 2 == 0 ? 60.f : -60.f, 0.f));
+            Frame();
+        }
+        for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
+            Feed().PointerMove(c + engine::Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
+            Frame();
+        }
+        Feed().PointerUp(c);
         Frame();
     }
     static engine::Vec2 CentreOf(engine::GameObject* go) {

@@ -1,34 +1,62 @@
 #pragma once
-// The repeat-customer store: the stored piece of a returning customer.
+// The repeat-customer store: regular customers' finished pieces, kept so the customer can come back with
+// the piece damaged for a repair, and what a repair visit needs of the stored piece.
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/math/Types.h"
+#include "steps/sculpting/clay/RepeatCustomerDB.h"
 
 class SnapReceiver;
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 class RepairSculptureUtility {
 public:
-    static inline bool canRecordRegularCustomer = false;
     static inline bool DebugRepeatCustomer = false;
-    static inline int repeatCustomerCount = 0;
-    // The stored piece of the returning customer, when one is due.
-    static inline bool repeatCustomerReady = false;
-    static inline int storedLevelIndex = 0;
-    static inline std::string storedLevelResource;
+    static inline const std::vector<std::string> DeformableTags = {"Hair", "Mustache", "LeftEar", "RightEar",
+                                                                   "Chin"};
 
-    // A part of the stored piece: where its receiver and the part under it sat on the finished piece.
-    struct StoredPart {
-        std::string snapReceiverName;
-        engine::Vec3 receiverLocalPosition{0.f}, receiverLocalEulerAngles{0.f}, receiverLocalScale{1.f};
-        engine::Vec3 partLocalPosition{0.f}, partLocalEulerAngles{0.f}, partLocalScale{1.f};
-    };
-    static inline std::vector<StoredPart> partsToPutBack;
+    // Loaded from the data folder on first use and kept for the run.
+    static RepeatCustomerDB& SculptDB();
+    // The next use reads the file again (a relaunch); Reset starts from an empty store without reading.
+    static void Forget();
+    static void Reset();
 
+    static int RepeatCustomerCount() { return SculptDB().historyCount; }
+    static int RepeatCustomerNextId() { return SculptDB().historyCount + 1; }
     static bool RepeatCustomerReady();
+    static RepeatCustomerData* GetRepeatCustomerData();
+    static std::vector<RepeatCustomerBodyData> RepeatCustomerAllBody();
+    static void RepeatCustomerAddData(RepeatCustomerData data);
     // The returning customer's visit is over: the stored piece is dropped.
     static void FinishRepeatCustomer();
+
+    static bool CanRecordRegularCustomer() { return canRecordRegularCustomer; }
+    static void SetCanRecordRegularCustomer(bool on);
+
+    // The parts the player puts back (at most three, never the body or a glow part) and the others.
+    static std::vector<RepeatCustomerBodyData> RepeatCustomerMissBody();
+    static std::vector<RepeatCustomerBodyData> RepeatCustomerHitBody();
+
+    // Saves a regular customer's finished piece: head mesh, paint and the deformable parts' meshes.
+    static bool RecordPiece(engine::GameObject* piece, const std::string& levelName, int levelIndex,
+                            const std::string& levelResource);
+    // The nearest "HeadLocator" among t and its ancestors.
+    static engine::Transform* FindHeadLocator(engine::Transform* t);
+    static std::string GetRandomText();
     // On a repair visit, a part snapped to its receiver lands exactly where it was on the finished piece.
     static void ResetModelPosition(SnapReceiver* receiver);
+
+    static inline const std::vector<std::string> Complaints = {
+        "@I dropped it, can you fix it?", "@I sat on it, please fix my sculpture!",
+        "@My dog likes it too much, please fix it!", "@I left it too long in the sun!",
+        "@A piano dropped on it, can you fix it?"};
+
+private:
+    static inline bool canRecordRegularCustomer = false;
 };

@@ -125,10 +125,14 @@ TEST_F(BuildTest, SameEnvironmentIsNotReloaded) {
 }
 
 TEST_F(BuildTest, RepairLevelOnlyInMenuMode) {
-    RepairSculptureUtility::repeatCustomerReady = true;
-    RepairSculptureUtility::storedLevelIndex = 1;
-    RepairSculptureUtility::storedLevelResource = "level_alpha";
-    RepairSculptureUtility::repeatCustomerCount = 2;  // the first repair entry
+    RepeatCustomerDB& db = RepairSculptureUtility::SculptDB();
+    RepeatCustomerData stored;
+    stored.id = 1;
+    stored.levelIndex = 1;
+    stored.levelResource = "level_alpha";
+    db.models.push_back(stored);
+    db.RepeatCustomerReady = true;
+    db.historyCount = 2;  // the first repair entry
     engine::PlayerPrefs::SetInt("lev", 3);
     GameManager* gm = BootMain(world());
     ASSERT_NE(gm, nullptr);

@@ -84,11 +84,8 @@ inline void ResetStatics() {
     ABTest_3_2_0::ResortingFirstFiveLevels = ABTest_3_2_0::AddProcessMark = false;
     engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
     ABTest_3_2_0::ResetCachedPath();
-    RepairSculptureUtility::repeatCustomerReady = false;
+    RepairSculptureUtility::Reset();
     RepairSculptureUtility::DebugRepeatCustomer = false;
-    RepairSculptureUtility::repeatCustomerCount = 0;
-    RepairSculptureUtility::storedLevelIndex = 0;
-    RepairSculptureUtility::storedLevelResource.clear();
     Pause::ResetForTests();
 }
 

@@ -147,14 +147,14 @@ TEST_F(LevelAssetTest, RepairEntryByStoredPieces) {
         const char* name;
     } cases[] = {{2, false, "r0"}, {4, false, "r1"}, {3, false, "r2"}, {0, false, "r2"}, {2, true, "r2"}};
     for (const auto& c : cases) {
-        RepairSculptureUtility::repeatCustomerCount = c.count;
+        RepairSculptureUtility::SculptDB().historyCount = c.count;
         RepairSculptureUtility::DebugRepeatCustomer = c.debug;
         ASSERT_NE(features->repairSculptures(), nullptr);
         EXPECT_EQ(features->repairSculptures()->name, c.name) << c.count;
     }
     // A list too short is reported instead of read past its end.
     list->levels.resize(1);
-    RepairSculptureUtility::repeatCustomerCount = 3;
+    RepairSculptureUtility::SculptDB().historyCount = 3;
     RepairSculptureUtility::DebugRepeatCustomer = false;
     engine::Log::Capture log;
     EXPECT_EQ(features->repairSculptures(), nullptr);

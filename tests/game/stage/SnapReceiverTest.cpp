@@ -216,16 +216,20 @@ TEST(SnapReceiverTest, FirstEyesOnTheEyeLevelShowThePlacingStepsTutorial) {
 
 TEST(SnapReceiverTest, OnARepairVisitASnappedPartReturnsToItsStoredPose) {
     World world;
+    RepairSculptureUtility::Reset();
     ASSERT_FALSE(RepairSculptureUtility::RepeatCustomerReady());  // links the store, which installs the hook
     ASSERT_TRUE(SnapReceiver::ResetModelPosition);
     SnapReceiver* r = Receiver("Ear", Vec3(0));
     r->GetGameObject()->SetName("EarL");
-    RepairSculptureUtility::StoredPart part;
+    RepeatCustomerBodyData part;
     part.snapReceiverName = "EarL";
-    part.receiverLocalPosition = Vec3(0, 1, 0);
-    part.partLocalPosition = Vec3(0.5f, 0, 0);
-    part.partLocalScale = Vec3(2.f);
-    RepairSculptureUtility::partsToPutBack = {part};
+    part.snapReceiverLocalPosition = Vec3(0, 1, 0);
+    part.modelLocalPosition = Vec3(0.5f, 0, 0);
+    part.modelLocalScale = Vec3(2.f);
+    RepeatCustomerData stored;
+    stored.id = 3;
+    stored.body = {part};
+    RepairSculptureUtility::SculptDB().models.push_back(stored);
     const int savedSwitch = ABTest2_8_0::repair_sculpture;
 
     // Not a repair visit: the receiver stays.
@@ -252,5 +256,5 @@ TEST(SnapReceiverTest, OnARepairVisitASnappedPartReturnsToItsStoredPose) {
 
     ABTest2_8_0::repair_sculpture = savedSwitch;
     Game::GameManager::isRepairSculptures = false;
-    RepairSculptureUtility::partsToPutBack.clear();
+    RepairSculptureUtility::Reset();
 }
