@@ -73,6 +73,14 @@ void RectTransform::SyncFromTransform() const {
     }
 }
 
+// Before a rectangle changes, the hand moves below it are read against the rectangles they were made in.
+void RectTransform::SyncTree() const {
+    SyncFromTransform();
+    if (const Transform* t = GetTransform())
+        for (const Transform* c : t->Children())
+            if (const RectTransform* rt = Of(c->GetGameObject())) rt->SyncTree();
+}
+
 Vec2 RectTransform::GetAnchoredPosition() const {
     SyncFromTransform();
     return anchored_;
@@ -104,25 +112,25 @@ void RectTransform::SetAnchoredPosition(const Vec2& v) {
 }
 
 void RectTransform::SetAnchorMin(const Vec2& v) {
-    SyncFromTransform();
+    SyncTree();
     anchorMin_ = v;
     ApplyTree();
 }
 
 void RectTransform::SetAnchorMax(const Vec2& v) {
-    SyncFromTransform();
+    SyncTree();
     anchorMax_ = v;
     ApplyTree();
 }
 
 void RectTransform::SetPivot(const Vec2& v) {
-    SyncFromTransform();
+    SyncTree();
     pivot_ = v;
     ApplyTree();
 }
 
 void RectTransform::SetSizeDelta(const Vec2& v) {
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ = v;
     ApplyTree();
 }
@@ -142,7 +150,7 @@ Vec2 RectTransform::GetOffsetMax() const {
 
 void RectTransform::SetOffsetMin(const Vec2& v) {
     const Vec2 offset = v - GetOffsetMin();
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ -= offset;
     anchored_ += offset * (Vec2(1.f) - pivot_);
     ApplyTree();
@@ -150,7 +158,7 @@ void RectTransform::SetOffsetMin(const Vec2& v) {
 
 void RectTransform::SetOffsetMax(const Vec2& v) {
     const Vec2 offset = v - GetOffsetMax();
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ += offset;
     anchored_ += offset * pivot_;
     ApplyTree();
@@ -180,7 +188,7 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
-    SyncFromTransform();
+    SyncTree();
     const float parent = GetParentSize()[i];
     sizeDelta_[i] = size - parent * (anchorMax_[i] - anchorMin_[i]);
     ApplyTree();
@@ -189,7 +197,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool end = edge == Edge::Top || edge == Edge::Right;
-    SyncFromTransform();
+    SyncTree();
     const float a = end ? 1.f : 0.f;
     anchorMin_[axis] = a;
     anchorMax_[axis] = a;

@@ -75,6 +75,7 @@ private:
     ENGINE_REFLECTED;
     Vec2 ReferencePoint() const;  // in the parent's local space
     void SyncFromTransform() const;
+    void SyncTree() const;
 
     Vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f};
     mutable Vec2 anchored_{0.f};

@@ -96,6 +96,39 @@ TEST_F(UiTest, SizeWithCurrentAnchorsAndParentEdges) {
     EXPECT_NEAR(rt->GetWorldCorners()[0].y, 100.f - 50.f, 1e-4f);
 }
 
+TEST_F(UiTest, EachParentEdgeInsetsAndSizesItsOwnAxis) {
+    struct Case {
+        RectTransform::Edge edge;
+        int axis;         // 0: x, 1: y
+        float low, high;  // the child's extent on that axis in a 400 x 200 parent centred at 0
+    } cases[] = {{RectTransform::Edge::Left, 0, -190, -150},
+                 {RectTransform::Edge::Right, 0, 150, 190},
+                 {RectTransform::Edge::Top, 1, 50, 90},
+                 {RectTransform::Edge::Bottom, 1, -90, -50}};
+    GameObject* parent = CreateUiObject("Parent", nullptr, Vec2(400, 200));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edge));
+        auto* rt = RectTransform::Of(CreateUiObject("Child", parent->GetTransform(), Vec2(60, 60)));
+        rt->SetInsetAndSizeFromParentEdge(c.edge, 10, 40);
+        const auto corners = rt->GetWorldCorners();
+        const auto i = static_cast<glm::length_t>(c.axis);
+        EXPECT_NEAR(corners[0][i], c.low, 1e-4f);
+        EXPECT_NEAR(corners[2][i], c.high, 1e-4f);
+        const glm::length_t other = 1 - i;
+        EXPECT_NEAR(corners[2][other] - corners[0][other], 60.f, 1e-4f) << "the other axis keeps its size";
+    }
+}
+
+TEST_F(UiTest, ARectAddedToAPlacedObjectKeepsItsPlace) {
+    for (Vec3 at : {Vec3(30, 40, 0), Vec3(0, 40, 0), Vec3(30, 0, 0)}) {
+        GameObject* go = GameObject::Create("Placed");
+        go->GetTransform()->SetLocalPosition(at);
+        auto* rt = go->AddComponent<RectTransform>();
+        EXPECT_EQ(rt->GetAnchoredPosition(), Vec2(at));
+        EXPECT_EQ(go->GetTransform()->GetLocalPosition(), at);
+    }
+}
+
 TEST_F(UiTest, MovingTheTransformByHandIsReadAsTheAnchoredPosition) {
     GameObject* parent = CreateUiObject("Parent", nullptr, Vec2(400, 200));
     auto* rt = RectTransform::Of(CreateUiObject("Child", parent->GetTransform()));
@@ -104,6 +137,9 @@ TEST_F(UiTest, MovingTheTransformByHandIsReadAsTheAnchoredPosition) {
     rt->SetAnchoredPosition(Vec2(-20, -20));
     rt->GetTransform()->SetLocalPosition(Vec3(150, 60, 0));  // e.g. a tween
     EXPECT_EQ(rt->GetAnchoredPosition(), Vec2(-50, -40));
+    rt->GetTransform()->SetLocalPosition(Vec3(150, 70, 0));  // one axis at a time is seen too
+    EXPECT_EQ(rt->GetAnchoredPosition(), Vec2(-50, -30));
+    rt->GetTransform()->SetLocalPosition(Vec3(150, 60, 0));  // and this one is not read before the resize
     // The parent grows: a child anchored to its corner follows the corner.
     RectTransform::Of(parent)->SetSizeDelta(Vec2(600, 300));
     EXPECT_EQ(rt->GetAnchoredPosition(), Vec2(-50, -40));
