@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -331,6 +333,93 @@ TEST_F(AnimTest, TimelineSpeedZeroHoldsAndTimeScaleZeroFreezesGameTime) {
     world_.RunFor(5.f, 0.05f);
     EXPECT_DOUBLE_EQ(director->GetTime(), 3.0);  // held at the end
     EXPECT_EQ(director->GetState(), PlayState::Playing);
+}
+
+// A 3 s timeline whose cloud shows from 1 to 2 s and stays shown once stopped, with signals at 0 and 2.5 s.
+std::unique_ptr<TimelineAsset> LoopingTimeline() {
+    const char* doc = R"({"duration": 3, "tracks": [
+        {"kind": "Activation", "binding": "cloud", "postPlaybackActive": true, "clips": [{"start": 1, "end": 2}]},
+        {"kind": "Signal", "binding": "", "signals": [{"time": 2.5, "method": "Hit", "int": 1},
+                                                      {"time": 0, "method": "Hit", "int": 0}]}]})";
+    std::string error;
+    auto t = TimelineAsset::FromJson(Json::parse(doc), "loop", &error);
+    EXPECT_TRUE(t) << error;
+    return t;
+}
+
+class DirectorTest : public AnimTest {
+protected:
+    void SetUp() override {
+        timeline = LoopingTimeline();
+        go = GameObject::Create("director");
+        probe = go->AddComponent<Probe>();
+        cloud = GameObject::Create("cloud", go->GetTransform());
+        cloud->SetActive(false);
+        director = go->AddComponent<PlayableDirector>();
+        director->played.Add([this](PlayableDirector*) { ++plays; });
+        director->paused.Add([this](PlayableDirector*) { ++pauses; });
+        director->playableAsset = timeline.get();
+    }
+    std::unique_ptr<TimelineAsset> timeline;
+    GameObject* go = nullptr;
+    Probe* probe = nullptr;
+    GameObject* cloud = nullptr;
+    PlayableDirector* director = nullptr;
+    int plays = 0, pauses = 0;
+};
+
+TEST_F(DirectorTest, ALoopFiresItsSignalsEveryRoundAndWrapsTheTime) {
+    director->extrapolationMode = DirectorWrapMode::Loop;
+    director->Play();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Hit0"})) << "a signal at 0 fires on play";
+    world_.RunFor(7.2f, 0.05f);
+    EXPECT_NEAR(director->GetTime(), 1.2, 0.06);
+    EXPECT_EQ(director->GetState(), PlayState::Playing);
+    EXPECT_TRUE(cloud->IsActiveSelf());
+    EXPECT_EQ(std::count(probe->calls.begin(), probe->calls.end(), "Hit1"), 2);
+    EXPECT_EQ(std::count(probe->calls.begin(), probe->calls.end(), "Hit0"), 3)
+        << "and the one at 0 each round";
+}
+
+TEST_F(DirectorTest, PauseHoldsResumeGoesOnAndStopLeavesTheCloudInItsEndState) {
+    director->initialTime = 0.5;
+    director->Play();
+    EXPECT_DOUBLE_EQ(director->GetTime(), 0.5);
+    world_.RunFor(0.7f, 0.05f);
+    director->Pause();
+    director->Pause();
+    EXPECT_EQ(pauses, 1) << "a second pause is not a new one";
+    const double held = director->GetTime();
+    world_.RunFor(1.f, 0.05f);
+    EXPECT_DOUBLE_EQ(director->GetTime(), held);
+    EXPECT_TRUE(cloud->IsActiveSelf());
+    director->Resume();
+    world_.RunFor(1.f, 0.05f);
+    EXPECT_GT(director->GetTime(), held + 0.9);
+    EXPECT_FALSE(cloud->IsActiveSelf());
+    director->Stop();
+    EXPECT_TRUE(cloud->IsActiveSelf()) << "after playback the track leaves the cloud shown";
+    EXPECT_DOUBLE_EQ(director->GetTime(), 0.0);
+    EXPECT_EQ(plays, 1);
+}
+
+TEST_F(DirectorTest, UnscaledTimeRunsThroughAPauseOfTheGameAndManualTimeNeverRuns) {
+    struct Case {
+        DirectorUpdateMode mode;
+        bool runs;
+    } cases[] = {{DirectorUpdateMode::UnscaledGameTime, true},
+                 {DirectorUpdateMode::GameTime, false},
+                 {DirectorUpdateMode::Manual, false}};
+    Time::SetTimeScale(0.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        director->Stop();
+        director->timeUpdateMode = c.mode;
+        director->Play();
+        world_.RunFor(0.5f, 0.05f);
+        EXPECT_EQ(director->GetTime() > 0.4, c.runs);
+    }
+    Time::SetTimeScale(1.f);
 }
 
 }  // namespace

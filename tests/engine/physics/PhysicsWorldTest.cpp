@@ -725,3 +725,98 @@ TEST_F(PhysicsTest, SphereCastOnAMeshReportsItsNearestTriangle) {
     ASSERT_EQ(all.size(), 1u);  // one collider, one hit
     EXPECT_NEAR(all[0].distance, 4.5f, 1e-2f);
 }
+
+namespace {
+// A ball of mass 2 and radius 0.5 (inertia 0.2) with no gravity, free of the other cases' balls.
+Rigidbody* FreeBall(float x) {
+    GameObject* go = Ball("ball", Vec3(x, 0, 0), 0.5f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = 2.f;
+    rb->useGravity = false;
+    rb->angularDrag = 0.f;
+    return rb;
+}
+}  // namespace
+
+TEST_F(PhysicsTest, TorqueAndOffCentreForceModes) {
+    // The body's inverse inertia about y, from a unit torque impulse.
+    Rigidbody* probe = FreeBall(-20.f);
+    probe->AddTorque(Vec3(0, 1, 0), ForceMode::Impulse);
+    world.Step(0.02f);
+    const float inv = probe->GetAngularVelocity().y;
+    ASSERT_GT(inv, 0.f);
+    struct Case {
+        ForceMode mode;
+        float spin;      // about y after one 0.02 s step, from a torque (0, 10, 0)
+        float spinInv;   // ... plus this many times the inverse inertia
+        float push;      // along z, from (0, 0, 1) applied 1 m along +x of the centre
+        float twistInv;  // about y, from that same force, in inverse inertias
+    };
+    const Case cases[] = {
+        {ForceMode::Impulse, 0.f, 10.f, 0.5f, -1.f},
+        {ForceMode::VelocityChange, 10.f, 0.f, 1.f, -2.f},
+        {ForceMode::Force, 0.f, 0.2f, 0.01f, -0.02f},
+        {ForceMode::Acceleration, 0.2f, 0.f, 0.02f, -0.04f},
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Rigidbody* spun = FreeBall(x);
+        Rigidbody* pushed = FreeBall(x + 5.f);
+        spun->AddTorque(Vec3(0, 10, 0), c.mode);
+        pushed->AddForceAtPosition(Vec3(0, 0, 1), Vec3(x + 6.f, 0, 0), c.mode);
+        x += 10.f;
+        world.Step(0.02f);
+        const float spin = c.spin + c.spinInv * inv;
+        const float twist = c.twistInv * inv;
+        EXPECT_NEAR(spun->GetAngularVelocity().y, spin, std::abs(spin) * 1e-3f);
+        EXPECT_NEAR(glm::length(spun->GetVelocity()), 0.f, 1e-5f);
+        EXPECT_NEAR(pushed->GetVelocity().z, c.push, std::abs(c.push) * 1e-3f);
+        EXPECT_NEAR(pushed->GetAngularVelocity().y, twist, std::abs(twist) * 1e-3f);
+    }
+    // Kinematic bodies take no torque either.
+    Rigidbody* k = FreeBall(200.f);
+    k->isKinematic = true;
+    k->AddTorque(Vec3(0, 10, 0), ForceMode::VelocityChange);
+    k->AddForceAtPosition(Vec3(0, 0, 1), Vec3(201, 0, 0), ForceMode::VelocityChange);
+    world.Step(0.02f);
+    EXPECT_EQ(k->GetAngularVelocity(), Vec3(0.f));
+    EXPECT_EQ(k->GetTransform()->GetPosition(), Vec3(200, 0, 0));
+}
+
+TEST_F(PhysicsTest, DragTakesItsShareOfTheVelocityEachStep) {
+    Rigidbody* rb = FreeBall(0.f);
+    rb->drag = 5.f;          // keeps 1 - 0.02 * 5 = 0.9 a step
+    rb->angularDrag = 10.f;  // keeps 0.8 a step
+    world.Step(0.02f);
+    rb->SetVelocity(Vec3(10, 0, 0));
+    rb->SetAngularVelocity(Vec3(0, 1, 0));
+    world.RunFor(0.06f, 0.02f);
+    EXPECT_NEAR(rb->GetVelocity().x, 10.f * 0.729f, 1e-2f);
+    EXPECT_NEAR(rb->GetAngularVelocity().y, 0.512f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, SleepStopsABodyUntilWokenAndKinematicBodiesNeverSleep) {
+    Rigidbody* rb = FreeBall(0.f);
+    world.Step(0.02f);
+    rb->SetVelocity(Vec3(1, 0, 0));
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(rb->GetVelocity(), Vec3(0.f));
+    world.RunFor(0.1f, 0.02f);
+    EXPECT_EQ(rb->GetTransform()->GetPosition(), Vec3(0.f));
+    rb->WakeUp();
+    EXPECT_FALSE(rb->IsSleeping());
+    rb->Sleep();
+    rb->SetAngularVelocity(Vec3(0, 1, 0));
+    EXPECT_FALSE(rb->IsSleeping()) << "a spin wakes the body";
+    rb->SetVelocity(Vec3(1, 0, 0));
+    world.RunFor(0.1f, 0.02f);
+    EXPECT_GT(rb->GetTransform()->GetPosition().x, 0.05f);
+
+    Rigidbody* k = FreeBall(50.f);
+    k->isKinematic = true;
+    world.Step(0.02f);
+    k->Sleep();
+    EXPECT_FALSE(k->IsSleeping());
+}
