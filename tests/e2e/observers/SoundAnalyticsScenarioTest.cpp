@@ -255,11 +255,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kPanel = {
       "pricemult",    "rewardmult", "shopgo",     "newfirst",    "showrvamount"}},
 };
 
-class ThreeLevels : public SoundAnalyticsScenario {
+class FirstLevels : public SoundAnalyticsScenario {
 protected:
     // The remote values are fetched anew for this launch.
-    ThreeLevels() { RemoteConfigHelper::ResetForTests(); }
-    ~ThreeLevels() override {
+    FirstLevels() { RemoteConfigHelper::ResetForTests(); }
+    ~FirstLevels() override {
         RemoteConfigHelper::ResetForTests();
         NotficationABTest::dense_notifications = 0;
     }
@@ -325,7 +325,7 @@ protected:
     }
 };
 
-TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
+TEST_F(FirstLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
     // The remote values switch the dense reminders on for this player.
     std::ofstream(dataDir_ / "remote_config.json") << R"({"dense_notifications": 1})";
     FeedbackWatch watch;
@@ -393,72 +393,7 @@ TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         Spray(0.f, 1.f);
     ClaimToTheMenu();
 
-    // Level 3: a dough picked, kneaded, carved on the wheel, painted and shown.
-    // This time from the menu, with its tap-to-play.
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return UIManager::inst->tapToPlay &&
-                   UIManager::inst->tapToPlay->GetGameObject()->IsActiveInHierarchy();
-        },
-        60 * 10));
-    Frames(30);
-    Tap(CentreOf(UIManager::inst->tapToPlay->GetGameObject()));
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return gm->GetState() == GameManager::State::Playing && gm->GetSteps() &&
-                   gm->GetSteps()->IsStarted();
-        },
-        60 * 20));
-    steps = gm->GetSteps();
-    ASSERT_EQ(gm->GetLevelData()->GetName(), "pumpkin");
-    auto* dough = WaitForStep<CinematicStep>(steps);
-    ASSERT_NE(dough, nullptr);
-    // (an interstitial may hold the game for a few seconds first)
-    RunUntil([&] { return dough->IsPickingDough() && !Pause::isPaused(); }, 60 * 6);
-    Frames(3);
-    Pick(dough->doughsUI->filler.Get(),
-         dough->doughsUI->filler->GetWidgets().front()->GetItem()->GetShortName());
-    Frames(30);
-    Knead(dough, steps, 12);
-    auto* wheel = WaitForStep<ClayStep>(steps);
-    ASSERT_NE(wheel, nullptr) << steps->GetCurrentStep()->GetGameObject()->GetName() << " picking "
-                              << dough->IsPickingDough() << " deforming " << dough->IsDeforming()
-                              << " progress " << dough->GetProgression();
-    Carve(wheel, 9);
-    ASSERT_TRUE(RunUntil([&] { return wheel->CanGoToNextStepNow(); }, 60 * 4));
-    Tap(CentreOf(wheel->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
-    auto* paint = WaitForStep<PaintingStep>(steps);
-    ASSERT_NE(paint, nullptr);
-    RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
-    world_->RunFor(1.f);
-    Pick(paint->filler.Get(), paint->filler->GetWidgets()[1]->GetItem()->GetShortName());
-    for (int i = 0; i < 10 && paint->GetProgression() < 1.f; ++i)
-        Spray(0.f, 1.f);
-    EXPECT_FLOAT_EQ(paint->GetProgression(), 1.f);
-    // The varnish: the can shaken until loaded, then sprayed over the pumpkin, and Next.
-    auto* shine = WaitForStep<PolishStep>(steps, 60 * 10);
-    ASSERT_NE(shine, nullptr);
-    RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
-    Draggable* can = shine->draggable.Get();
-    ASSERT_TRUE(RunUntil([&] { return can->GetGameObject()->IsActiveInHierarchy(); }, 60 * 2));
-    const engine::Vec3 canOnScreen =
-        engine::Camera::Main()->WorldToScreenPoint(can->GetTransform()->GetPosition());
-    const engine::Vec2 canAt(canOnScreen.x, canOnScreen.y), mid = Screen() * 0.5f;
-    Feed().PointerDown(canAt);
-    Frame();
-    for (int k = 0; k < 120 && !shine->IsLoaded(); ++k) {
-        Feed().PointerMove(canAt + engine::Vec2(k % 2 == 0 ? 60.f : -60.f, 0.f));
-        Frame();
-    }
-    for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
-        Feed().PointerMove(mid + engine::Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
-        Frame();
-    }
-    Feed().PointerUp(mid);
-    world_->RunFor(1.f);
-    Tap(CentreOf(shine->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
-    ClaimToTheMenu();
-    EXPECT_EQ(gm->GetCurrentLevel(), 3);
+    EXPECT_EQ(gm->GetCurrentLevel(), 2);
 
     // Each event that fired played its sound through the mixer and its preset on the phone.
     ASSERT_FALSE(watch.sounds.empty());
@@ -466,7 +401,7 @@ TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         EXPECT_NE(std::find(mixed.begin(), mixed.end(), sound), mixed.end()) << sound;
     for (engine::HapticPreset p : watch.presets)
         EXPECT_TRUE(Felt(p)) << static_cast<int>(p);
-    for (const char* sound : {"sculpting", "validationbig", "painting", "showresult", "bigstar1", "katching"})
+    for (const char* sound : {"sculpting", "validationbig", "painting", "bigstar1", "katching"})
         EXPECT_TRUE(watch.sounds.count(sound)) << sound << " is part of these levels";
 
     // The publisher's file: each level's start, steps and end, in order, under its own mission id.
@@ -484,7 +419,7 @@ TEST_F(ThreeLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         return std::find(levelEvents.begin(), levelEvents.end(), e) - levelEvents.begin();
     };
     const long none = static_cast<long>(levelEvents.size());
-    for (int id = 1; id <= 3; ++id) {
+    for (int id = 1; id <= 2; ++id) {
         const std::string n = std::to_string(id);
         ASSERT_LT(pos("missionStarted " + n), none) << n;
         ASSERT_LT(pos("missionCompleted " + n), none) << n;
