@@ -16,9 +16,10 @@ GAME_REMOTE_TUNING(Switches) {
     RemoteTuning::Int("room_redesign", RedesignUIDataManager::room_redesign);
     RemoteTuning::Int("coins_use_changes", RedesignUIDataManager::coins_use_changes);
     RemoteTuning::Int("details_sculpting_changes", RedesignUIDataManager::details_sculpting_changes);
-    // The revenge levels, the shelf and the tool skins ship on, in their free forms; the remote
-    // configuration may move a player to the video forms or turn a feature off.
-    RemoteTuning::Int("revenge_free", ABTest2_7_0::revenge_free, 1);
+    // The shelf and the tool skins ship on, in their free forms; the remote configuration may move a
+    // player to the video forms or turn a feature off. Revenge levels wait for the remote values: their
+    // free invitation cannot be declined, so on by default it would take every other day's menu.
+    RemoteTuning::Int("revenge_free", ABTest2_7_0::revenge_free, 0);
     RemoteTuning::Int("revenge_rv", ABTest2_7_0::revenge_rv, 0);
     RemoteTuning::Int("display_shelf", ABTest2_9_0::display_shelf, 1);
     RemoteTuning::Int("display_shelf_RV", ABTest2_9_0::display_shelf_RV, 0);
