@@ -35,8 +35,10 @@ TEST_F(RevengeScenario, ARefusedCustomerReturnsForARevengeLevel) {
     Boot(2, 2);
     CloseCalendar();
     GameManager* gm = GameManager::inst;
-    // The game ships with the free offer.
+    // Off until the remote values turn the free offer on: the chain's step passes.
     ASSERT_TRUE(MenuPopupHooks::showRevenge);
+    EXPECT_FALSE(Offer());
+    ABTest2_7_0::revenge_free = 1;
     ASSERT_TRUE(Offer());
     ASSERT_TRUE(Shown("UI/RevengePopUp"));
     auto* speak = Find("UI/RevengePopUp/Panel/Bubble/Speak")->GetComponent<engine::ui::Text>();
