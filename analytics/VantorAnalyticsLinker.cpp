@@ -12,12 +12,17 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/Steps.h"
 #include "meta/DailyRewardUI.h"
+#include "meta/DisplayShelfUtility.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/LevelMainUIView.h"
 #include "meta/LevelSelectionManager.h"
+#include "meta/MiniGameRewardUI.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/ads/AdHandler.h"
 #include "services/ads/RVLocation.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "ui/UIManager.h"
 
 using engine::AnalyticsParams;
 using Game::GameManager;
@@ -138,6 +143,80 @@ void VantorAnalyticsLinker::Subscribe() {
                                            {"coins", coins},
                                            {"credit", Coins()}},
                            true);
+    });
+    SubscribeFeatures();
+}
+
+void VantorAnalyticsLinker::Report(const std::string& eventID,
+                                   const std::function<engine::AnalyticsParams()>& build,
+                                   bool addOnlineStatus) {
+    // The values read the game controller; a report must never break the screen that raised it.
+    try {
+        SendAnalyticsEvent(eventID, build(), addOnlineStatus);
+    } catch (const std::exception& e) {
+        engine::Log::Error("{}", e.what());
+    }
+}
+
+void VantorAnalyticsLinker::SubscribeFeatures() {
+    subs_.On(UIManager::OnTryOnLoseClick, [this](bool accepted) {
+        Report("iceLevelPopUp", [&] {
+            return AnalyticsParams{{"user_level", MissionNumber()},
+                                   {"challengeLevelID", Gm().IceLevel() + 1},
+                                   {"popup_action", accepted ? "start_level" : "skip"}};
+        });
+    });
+    subs_.On(
+        MiniGameRewardUI::OnMiniGameRewardClaimed, [this](bool first, EMiniGameRewardType type, int opened) {
+            Report("luckGameClaim", [&] {
+                return AnalyticsParams{{"missionID", GetAdImpressionMissionID() - 1},
+                                       {"claimType", first ? "free" : "RV"},
+                                       {"prizeType", type == EMiniGameRewardType::Item ? "item" : "coins"},
+                                       {"attemptNumber", opened}};
+            });
+        });
+    subs_.On(DisplayShelfUtility::OnShelfOpenEvent, [this] {
+        Report(
+            "onShelfOpen",
+            [] {
+                return AnalyticsParams{{"missionID", Gm().GetCurrentLevel() + 1}};
+            },
+            false);
+    });
+    SubscribeMap();
+    subs_.On(GameAuctionManager::AuctionEvent,
+             [](std::string name, AnalyticsParams values) { AuctionEvent(name, values); });
+}
+
+void VantorAnalyticsLinker::SubscribeMap() {
+    using V = LevelMainUIView;
+    subs_.On(V::OnLevelCloundUnlockEvent, [this](int cloud, bool byProgress, int level) {
+        Report("cloudUnlock", [&] {
+            return AnalyticsParams{{"cloudId", cloud},
+                                   {"cloudUnlockType", byProgress ? "auto" : "rv_cloud"},
+                                   {"missionID", level}};
+        });
+    });
+    auto method = [this](const char* name) {
+        return [this, name](std::string tool, int level) {
+            Report(name, [&] { return AnalyticsParams{{"toolName", tool}, {"missionID", level}}; });
+        };
+    };
+    subs_.On(V::ProcessesPopup, method("newProcessesPopup"));
+    subs_.On(V::ProcessesKeepOn, method("newProcessesKeepOn"));
+    subs_.On(V::ProcessesBreakOff, method("newProcessesBreakOff"));
+    subs_.On(V::CloudNewLevelSelection, [this](int cloud, int level) {
+        Report("cloudNewLevelSelection", [&] {
+            return AnalyticsParams{{"cloudID", cloud}, {"levelID", level}};
+        });
+    });
+    subs_.On(V::BranchNewLevelSelection, [this](int level, std::string where) {
+        Report("branchNewLevelSelection", [&] {
+            return AnalyticsParams{{"levelID", level}, {"levelStartWhere", where}};
+        });
+    });
+    subs_.On(V::IconNewLevelSelection, [this](int level) {
+        Report("iconNewLevelSelection", [&] { return AnalyticsParams{{"levelID", level}}; });
     });
 }
 

@@ -3,6 +3,7 @@
 // into an event name with parameters and hands it to the sender, which routes the mission names to the
 // SDK's mission reports. Nothing in the game waits for it.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
 
 private:
     void Subscribe();
+    void SubscribeFeatures();
+    void SubscribeMap();
+    void Report(const std::string& eventID, const std::function<engine::AnalyticsParams()>& build,
+                bool addOnlineStatus = true);
     void RegularMission(LevelEvent e, const std::string& suffix);
     void VipLevel(LevelEvent e, const std::string& suffix);
     int MissionNumber() const;

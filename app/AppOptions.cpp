@@ -36,7 +36,9 @@ const char* UsageText() {
            "  --level NAME      play this level of the level list (e.g. alien) instead of the saved one\n"
            "  --log             print the game's info log lines\n"
            "  --memory-every N  print the process's resident size every N frames\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "demo scenes for --scene: demo/ui, demo/lit, demo/splitter_desktop (hold space and drag to cut),\n"
+           "  demo/splitter_touch (swipe to cut, tap to push)\n";
 }
 
 ParseResult ParseArgs(const std::vector<std::string>& args) {

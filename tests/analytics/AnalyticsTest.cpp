@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "analytics/AnalyticsSender.h"
 #include "analytics/VantorAnalyticsLinker.h"
@@ -16,7 +17,11 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
+#include "meta/DisplayShelfUtility.h"
+#include "meta/GameAuctionManager.h"
+#include "meta/LevelMainUIView.h"
 #include "meta/LevelSelectionManager.h"
+#include "meta/MiniGameRewardUI.h"
 #include "platform/sdk/PublisherSdk.h"
 
 namespace {
@@ -151,6 +156,81 @@ TEST_F(Analytics, AFirstPlayIsNewAndEveryLaterOneARetry) {
     linker->OnPrePlay(4);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("played_4", 0), 1);
     EXPECT_EQ(log.Count(engine::Log::Level::Error), 1u);
+}
+
+// "key = value" pairs of a sent dictionary, in order.
+std::string Dictionary(const engine::AnalyticsRecord& r) {
+    return r.params ? VantorAnalyticsLinker::ParametersToReadableString(&*r.params) : "none";
+}
+
+TEST_F(Analytics, FeatureEventsReachTheSinkWithTheirKeysInOrder) {
+    engine::PublisherSdk::Instance().Settings().online = true;
+    engine::GameObject::Create("Analytics")->AddComponent<VantorAnalyticsLinker>();
+    world_->RunFrames(1, 1.f / 60.f);
+    using V = LevelMainUIView;
+    struct Case {
+        std::function<void()> raise;
+        std::string name, dictionary;
+    };
+    const std::vector<Case> cases = {
+        {[] { V::OnLevelCloundUnlockEvent.Invoke(2, true, 9); }, "cloudUnlock",
+         "cloudId = 2 cloudUnlockType = auto missionID = 9 online = 1 "},
+        {[] { V::OnLevelCloundUnlockEvent.Invoke(3, false, 12); }, "cloudUnlock",
+         "cloudId = 3 cloudUnlockType = rv_cloud missionID = 12 online = 1 "},
+        {[] { V::ProcessesPopup.Invoke("ice", 5); }, "newProcessesPopup",
+         "toolName = ice missionID = 5 online = 1 "},
+        {[] { V::ProcessesKeepOn.Invoke("ice", 5); }, "newProcessesKeepOn",
+         "toolName = ice missionID = 5 online = 1 "},
+        {[] { V::ProcessesBreakOff.Invoke("clay", 6); }, "newProcessesBreakOff",
+         "toolName = clay missionID = 6 online = 1 "},
+        {[] { V::CloudNewLevelSelection.Invoke(1, 14); }, "cloudNewLevelSelection",
+         "cloudID = 1 levelID = 14 online = 1 "},
+        {[] { V::BranchNewLevelSelection.Invoke(7, "homePage"); }, "branchNewLevelSelection",
+         "levelID = 7 levelStartWhere = homePage online = 1 "},
+        {[] { V::IconNewLevelSelection.Invoke(4); }, "iconNewLevelSelection", "levelID = 4 online = 1 "},
+        // No level is loaded: the ad mission number is -1, reported one lower.
+        {[] { MiniGameRewardUI::OnMiniGameRewardClaimed.Invoke(true, EMiniGameRewardType::Item, 1); },
+         "luckGameClaim", "missionID = -2 claimType = free prizeType = item attemptNumber = 1 online = 1 "},
+        {[] { MiniGameRewardUI::OnMiniGameRewardClaimed.Invoke(false, EMiniGameRewardType::Coin, 3); },
+         "luckGameClaim", "missionID = -2 claimType = RV prizeType = coins attemptNumber = 3 online = 1 "},
+        // The auction's names keep their trailing blank and its dictionary gets no online flag.
+        {[] {
+             GameAuctionManager::SendAuctionEvent("auctionNextOffer ",
+                                                  {{"missionId", 3}, {"offerNumber", 2}});
+         },
+         "auctionNextOffer ", "missionId = 3 offerNumber = 2 "},
+    };
+    for (const Case& c : cases)
+        c.raise();
+    world_->RunFrames(1, 1.f / 60.f);
+    const auto& h = engine::PublisherSdk::Instance().AnalyticsHistory();
+    ASSERT_EQ(h.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(h[i].name, cases[i].name) << i;
+        EXPECT_EQ(Dictionary(h[i]), cases[i].dictionary) << cases[i].name;
+    }
+}
+
+TEST_F(Analytics, AFeatureReportWithNoGameControllerIsDroppedWithOneError) {
+    engine::GameObject::Create("Analytics")->AddComponent<VantorAnalyticsLinker>();
+    world_->RunFrames(1, 1.f / 60.f);
+    engine::Log::Capture log;
+    DisplayShelfUtility::OnShelfOpenEvent.Invoke();  // the shelf button goes on working
+    world_->RunFrames(1, 1.f / 60.f);
+    EXPECT_EQ(log.Count(engine::Log::Level::Error), 1u);
+    EXPECT_TRUE(engine::PublisherSdk::Instance().AnalyticsHistory().empty());
+}
+
+TEST_F(Analytics, ADestroyedLinkerHearsNoMore) {
+    auto* go = engine::GameObject::Create("Analytics");
+    go->AddComponent<VantorAnalyticsLinker>();
+    world_->RunFrames(1, 1.f / 60.f);
+    engine::Destroy(go);
+    world_->RunFrames(1, 1.f / 60.f);
+    LevelMainUIView::IconNewLevelSelection.Invoke(4);
+    GameAuctionManager::SendAuctionEvent("auctionStart", {{"missionId", 1}});
+    world_->RunFrames(1, 1.f / 60.f);
+    EXPECT_TRUE(engine::PublisherSdk::Instance().AnalyticsHistory().empty());
 }
 
 }  // namespace

@@ -258,6 +258,25 @@ TEST_F(App, HelpPrintsUsage) {
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
+TEST_F(App, EveryDemoSceneTheHelpNamesRunsHeadless) {
+    const std::string help = Run({"--help"}, false).output;
+    const size_t from = help.find("demo scenes for --scene:");
+    ASSERT_NE(from, std::string::npos) << help;
+    std::vector<std::string> demos;
+    for (size_t at = help.find("demo/", from + 5); at != std::string::npos; at = help.find("demo/", at + 1)) {
+        const size_t end = help.find_first_of(" ,(\n", at);
+        demos.push_back(help.substr(at, end - at));
+    }
+    ASSERT_GE(demos.size(), 4u) << help;
+    for (const std::string& scene : demos) {
+        RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir",
+                           dataDir.string(), "--headless", "--frames", "30", "--scene", scene},
+                          false);
+        EXPECT_EQ(r.exitCode, 0) << scene << "\n" << r.output;
+        EXPECT_EQ(r.output.find("rror"), std::string::npos) << scene << "\n" << r.output;
+    }
+}
+
 TEST_F(App, ShowsTheLitProceduralSceneInAHeadlessScreenshot) {
     const fs::path shot = dataDir / "lit.png";
     RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir", dataDir.string(),

@@ -530,6 +530,8 @@ def main():
     # Later levels copy the templates of their kind, so they come last.
     import make_levels  # noqa: E402
     make_levels.main()
+    import make_demos  # noqa: E402
+    make_demos.main()
     print("head: %d vertices, %d triangles" % (len(base), len(tris)))
     return 0
 

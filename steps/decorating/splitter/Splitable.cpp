@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "steps/decorating/splitter/MeshSplitterConcave.h"
+#include "steps/decorating/splitter/MeshSplitterConvex.h"
 
 namespace MeshSplitting {
 
@@ -65,10 +66,11 @@ void Splitable::Prepare(std::vector<Cut>& cuts, std::unique_ptr<MeshContainer> c
                         const engine::Quat& rotation) {
     Cut c;
     c.container = std::move(container);
-    // The convex splitter is a developer tool's; the concave one cuts convex meshes just as well.
-    auto splitter = std::make_unique<MeshSplitterConcave>(*c.container, _splitPlane, rotation);
-    if (UseCapUV) splitter->SetCapUV(true, CustomUV, CapUVMin, CapUVMax);
-    c.splitter = std::move(splitter);
+    if (Convex)
+        c.splitter = std::make_unique<MeshSplitterConvex>(*c.container, _splitPlane, rotation);
+    else
+        c.splitter = std::make_unique<MeshSplitterConcave>(*c.container, _splitPlane, rotation);
+    if (UseCapUV) c.splitter->SetCapUV(true, CustomUV, CapUVMin, CapUVMax);
     cuts.push_back(std::move(c));
 }
 

@@ -12,6 +12,7 @@
 #include "steps/decorating/splitter/MeshContainer.h"
 #include "steps/decorating/splitter/MeshSplitterConcave.h"
 #include "steps/decorating/splitter/PlaneMath.h"
+#include "tests/steps/decorating/splitter/SplitterFixtures.h"
 
 using namespace MeshSplitting;
 using engine::Vec2;
@@ -21,29 +22,8 @@ namespace {
 
 const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
 
-std::shared_ptr<engine::Mesh> MakeMesh(std::vector<Vec3> v, std::vector<int> tris) {
-    auto m = std::make_shared<engine::Mesh>("fixture");
-    m->SetVertices(std::move(v));
-    m->SetTriangles(tris);
-    return m;
-}
-
-// A closed prism over a polygon in the xz plane (counter-clockwise seen from +y), from y = -1 to y = 1,
-// positions only.
-std::shared_ptr<engine::Mesh> Prism(const std::vector<Vec2>& poly) {
-    std::vector<Vec3> v;
-    std::vector<int> t;
-    const int n = static_cast<int>(poly.size());
-    for (const Vec2& p : poly)
-        v.push_back(Vec3(p.x, -1.f, p.y));
-    for (const Vec2& p : poly)
-        v.push_back(Vec3(p.x, 1.f, p.y));
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        t.insert(t.end(), {i, j, n + j, i, n + j, n + i});
-    }
-    return MakeMesh(std::move(v), std::move(t));
-}
+using splitter_test::MakeMesh;
+using splitter_test::Prism;
 
 float TriangleArea(const engine::Mesh& m, size_t first) {
     const auto& tri = m.GetIndices();
