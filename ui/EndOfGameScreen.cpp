@@ -32,6 +32,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "steps/decorating/GlowDataManager.h"
 #include "ui/GiftDistribution.h"
 #include "ui/PolaroidsManager.h"
 #include "ui/RatingWidget.h"
@@ -405,7 +406,15 @@ void EndOfGameScreen::ThroughOffer(std::function<void()> then) {
     if (!beforeNextLevel || !beforeNextLevel(parent, then)) then();
 }
 
+// A show that ended in the dark hands over with the room light on, bars back on screen.
+void EndOfGameScreen::GlowShowOnLight() {
+    if (GlowDataManager::isOnLight) return;
+    GlowDataManager::SetLight(true, true);
+    if (UIManager::inst) UIManager::inst->LightOn();
+}
+
 void EndOfGameScreen::LoadNextLevelInvoke() {
+    GlowShowOnLight();
     ThroughOffer([] {
         GameManager* gm = GameManager::inst;
         if (!gm) return;
@@ -416,6 +425,7 @@ void EndOfGameScreen::LoadNextLevelInvoke() {
 }
 
 void EndOfGameScreen::OnTapContinue() {
+    GlowShowOnLight();
     ThroughOffer([] {
         if (GameManager* gm = GameManager::inst) gm->CreateLevel(GameManager::SequenceMode::Menu);
     });

@@ -116,6 +116,7 @@ public:
     void OnTapClaim(int multiplier, bool plainClaim);
     void OnClaimRV();
     void OnTapContinue();
+    void GlowShowOnLight();
     void LoadNextLevelInvoke();
     void ShowClaimRV();
 

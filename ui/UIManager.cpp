@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
+#include "steps/sculpting/clay/ShowGlowHooks.h"
 #include "steps/sculpting/core/ClayBarHooks.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
@@ -41,6 +42,13 @@ void UIManager::Awake() {
     ClayBarHooks::hideClayBar = [] {
         if (inst) inst->HideClayBar();
     };
+    ShowGlowHooks::screens = [](bool on) {
+        if (!inst) return;
+        if (on)
+            inst->LightOn();
+        else
+            inst->LightOff();
+    };
 }
 
 void UIManager::OnDestroy() {
@@ -50,6 +58,7 @@ void UIManager::OnDestroy() {
     ClayBarHooks::clayInit = nullptr;
     ClayBarHooks::checkClayBarFull = nullptr;
     ClayBarHooks::hideClayBar = nullptr;
+    ShowGlowHooks::screens = nullptr;
 }
 
 void UIManager::HideClayBar() {

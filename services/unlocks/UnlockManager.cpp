@@ -82,6 +82,7 @@ void UnlockManager::Awake() {
         WriteInstallDate();
     }
     Verify();
+    if (OnReady.HasSubscribers()) OnReady.Invoke();
 }
 
 void UnlockManager::OnDestroy() {

@@ -77,6 +77,8 @@ public:
     static inline engine::Event<std::string> OnLocked;
     static inline engine::Event<std::string> OnPurchased;
     static inline engine::Event<std::string> OnUnPurchased;
+    // The store is read and set up at start-up; what a killed run left behind is settled here.
+    static inline engine::Event<> OnReady;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,10 +1,14 @@
 #include "steps/decorating/GlowDataManager.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/items/ItemsFiller.h"
+#include "game/items/LinkWithItem.h"
 #include "services/hooks/GameHooks.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/GlowImageLight.h"
@@ -16,15 +20,26 @@ void GlowDataManager::GlowDataInit() {
     haveglowClay = false;
 }
 
-bool GlowDataManager::IsUseGlowItem() {
+bool GlowDataManager::NameGlows(const std::string& shortName) {
+    return engine::ToLowerAscii(shortName).find("glow") != std::string::npos;
+}
+
+engine::GameObject* GlowDataManager::FindHead() {
     engine::GameObject* locator = engine::GameObject::Find("HeadLocator");
-    if (!locator || locator->GetTransform()->GetChildCount() == 0 || !LinkedItemNames) return haveGlowItem;
-    engine::GameObject* head = locator->GetTransform()->GetChild(0)->GetGameObject();
-    for (std::string name : LinkedItemNames(head)) {
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (lower.find("glow") == std::string::npos) continue;
+    // Our step scenes hold the piece on the level's turntable rather than under a locator.
+    if (!locator && Game::GameManager::inst)
+        if (Game::Steps* steps = Game::GameManager::inst->GetSteps()) locator = steps->root.Get();
+    if (!locator || locator->GetTransform()->GetChildCount() == 0) return nullptr;
+    return locator->GetTransform()->GetChild(0)->GetGameObject();
+}
+
+bool GlowDataManager::IsUseGlowItem() {
+    engine::GameObject* head = FindHead();
+    if (!head) return haveGlowItem;
+    for (LinkWithItem* link : head->GetComponentsInChildren<LinkWithItem>(false)) {
+        if (!link->item) continue;
+        const std::string name = link->item->GetShortName();
+        if (!NameGlows(name)) continue;
         haveGlowItem = true;
         engine::Log::Info("包含有夜光item :" + name);
     }
@@ -76,6 +91,8 @@ const char* ShopTypeName(ShopType t) {
 // The unlock lists and the skill widgets ask the glow switches through the services' hooks.
 [[maybe_unused]] const bool kGlowHooks = [] {
     GameHooks& h = GameHooks::Get();
+    // Glow items show in the strips only while a glow variant is on.
+    ItemsFiller::GlowABTestSource = [] { return GlowDataManager::IsGlowABTest(); };
     h.shopItemTypeName = [](int n) { return std::string(ShopTypeName(GlowDataManager::GetShopItemType(n))); };
     h.glowUnlockList = [] {
         if (GlowDataManager::Glow_For_RV == 1) return UnlockManager::UnlockGlowRV;

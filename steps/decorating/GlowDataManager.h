@@ -2,9 +2,7 @@
 // Glow-in-the-dark switches (fixed at start-up) and the level's glow state: whether the final show may
 // turn the studio light off.
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "steps/decorating/ShopType.h"
 
@@ -24,13 +22,13 @@ public:
     static inline bool haveGlowItem = false;
     static inline bool haveglowClay = false;
 
-    // Short names of the items linked under an object; set by the item catalogue.
-    static inline std::function<std::vector<std::string>(engine::GameObject*)> LinkedItemNames;
-
     // A new level: room light on, no glow item or clay chosen yet.
     static void GlowDataInit();
     static bool IsGlowABTest() { return Glow_For_RV == 1 || Glow_For_Coins == 1 || Glow_For_Mix == 1; }
     static bool IsUseGlowClay() { return haveglowClay; }
+    static bool NameGlows(const std::string& shortName);
+    // The finished piece: the first child of the head locator, else of the level's turntable.
+    static engine::GameObject* FindHead();
     // Scans the finished piece for glow items; latched until the next level.
     static bool IsUseGlowItem();
     static bool IsNeedShowGlow() { return IsGlowABTest() && (IsUseGlowClay() || IsUseGlowItem()); }

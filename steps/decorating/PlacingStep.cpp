@@ -112,6 +112,15 @@ void PlacingStep::RelockPendingUnlocks() {
     engine::PlayerPrefs::Save();
 }
 
+namespace {
+// A run killed during a placing step left its temporary unlocks saved: they are taken back as soon as the
+// next run's unlocks are read, before any strip or shop shows them.
+[[maybe_unused]] const bool kRelockAtStart = [] {
+    UnlockManager::OnReady.Add(&PlacingStep::RelockPendingUnlocks);
+    return true;
+}();
+}  // namespace
+
 void PlacingStep::Awake() {
     DEBUGFillWithAllItems = false;
     // The strip asks whether it serves a placing step (free props on VIP levels).
@@ -119,7 +128,6 @@ void PlacingStep::Awake() {
         return f && f->GetGameObject()->GetComponentInParent<PlacingStep>() != nullptr;
     };
     SnapReceiver::OnShowEyeTutorial.Add(this, &PlacingStep::ShowEyeFtue);
-    RelockPendingUnlocks();
 }
 
 void PlacingStep::OnEnable() {

@@ -599,11 +599,24 @@ def show_step_object():
                 "deformableBrush": {"ref": S + "/Brush"}, "tapToContinue": {"ref": S + "/UI/TapHint"},
                 "clearAndNext": {"ref": S + "/UI/ClearNext"}, "deformTutorial": {"ref": S + "/UI/SquishHint"},
                 "additionalDeformTags": [],
+                "day_btn": {"ref": S + "/UI/DayBtn"}, "night_btn": {"ref": S + "/UI/NightBtn"},
                 "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
             "children": [
                 camera([0, 0.05, -3.3], [0, 0, 0], 40), key_light(), confetti, deform_brush(S),
                 canvas("UI", [stars, hint("TapHint", "TAP TO CONTINUE", y=-2100),
-                              hint("SquishHint", "SQUISH IT!", y=-2100), clear_next(S)])]}
+                              hint("SquishHint", "SQUISH IT!", y=-2100), clear_next(S)] + light_buttons(S))]}
+
+
+def light_buttons(step):
+    """The glow view's room light: off shows what glows in the dark, on brings the day back."""
+    out = []
+    for name, label, colour, mode in [("NightBtn", "LIGHTS OFF", [0.25, 0.22, 0.45, 1], 1),
+                                      ("DayBtn", "LIGHTS ON", [1.0, 0.78, 0.25, 1], 0)]:
+        b = mc.ui_button(name, label, [0, 0], [60, 160], colour, [0, 0])
+        b["components"][2]["fields"] = {"onClick": [{"target": {"ref": step}, "method": "ChangeLight",
+                                                     "mode": "Int", "intArgument": mode}]}
+        out.append(b)
+    return out
 
 
 # ---------------------------------------------------------------- the shine step

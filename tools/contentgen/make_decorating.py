@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_content as mc  # noqa: E402
+import make_clay  # noqa: E402
 import make_customers  # noqa: E402
 import make_painting as mp  # noqa: E402
 
@@ -26,13 +27,24 @@ COLOURS = {
     "acc_green": [0.35, 0.85, 0.35, 1], "acc_blue": [0.25, 0.55, 0.98, 1],
     "acc_orange": [0.98, 0.55, 0.18, 1], "acc_pink": [0.98, 0.62, 0.72, 1],
     "acc_brown": [0.45, 0.28, 0.15, 1], "acc_gold": [0.98, 0.78, 0.25, 1],
+    "acc_glow": [0.55, 1.0, 0.6, 1],
 }
+GLOW = {"acc_glow"}
 
 
 def write_materials():
     for name, colour in COLOURS.items():
+        if name in GLOW:
+            continue
         gloss = 0.8 if name in ("acc_steel", "acc_gold") else 0.45
         mc.mat("resources/materials/%s.mat" % name, colour, gloss)
+    # Glows in the dark show: its own light keeps it bright while the room goes dark.
+    save("resources/materials/acc_glow.mat", {"shader": "Sculpt/Lit", "colors": {
+        "_Color": [0.55, 1.0, 0.6, 1], "_GlowColor": [0.35, 0.95, 0.45, 1]}, "floats": {"_Glow": 0.9,
+                                                                                        "_Glossiness": 0.6}})
+    # What a glow clay wears over its own material in the dark show.
+    save("resources/glow_ni.mat", {"shader": "Unlit/Color", "colors": {"_Color": [0.5, 1.0, 0.55, 0.35]},
+                                   "renderQueue": 3000})
     save("resources/materials/decor_head.mat", {"shader": "Sculpt/Paint", "colors": {"_Color": [0.86, 0.7, 0.56, 1]},
                                                  "floats": {"_Glossiness": 0.35}})
 
@@ -156,6 +168,13 @@ ITEMS += [
              rot=(0, 0, r), scale=(1, 1, 0.6)) for n, x, r in [("Left", -0.2, 25), ("Right", 0.2, -25)]],
      [("tri", 0.3, 0.5, 0.22, "acc_gold"), ("tri", 0.7, 0.5, 0.22, "acc_gold")]),
 ]
+# A glow item belongs to one level: its short name carries the level's resource name and "glow".
+ITEMS += [
+    ("robot_eye_level_robotglow", "Eye", "robot", [
+        part("Ring", "Torus", {"majorRadius": 0.05, "minorRadius": 0.014}, "acc_steel", rot=(90, 0, 0)),
+        part("Lamp", "Sphere", {"radius": 0.045, "longitude": 16, "latitude": 10}, "acc_glow", scale=(1, 1, 0.6))],
+     [("circle", 0.5, 0.5, 0.34, "acc_steel"), ("circle", 0.5, 0.5, 0.26, "acc_green")]),
+]
 # Levels whose items are put on by the game, in this order (the same item may come twice).
 AUTO_ITEMS = {"dragon": ["dragon_eye", "dragon_eye", "dragon_horns"]}
 
@@ -242,7 +261,22 @@ def write_piece():
 # ---------------------------------------------------------------- the strip widget
 
 
+def write_glow_badge():
+    """The strip's ground for a glow item: a green glow fading out from the middle."""
+    n = 128
+
+    def pixel(x, y):
+        d = math.hypot((x + 0.5) / n - 0.5, (y + 0.5) / n - 0.5) / 0.5
+        a = max(0.0, 1.0 - d) ** 1.5
+        return (120, 255, 140, int(255 * a))
+
+    mp.write_png("resources/ui/glow_badge.png", n, n, pixel)
+    with open(os.path.join(mc.CONTENT, "resources", "ui", "glow_badge.sprite"), "w") as f:
+        f.write('{"texture": "glow_badge.png", "pixelsPerUnit": 100}\n')
+
+
 def write_widget():
+    write_glow_badge()
     ui, rect, image = mp.ui, mp.rect, mp.image
     save("resources/ui/ModelItemWidget.json", {"format": "template", "root": ui("ModelItemWidget", [
         rect((0, 0.5), (0, 0.5), size=(210, 210)),
@@ -250,9 +284,11 @@ def write_widget():
         {"type": "UI.Button"},
         {"type": "ModelItemWidget", "fields": {
             "button": {"ref": "ModelItemWidget"}, "selected": {"ref": "ModelItemWidget/Selected"},
-            "model": {"ref": "ModelItemWidget/Model"}}}], [
+            "model": {"ref": "ModelItemWidget/Model"}, "GlowBg": {"ref": "ModelItemWidget/GlowBg"},
+            "glowString": "ui/glow_badge"}}], [
         mp.centred("Selected", (206, 206), [1.0, 0.82, 0.25, 1], active=False),
         mp.centred("Background", (190, 190), [1, 1, 1, 1]),
+        mp.centred("GlowBg", (190, 190), [1, 1, 1, 1], active=False),
         ui("Model", [rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)),
                      {"type": "UI.RawImage", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}}])])})
 
@@ -668,11 +704,12 @@ def write_scenes():
         mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
         mp.brush_groups(),
         models_database(),
-        mc.steps_object("Steps_molding_paint_place", ["Step_Molding", mp.P, S, T]),
+        mc.steps_object("Steps_molding_paint_place", ["Step_Molding", mp.P, S, T, make_clay.S]),
         mc.molding_step_object(),
         mp.painting_step_object(),
         placing_step_object(),
-        sticker_step_object()]})
+        sticker_step_object(),
+        make_clay.show_step_object()]})
     # The gift level: the piece is shaped (by molding until the wheel step takes that place), painted and
     # wrapped.
     save("scenes/steps_clay_paint_wrap.json", {"format": "scene", "objects": [

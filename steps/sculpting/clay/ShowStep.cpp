@@ -12,11 +12,13 @@
 #include "game/flow/Steps.h"
 #include "game/input/GameUIUtils.h"
 #include "game/input/Pointer.h"
+#include "game/stage/ClearNext.h"
 #include "game/stage/Pause.h"
 #include "game/stage/RatingEvaluator.h"
 #include "game/stage/SnapReceiver.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
+#include "steps/sculpting/clay/ShowGlowHooks.h"
 #include "steps/sculpting/core/DeformableBrush.h"
 #include "steps/sculpting/core/DeformableMesh.h"
 #include "steps/sculpting/core/SculptableMesh.h"
@@ -45,6 +47,8 @@ bool ShowStep::isDeformEnabled() {
 
 void ShowStep::InitWith(Level* lvl, const Level::Override* over, engine::GameObject* r) {
     Step::InitWith(lvl, over, r);
+    glowView = ShowGlowHooks::IsNeeded();
+    if (glowView) ShowGlowHooks::SetUp(r);
     m_targetProgression = 0.f;
     progression = 0.f;
     SetActive(deformInformation, false);
@@ -61,9 +65,20 @@ void ShowStep::InitWith(Level* lvl, const Level::Override* over, engine::GameObj
         if (DeformableBrush* b = deformableBrush.Get()) b->GetGameObject()->SetActive(false);
         SetActive(tapToContinue, autoNextDelay <= 0.f || !AutoNext);
         SetActive(deformTutorial, false);
-        StartCoroutine(CompletionSequence());
-        if (autoNextDelay > 0.f && AutoNext) Invoke("GoToNextStep", autoNextDelay);
+        if (glowView) {
+            // The player plays with the light, so only Next ends the show.
+            StartCoroutine(CompletionEffects());
+            if (engine::GameObject* cn = clearAndNext.Get()) {
+                cn->SetActive(true);
+                if (auto* ui = cn->GetComponent<ClearAndNextUI>()) ui->OnlyShowNext();
+            }
+            SetActive(tapToContinue, false);
+        } else {
+            StartCoroutine(CompletionSequence());
+            if (autoNextDelay > 0.f && AutoNext) Invoke("GoToNextStep", autoNextDelay);
+        }
     }
+    if (glowView) ChangeLight(0);
     StartCoroutine(AnnounceShow());
 }
 
@@ -231,6 +246,7 @@ void ShowStep::EndSculpture() {
 void ShowStep::ChangeLight(int mode) {
     if (mode < 0 || mode > 2) return;
     const bool on = mode != 1;
+    ShowGlowHooks::Light(on);
     engine::GameObject* r = root.Get();
     if (SculptableMesh* piece = r ? r->GetComponentInChildren<SculptableMesh>() : nullptr)
         if (auto* mr = piece->GetComponent<engine::MeshRenderer>())
@@ -278,7 +294,9 @@ void ShowStep::Reset() {
     CallResetCallback();
 }
 
-void ShowStep::DisableUI() {}
+void ShowStep::DisableUI() {
+    if (glowView && GameManager::isAuctionLevel) ChangeLight(0);
+}
 
 void ShowStep::OnDisable() {
     Step::OnDisable();

@@ -66,6 +66,7 @@ public:
     void SetProgress(float p) { m_targetProgression = p; }
     void ChangeLight(int mode);
     bool isDeformEnabled();
+    bool IsGlowView() const { return glowView; }
     const std::vector<engine::Ref<DeformableMesh>>& GetDeformableMeshes() const { return deformableMeshes; }
 
     // Delayed calls by name.
@@ -87,6 +88,7 @@ private:
     float progression = 0.f;
     float m_targetProgression = 0.f;
     bool squishOn = false;
+    bool glowView = false;
     std::vector<engine::Ref<DeformableMesh>> deformableMeshes;
     std::vector<SnapsMeshMover::Capture> captures;
     engine::EventToken pieceToken = 0;

@@ -11,6 +11,7 @@
 #include "steps/decorating/ModelSelector.h"
 #include "steps/decorating/PaintingStep.h"
 #include "steps/decorating/PlacingStep.h"
+#include "steps/sculpting/clay/ShowStep.h"
 #include "tests/e2e/PlayScenario.h"
 
 class DecoratingScenario : public PlayScenario {
@@ -48,6 +49,26 @@ protected:
             ADD_FAILURE() << "not the step expected; at "
                           << steps->GetCurrentStep()->GetGameObject()->GetName();
         return next;
+    }
+    // The show that ends a dressing level: Next when it asks for it, else it moves on by itself.
+    void FinishShow(Game::Steps* steps) {
+        auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
+        if (!show) {
+            ADD_FAILURE() << "no show step";
+            return;
+        }
+        auto* clearNext = show->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+        RunUntil(
+            [&] {
+                return Game::GameManager::inst->GetState() != Game::GameManager::State::Playing ||
+                       (clearNext && clearNext->next.Get() && clearNext->next->IsActiveInHierarchy());
+            },
+            60 * 8);
+        if (Game::GameManager::inst->GetState() == Game::GameManager::State::Playing && clearNext &&
+            clearNext->next.Get() && clearNext->next->IsActiveInHierarchy()) {
+            world_->RunFor(0.5f);
+            Tap(CentreOf(clearNext->next.Get()));
+        }
     }
     static SnapReceiver* Socket(PlacingStep* step, const std::string& name) {
         for (SnapReceiver* r : step->GetRoot()->GetComponentsInChildren<SnapReceiver>(true))

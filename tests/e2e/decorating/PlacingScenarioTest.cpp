@@ -33,8 +33,9 @@ using Game::GameManager;
 
 namespace {
 
-const std::vector<std::string> kRobotItems = {"robot_eye_round", "robot_eye_square", "antenna_ball",
-                                              "antenna_spring",  "bolt_hex",         "bolt_round"};
+const std::vector<std::string> kRobotItems = {"robot_eye_round",          "robot_eye_square", "antenna_ball",
+                                              "antenna_spring",           "bolt_hex",         "bolt_round",
+                                              "robot_eye_level_robotglow"};
 
 class PlacingScenario : public DecoratingScenario {
 protected:
@@ -135,9 +136,10 @@ TEST_F(PlacingScenario, DressTheRobotByDraggingAccessoriesFromTheStripOntoTheirS
             std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Next ends the level; the dressing counts as the art of the piece.
+    // Next leads to the show, which ends the level; the dressing counts as the art of the piece.
     auto* clearNext = placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
     Tap(CentreOf(clearNext->next.Get()));
+    FinishShow(steps);
     ASSERT_TRUE(
         RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);

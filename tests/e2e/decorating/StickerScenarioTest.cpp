@@ -185,8 +185,9 @@ TEST_F(StickerScenario, StickAScaleTurnAndMoveStickersOnThePirate) {
         EXPECT_GT(blue, 60) << "the anchor sticker shows on the face";
     }
 
-    // Next: the stickers stay on the piece, frozen, and the level ends.
+    // Next: the stickers stay on the piece, frozen, and the show ends the level.
     Tap(CentreOf(step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+    FinishShow(steps);
     ASSERT_TRUE(
         RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);

@@ -9,6 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/items/LinkWithItem.h"
+#include "game/items/ModelItem.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/GlowFade.h"
 #include "steps/decorating/GlowNailLight.h"
@@ -22,8 +24,17 @@ struct GlowSwitches : ::testing::Test {
         GlowDataManager::Glow_For_Mix = 0;
         GlowDataManager::GlowDataInit();
     }
-    void TearDown() override { GlowDataManager::LinkedItemNames = nullptr; }
 };
+
+// A placed item on the head: a model item linked to an object under it.
+engine::GameObject* Link(engine::GameObject* under, const std::string& assetName, bool active = true) {
+    auto* item = engine::DataAsset::CreateInstance<ModelItem>();
+    item->SetName(assetName + "_Model");
+    engine::GameObject* go = engine::GameObject::Create(assetName, under->GetTransform());
+    go->AddComponent<LinkWithItem>()->item = item;
+    go->SetActive(active);
+    return go;
+}
 
 TEST_F(GlowSwitches, ShowNeedsAGlowClayOrAnItemNamedGlow) {
     engine::World world;
@@ -33,14 +44,13 @@ TEST_F(GlowSwitches, ShowNeedsAGlowClayOrAnItemNamedGlow) {
     GlowDataManager::GlowDataInit();
 
     engine::GameObject* locator = engine::GameObject::Create("HeadLocator");
-    engine::GameObject::Create("Head", locator->GetTransform());
-    std::vector<std::string> names{"hat_red", "eyes_GLOW_green"};
-    GlowDataManager::LinkedItemNames = [&](engine::GameObject* head) {
-        EXPECT_EQ(head->GetName(), "Head");
-        return names;
-    };
+    engine::GameObject* head = engine::GameObject::Create("Head", locator->GetTransform());
+    Link(head, "hat_red");
+    Link(head, "eyes_green_GLOW", false);
+    EXPECT_FALSE(GlowDataManager::IsNeedShowGlow()) << "a hidden item is not on the piece";
+    engine::GameObject* glowing = Link(head, "eyes_GLOW_green");
     EXPECT_TRUE(GlowDataManager::IsNeedShowGlow()) << "any letter case";
-    names = {"hat_red"};
+    engine::DestroyImmediate(glowing);
     EXPECT_TRUE(GlowDataManager::IsUseGlowItem()) << "latched until the next level";
     GlowDataManager::GlowDataInit();
     EXPECT_FALSE(GlowDataManager::IsNeedShowGlow());

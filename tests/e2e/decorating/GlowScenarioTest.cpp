@@ -1,0 +1,108 @@
+// The robot level dressed with its glow eye: the final show turns into the glow view, whose light
+// buttons fade the piece's other accessories to night and back while the eye keeps its own light.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/items/ModelItemWidget.h"
+#include "game/stage/ClearNext.h"
+#include "steps/decorating/GlowDataManager.h"
+#include "steps/decorating/GlowNailLight.h"
+#include "steps/sculpting/clay/ShowStep.h"
+#include "tests/e2e/decorating/DecoratingScenario.h"
+#include "ui/UIManager.h"
+
+using Game::GameManager;
+
+namespace {
+
+class GlowScenario : public DecoratingScenario {
+protected:
+    GlowScenario() : DecoratingScenario("glow", "robot") {}
+
+    static bool Shown(const engine::Ref<engine::GameObject>& go) {
+        return go.Get() && go->IsActiveInHierarchy();
+    }
+    static engine::Color ColourOf(engine::GameObject* placed) {
+        engine::Renderer* r = placed->GetComponentInChildren<engine::Renderer>(false);
+        return r->GetMaterial()->GetColor("_Color");
+    }
+};
+
+TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
+    Game::Steps* steps = WaitForPlaying("robot");
+    ASSERT_NE(steps, nullptr);
+    PlacingStep* placing = PlayUpToPlacing(steps);
+    ASSERT_NE(placing, nullptr);
+    ModelSelector* selector = placing->modelSelector.Get();
+    ItemsFiller* strip = selector->selector.Get();
+    world_->RunFor(3.5f);
+
+    // The glow eye belongs to this level, so the strip offers it, on its glowing ground.
+    auto* glowWidget = dynamic_cast<ModelItemWidget*>(WidgetNamed(strip, "robot_eye_level_robotglow"));
+    ASSERT_NE(glowWidget, nullptr);
+    ASSERT_TRUE(glowWidget->GlowBg.Get());
+    EXPECT_TRUE(glowWidget->GlowBg->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(dynamic_cast<ModelItemWidget*>(WidgetNamed(strip, "robot_eye_round"))
+                     ->GlowBg->GetGameObject()
+                     ->IsActiveSelf());
+
+    SnapReceiver* eye = Socket(placing, "Snap_EyeR");
+    SnapReceiver* antenna = Socket(placing, "Snap_Antenna");
+    PullOntoSocket(selector, strip, "robot_eye_level_robotglow", eye);
+    PullOntoSocket(selector, strip, "antenna_ball", antenna);
+    ASSERT_TRUE(eye->isTaken());
+    ASSERT_TRUE(antenna->isTaken());
+    engine::GameObject* antennaModel = antenna->GetTakenBy();
+    engine::GameObject* eyeModel = eye->GetTakenBy();
+    const engine::Color day = ColourOf(antennaModel);
+
+    Tap(CentreOf(placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+    auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->IsGlowView());
+    world_->RunFor(0.5f);
+    EXPECT_TRUE(GlowDataManager::haveGlowItem);
+    EXPECT_TRUE(Shown(show->night_btn)) << "the light is on: the switch offers the dark";
+    EXPECT_FALSE(Shown(show->day_btn));
+    EXPECT_NE(antennaModel->GetComponentInChildren<GlowNailLight>(), nullptr) << "a plain accessory darkens";
+    EXPECT_EQ(eyeModel->GetComponentInChildren<GlowNailLight>(), nullptr) << "the glow eye keeps its light";
+    auto* clearNext = show->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+    ASSERT_TRUE(clearNext->next.Get());
+    EXPECT_TRUE(clearNext->next->IsActiveInHierarchy()) << "only Next ends the glow show";
+    world_->RunFor(4.f);
+    EXPECT_EQ(steps->GetCurrentStep(), show) << "no automatic move on";
+
+    // Lights off: the antenna fades to its night colour and the screens hide their bars.
+    Tap(CentreOf(show->night_btn.Get()));
+    EXPECT_FALSE(GlowDataManager::isOnLight);
+    EXPECT_TRUE(Shown(show->day_btn));
+    EXPECT_FALSE(Shown(show->night_btn));
+    world_->RunFor(0.6f);
+    const engine::Color night = ColourOf(antennaModel);
+    EXPECT_LT(std::max({night.r, night.g, night.b}), 0.36f * std::max({day.r, day.g, day.b}));
+    EXPECT_GT(night.b, night.r) << "the same hue, only darker and greyer";
+    if (UIManager* ui = UIManager::inst) {
+        EXPECT_FALSE(Shown(ui->stepBar));
+    }
+
+    // Lights on again: back to the day colour.
+    Tap(CentreOf(show->day_btn.Get()));
+    EXPECT_TRUE(GlowDataManager::isOnLight);
+    world_->RunFor(0.6f);
+    EXPECT_NEAR(ColourOf(antennaModel).r, day.r, 0.01f);
+    EXPECT_TRUE(Shown(show->night_btn));
+
+    Tap(CentreOf(clearNext->next.Get()));
+    ASSERT_TRUE(
+        RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);
+}
+
+}  // namespace
