@@ -30,6 +30,7 @@ TEXTS = [
     ("ice_cut_hint", "DRAG ALONG THE LINE"),
     ("ice_break_hint", "HOLD AND SWEEP TO CHISEL"),
     ("ice_polish_hint", "RUB THE SWAN WITH THE SPONGE"),
+    ("ice_trim_hint", "DRAG ROUND THE BASE"),
 ]
 
 CUSTOMER = {"name": "customer_dancer", "rig": "TP", "skin": (0.9, 0.74, 0.66, 1), "shirt": (0.55, 0.75, 0.98, 1),
@@ -193,6 +194,59 @@ def cut_line_tool(kind, name, outline3, mesh_path):
             {"type": "SplineContainer", "fields": {"type": "CatmullRom", "closed": True}}]}]}
 
 
+# The plinth under the block: a slab whose ends the trimming cut takes off along an oval on its front face.
+PLINTH_Y, PLINTH_H, PLINTH_W, PLINTH_D = -0.69, 0.14, 0.5, 0.28
+TRIM_A, TRIM_B = 0.34, 0.055
+
+
+def trim_outline():
+    """The trimming oval, anticlockwise as seen from the camera, starting at its bottom."""
+    n = 20
+    return [(TRIM_A * math.sin(2 * math.pi * i / n), PLINTH_Y - TRIM_B * math.cos(2 * math.pi * i / n))
+            for i in range(n)]
+
+
+def plinth():
+    """The slab's middle stays; each end is a piece held by a welding point where the oval meets it."""
+    z = -PLINTH_D / 2 - 0.012
+    mid = mesh_obj("Middle", "Cube", {"x": 2 * TRIM_A, "y": PLINTH_H, "z": PLINTH_D}, "materials/ice_block",
+                   pos=(0, PLINTH_Y, 0))
+    end_w = PLINTH_W - TRIM_A
+    ends = []
+    for side, sx in (("L", -1), ("R", 1)):
+        cx = sx * (TRIM_A + end_w / 2)
+        ends.append({"name": "End_" + side, "transform": {"position": r3((cx, PLINTH_Y, 0))}, "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 2}},
+            {"type": "BoxCollider", "fields": {"size": r3((end_w * 0.8, PLINTH_H * 0.8, PLINTH_D * 0.8))}},
+            {"type": "IceCutPiece", "fields": {"m_direction": [sx, 0, 0], "m_moveDistance": 0.25}}],
+            "children": [mesh_obj("Cell", "Cube", {"x": end_w * 0.97, "y": PLINTH_H, "z": PLINTH_D},
+                                  "materials/ice_block"),
+                         welding("Weld", (sx * TRIM_A - cx, 0, z))]})
+    return {"name": "Plinth", "children": [mid] + ends}
+
+
+def trim_control():
+    """The trimming cut with its own stick, off until the trim step switches it on."""
+    z = -PLINTH_D / 2 - 0.012
+    fan_mesh(BUNDLE + "/swan_trim_outline.gltf", "TrimCut", [(x, y, z) for x, y in trim_outline()])
+    c = T + "/Flag/Trim/"
+    return {"name": "Trim", "active": False, "components": [
+        {"type": "MeshFilter", "fields": {"sharedMesh": {"asset": "swan_trim_outline.gltf"}}},
+        {"type": "IceCuttingControl", "fields": {
+            "m_spline": {"ref": c + "Spline"}, "m_pieces": 30, "m_moveDeltaSpeed": 0.3,
+            "m_drag": {"ref": c + "Stick"}, "m_stick": {"ref": c + "Stick"}, "m_stickOutPoint": {"ref": c + "Out"},
+            "m_cutObj": {"ref": T + "/Flag/Plinth"}, "m_material": {"asset": "materials/ice_line"},
+            "m_animCurve": {"keys": [{"time": 0, "value": 0.07}, {"time": 0, "value": 0.03},
+                                     {"time": 1, "value": 0.07}, {"time": 1, "value": 0.07}]}}}],
+        "children": [
+            {"name": "Spline", "components": [
+                {"type": "SplineContainer", "fields": {"type": "CatmullRom", "closed": True}}]},
+            {"name": "Out", "transform": {"position": [0.0, PLINTH_Y - 0.35, z - 0.3]}},
+            # Its body stays on the stick: this cut moves the stick itself in and out.
+            dict(stick(c + "Stick", (0, 0, 0)),
+                 transform={"position": [0.0, PLINTH_Y - 0.35, z - 0.3], "rotation": [-20, 0, 0]})]}
+
+
 def write_block():
     mc.save("resources/materials/ice_block.mat", {"shader": "Sculpt/Lit", "colors": {"_Color": [0.72, 0.88, 1.0, 0.55]},
                                                   "floats": {"_Glossiness": 0.9}, "renderQueue": 3000})
@@ -246,6 +300,7 @@ def write_block():
             {"name": "FirstPieces", "components": [{"type": "IceCutObjFirstFlag"}], "children": first},
             {"name": "SecondPieces", "components": [{"type": "IceCutObjSecondFlag"}], "children": second},
             {"name": "Chunks", "components": [{"type": "IceBrokenPieceFlag"}], "children": chunk_objs},
+            plinth(), trim_control(),
             {"name": "Swan", "layer": BROKEN_LAYER, "components": [
                 {"type": "MeshFilter", "fields": {"sharedMesh": {"asset": "swan.gltf"}}},
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/ice_swan"}]}},
@@ -262,7 +317,8 @@ def write_level():
         {"name": "level_swan", "file": "level_swan.json"}, {"name": "portrait", "file": "portrait.png"},
         {"name": T, "file": T + ".json"}, {"name": "swan", "file": "swan.gltf"},
         {"name": "swan_front_outline", "file": "swan_front_outline.gltf"},
-        {"name": "swan_side_outline", "file": "swan_side_outline.gltf"}]})
+        {"name": "swan_side_outline", "file": "swan_side_outline.gltf"},
+        {"name": "swan_trim_outline", "file": "swan_trim_outline.gltf"}]})
     cu.portrait_png(os.path.join(mc.CONTENT, BUNDLE, "portrait.png"), (230, 190, 170), (64, 40, 26))
     save(BUNDLE + "/level_swan.json", {"format": "asset", "type": "Game.Level", "name": "level_swan", "fields": {
         "request": "swan_request", "todo": "swan_todo", "customerResource": "customer_dancer",
@@ -298,10 +354,11 @@ def light():
             "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.9}}]}
 
 
-def stick():
+def stick(path="Stick", start_offset=(0, 0.9, -0.6)):
     mc.mat("resources/materials/ice_stick.mat", [0.95, 0.5, 0.2, 1], 0.4)
     return {"name": "Stick", "components": [
-        {"type": "IceCutStick", "fields": {"m_stickRoot": {"ref": "Stick/Body"}, "m_stickStartOffset": [0, 0.9, -0.6]}},
+        {"type": "IceCutStick", "fields": {"m_stickRoot": {"ref": path + "/Body"},
+                                           "m_stickStartOffset": list(start_offset)}},
         {"type": "IceSculptingDrag", "fields": {"disableDrag": True}}],
         "children": [{"name": "Body", "children": [
             mesh_obj("Rod", "Cylinder", {"radius": 0.012, "height": 0.32, "segments": 12}, "materials/ice_stick",
@@ -318,6 +375,14 @@ def cut_step(name, kind):
         "m_tutorial": {"ref": name + "/UI/Hint"}, "useRotateOnDrag": False, "autoMoveToNextStepDelay": 0.8,
         "scoringType": "Ressemblance"}}],
         "children": [camera(), light(), hint_canvas(name, "DRAG ALONG THE LINE")]}
+
+
+def trim_step():
+    s = "Step_IceTrim"
+    return {"name": s, "active": False, "components": [{"type": "Game.IceTrimStep", "fields": {
+        "m_startDelay": 0.6, "m_tutorial": {"ref": s + "/UI/Hint"}, "useRotateOnDrag": False,
+        "autoMoveToNextStepDelay": 0.8, "scoringType": "None"}}],
+        "children": [camera(), light(), hint_canvas(s, "DRAG ROUND THE BASE")]}
 
 
 def write_chisel_animation():
@@ -453,10 +518,10 @@ def write_scene():
         {"name": "Piece", "components": [{"type": "RotateOnDrag", "fields": {
             "settings": {"rotationAmount": [-30, -60], "rotationSlerp": 0.12}}}],
          "children": [{"name": "IceLoad", "components": [{"type": "IceObjFromABLoad"}]}]},
-        mc.steps_object("Steps_ice", ["Step_IceCut1", "Step_IceCut2", s, "Step_IcePolish"]),
+        mc.steps_object("Steps_ice", ["Step_IceCut1", "Step_IceCut2", "Step_IceTrim", s, "Step_IcePolish"]),
         stick(),
         cut_step("Step_IceCut1", "Game.IceLineCutFirstStep"),
-        cut_step("Step_IceCut2", "Game.IceLineCutSecondStep"),
+        cut_step("Step_IceCut2", "Game.IceLineCutSecondStep"), trim_step(),
         brk, polish_step()]})
 
 

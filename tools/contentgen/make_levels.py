@@ -247,7 +247,7 @@ def write_ice_level(name, res):
     text = text.replace("/Flag/Swan", "/Flag/" + title(name)).replace('"Swan"', '"%s"' % title(name))
     text = text.replace("swan_", name + "_")
     save("%s/%s/%s.json" % (BUNDLES, res, block), json.loads(text))
-    for part in ("front_outline", "side_outline"):
+    for part in ("front_outline", "side_outline", "trim_outline"):
         for ext in (".gltf", ".bin"):
             shutil.copyfile(os.path.join(src, "swan_" + part + ext), os.path.join(dst, name + "_" + part + ext))
         with open(os.path.join(dst, name + "_" + part + ".gltf")) as f:
@@ -258,7 +258,8 @@ def write_ice_level(name, res):
             f.write("\n")
     write_bear(os.path.join(BUNDLES, res, name + ".gltf"))
     bundle(res, [{"name": block, "file": block + ".json"}, {"name": name, "file": name + ".gltf"}] +
-           [{"name": name + "_" + p, "file": name + "_" + p + ".gltf"} for p in ("front_outline", "side_outline")])
+           [{"name": name + "_" + p, "file": name + "_" + p + ".gltf"}
+            for p in ("front_outline", "side_outline", "trim_outline")])
     return {"request": name + "_request", "todo": name + "_todo", "customerResource": "customer_" + name,
             "requestColor": [0.3, 0.55, 0.95, 1], "portrait": {"asset": "portrait.png"},
             "portraitBorderColor": [0.55, 0.8, 1.0, 1], "levelMode": "Ice_Sculpt", "icePrefab": {"asset": block},

@@ -142,8 +142,7 @@ std::vector<std::vector<Vec3>> IceLineRendererTool::TrianglesAndVerticesEdge(
     return out;
 }
 
-void IceLineRendererTool::DeleteLine() {
-    engine::Transform* t = GetTransform();
+void IceLineRendererTool::DeleteLine(engine::Transform* t) {
     // Collected first: a destroy at the end of the frame must not make the scan meet a child twice.
     std::vector<engine::GameObject*> old;
     for (int i = 0; i < t->GetChildCount(); ++i) {
@@ -154,7 +153,33 @@ void IceLineRendererTool::DeleteLine() {
         c->SetActive(false);
         engine::Destroy(c);
     }
+}
+
+void IceLineRendererTool::DeleteLine() {
+    DeleteLine(GetTransform());
     m_lineRenderer = nullptr;
+}
+
+bool IceLineRendererTool::AddLine(const engine::Mesh& m, engine::SplineContainer& spline) {
+    const auto chains = TrianglesAndVerticesEdge(m.GetVertices(), m.GetTriangles());
+    spline.Clear();
+    for (const auto& chain : chains)
+        for (const Vec3& p : chain)
+            spline.Add(p);
+    return !chains.empty();
+}
+
+std::vector<Vec3> IceLineRendererTool::Sample(engine::SplineContainer& spline, int pieces,
+                                              engine::Transform* into) {
+    std::vector<Vec3> out;
+    engine::Transform* st = spline.GetTransform();
+    const int n = std::max(1, pieces);
+    for (int i = 0; i <= n; ++i) {
+        const Vec3 p = spline.EvaluatePosition(static_cast<float>(i) / static_cast<float>(n));
+        // The line lives in the parent's space; the spline may sit anywhere under it.
+        out.push_back(into->InverseTransformPoint(st->TransformPoint(p)));
+    }
+    return out;
 }
 
 void IceLineRendererTool::AddLine() {
@@ -166,33 +191,21 @@ void IceLineRendererTool::AddLine() {
         engine::Log::Error("Ice line tool " + GetGameObject()->GetName() + " has no outline mesh or spline");
         return;
     }
-    const engine::Mesh* m = mf->GetSharedMesh();
-    const auto chains = TrianglesAndVerticesEdge(m->GetVertices(), m->GetTriangles());
-    spline->Clear();
-    for (const auto& chain : chains)
-        for (const Vec3& p : chain)
-            spline->Add(p);
     // Without an outline there is nothing to cut along; the samples stay empty.
-    if (chains.empty()) return;
-    engine::Transform* st = spline->GetTransform();
-    engine::Transform* own = GetTransform();
-    const int n = std::max(1, m_pieces);
-    for (int i = 0; i <= n; ++i) {
-        const Vec3 p = spline->EvaluatePosition(static_cast<float>(i) / static_cast<float>(n));
-        // The line lives in the tool's space; the spline may sit anywhere under it.
-        m_totalVertices.push_back(own->InverseTransformPoint(st->TransformPoint(p)));
-    }
-    AddSingleLine(0, m_totalVertices);
+    if (!AddLine(*mf->GetSharedMesh(), *spline)) return;
+    m_totalVertices = Sample(*spline, m_pieces, GetTransform());
+    m_lineRenderer = AddSingleLine(0, m_totalVertices, GetTransform(), m_material.Get(), true);
     spline->GetGameObject()->SetActive(false);
 }
 
-void IceLineRendererTool::AddSingleLine(int index, const std::vector<Vec3>& points) {
-    engine::GameObject* go =
-        engine::GameObject::Create("MeshVertexLine_" + std::to_string(index), GetTransform());
+engine::LineRenderer* IceLineRendererTool::AddSingleLine(int index, const std::vector<Vec3>& points,
+                                                         engine::Transform* parent, engine::Material* mat,
+                                                         bool setScale) {
+    engine::GameObject* go = engine::GameObject::Create("MeshVertexLine_" + std::to_string(index), parent);
     engine::Transform* t = go->GetTransform();
     t->SetLocalPosition(Vec3(0.f));
     t->SetLocalRotation(engine::Quat(1, 0, 0, 0));
-    t->SetLocalScale(Vec3(1.f));
+    if (setScale) t->SetLocalScale(Vec3(1.f));
     auto* lr = go->AddComponent<engine::LineRenderer>();
     lr->SetUseWorldSpace(false);
     lr->SetLoop(true);
@@ -203,9 +216,9 @@ void IceLineRendererTool::AddSingleLine(int index, const std::vector<Vec3>& poin
     lr->SetTextureMode(engine::LineTextureMode::Tile);
     lr->SetShadowCastingMode(engine::ShadowCastingMode::Off);
     lr->SetReceiveShadows(false);
-    if (engine::Material* mat = m_material.Get()) lr->SetSharedMaterial(mat);
+    if (mat) lr->SetSharedMaterial(mat);
     lr->SetPositions(points);
-    m_lineRenderer = lr;
+    return lr;
 }
 
 engine::LineRenderer* IceLineRendererTool::GetLineRenderer() const {
@@ -230,15 +243,19 @@ void IceLineRendererTool::Hide() {
 }
 
 void IceLineRendererTool::FreshAnimCurve(float left, float right) {
-    engine::LineRenderer* lr = m_lineRenderer.Get();
+    ApplyMarks(m_lineRenderer.Get(), m_keyFrames, m_animCurve, left, right);
+}
+
+void IceLineRendererTool::ApplyMarks(engine::LineRenderer* lr, std::vector<engine::Keyframe>& keyFrames,
+                                     const engine::AnimationCurve& designer, float left, float right) {
     // Keys 1 and 2 are the marks; a curve without them keeps its shape.
-    if (m_keyFrames.size() < 3) {
-        if (lr && !m_keyFrames.empty()) lr->SetWidthCurve(m_animCurve);
+    if (keyFrames.size() < 3) {
+        if (lr && !keyFrames.empty()) lr->SetWidthCurve(designer);
         return;
     }
-    m_keyFrames[1].time = left;
-    m_keyFrames[2].time = right;
-    std::vector<engine::Keyframe> keys = m_keyFrames;
+    keyFrames[1].time = left;
+    keyFrames[2].time = right;
+    std::vector<engine::Keyframe> keys = keyFrames;
     // The marks are hard edges: every stretch holds its key's width up to the next key.
     for (auto& k : keys) {
         k.outTangent = std::numeric_limits<float>::infinity();

@@ -14,7 +14,9 @@
 namespace engine {
 class LineRenderer;
 class Material;
+class Mesh;
 class SplineContainer;
+class Transform;
 }  // namespace engine
 
 class IceLineRendererTool : public engine::Component {
@@ -53,10 +55,23 @@ public:
     static std::vector<std::vector<engine::Vec3>> TrianglesAndVerticesEdge(
         const std::vector<engine::Vec3>& vertices, const std::vector<int>& triangles);
 
+    // Shared with the stand-alone cut: the outline of a mesh as the spline's control points (false when it
+    // has none), old drawn lines removed from under a parent, and a new drawn line made there.
+    static bool AddLine(const engine::Mesh& mesh, engine::SplineContainer& spline);
+    static void DeleteLine(engine::Transform* parent);
+    static engine::LineRenderer* AddSingleLine(int index, const std::vector<engine::Vec3>& points,
+                                               engine::Transform* parent, engine::Material* material,
+                                               bool setScale);
+    // Samples 0..pieces of the spline, both ends included, in the space of `into`.
+    static std::vector<engine::Vec3> Sample(engine::SplineContainer& spline, int pieces,
+                                            engine::Transform* into);
+    // Keys 1 and 2 of `keys` move to left and right; the line's width curve becomes the marked curve.
+    static void ApplyMarks(engine::LineRenderer* lr, std::vector<engine::Keyframe>& keys,
+                           const engine::AnimationCurve& designer, float left, float right);
+
 protected:
     void AddLine();
     void DeleteLine();
-    void AddSingleLine(int index, const std::vector<engine::Vec3>& points);
 
     engine::Ref<engine::SplineContainer> m_spline;
     engine::Ref<engine::LineRenderer> m_lineRenderer;

@@ -1,7 +1,7 @@
 // The swan level played headless on the real content pack: the player traces both cutting lines with the
-// stick by dragging along them on screen, the freed pieces drop, then chisels the block with held sweeps
-// until the rest falls away, and Next ends the level. The traced line and the broken block are checked on
-// screenshots.
+// stick by dragging along them on screen, the freed pieces drop, trims the plinth's ends round, then
+// chisels the block with held sweeps until the rest falls away, and Next ends the level. The traced line and
+// the broken block are checked on screenshots.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/spline/SplineContainer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/ClearNext.h"
@@ -26,11 +27,13 @@
 #include "steps/sculpting/ice/IceChiselRayCast.h"
 #include "steps/sculpting/ice/IceCutPiece.h"
 #include "steps/sculpting/ice/IceCutStick.h"
+#include "steps/sculpting/ice/IceCuttingControl.h"
 #include "steps/sculpting/ice/IceLineCutStep.h"
 #include "steps/sculpting/ice/IceLineRendererTool.h"
 #include "steps/sculpting/ice/IceMeltObj.h"
 #include "steps/sculpting/ice/IcePolishStep.h"
 #include "steps/sculpting/ice/IceSmoothControl.h"
+#include "steps/sculpting/ice/IceTrimStep.h"
 #include "tests/e2e/ContentScenario.h"
 
 using engine::Vec2;
@@ -65,6 +68,27 @@ protected:
             // Keep the finger on the glass: wrap round the screen like a player lifting and going on.
             at.x = std::fmod(at.x + Screen().x, Screen().x);
             at.y = std::fmod(at.y + Screen().y, Screen().y);
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frame();
+        return frames;
+    }
+    // The same for the trimming cut: its speed follows the finger's, so the player moves steadily along.
+    int TraceTheTrim(IceCuttingControl* control, float pixelsPerFrame = 5.f) {
+        engine::SplineContainer* spline = control->m_spline.Get();
+        engine::Camera* cam = engine::Camera::Main();
+        Vec2 at = Screen() * 0.5f;
+        Feed().PointerDown(at);
+        Frame();
+        int frames = 0;
+        for (; frames < 60 * 30 && control->IsCutting(); ++frames) {
+            const Vec3 q = control->m_stick->GetTransform()->GetPosition();
+            const Vec3 t = spline->EvaluateTangentWorld(spline->GetNearestPointWorld(q));
+            const Vec3 d = cam->WorldToScreenPoint(q + t * 0.05f) - cam->WorldToScreenPoint(q);
+            const Vec2 d2(d.x, d.y);
+            at += (glm::length(d2) > 1e-4f ? glm::normalize(d2) : Vec2(1, 0)) * pixelsPerFrame;
             Feed().PointerMove(at);
             Frame();
         }
@@ -154,6 +178,26 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     ASSERT_TRUE(cut2->IsFinished());
     Game::IceLineCutStep::OnDragging.Remove(dragToken);
     Game::IceLineCutStep::OnAudioEvents.Remove(audioToken);
+
+    // Trimming the base: the block's own cut brings its stick in; the finger follows the oval round.
+    auto* trim = WaitForStep<Game::IceTrimStep>(steps, 60 * 5);
+    ASSERT_NE(trim, nullptr);
+    IceCuttingControl* control = trim->GetCuttingControl();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return control->IsCutting(); }, 60 * 3));
+    EXPECT_TRUE(control->HasLine());
+    ASSERT_EQ(control->CutPieces().size(), 2u) << "both ends of the plinth";
+    const int trimFrames = TraceTheTrim(control);
+    printf("trim cut closed after %d frames\n", trimFrames);
+    EXPECT_FALSE(control->IsCutting());
+    EXPECT_FLOAT_EQ(control->m_leftProgress, 1.f)
+        << "cut forward all the way: the finger went the line's way";
+    world_->RunFor(0.3f);
+    for (auto& p : control->CutPieces()) {
+        auto* rb = p->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_FALSE(rb->IsKinematic()) << p->GetGameObject()->GetName() << " drops once its weld is passed";
+    }
 
     // Chiselling: hold and sweep the face until the block breaks away.
     auto* chisel = WaitForStep<Game::IceBrokenSculptStep>(steps, 60 * 5);
