@@ -72,7 +72,7 @@ uniform int uHasMatCap;
 uniform int uHasPaint;
 uniform int uHasMask;
 uniform float uMatCapFactor;
-uniform float uShowMask;
+uniform vec4 uShowMask;
 uniform int uLit;
 uniform int uUseVertexColor;
 uniform float uGloss;
@@ -100,9 +100,10 @@ void main() {
         vec4 paint = texture(uPaint, vUV1);
         base.rgb = mix(base.rgb, paint.rgb, paint.a);
     }
-    if (uHasMask == 1 && uShowMask > 0.0) {
-        float m = texture(uMask, vUV1).r;
-        base.rgb = mix(base.rgb, vec3(1.0, 0.85, 0.2), m * 0.5 * uShowMask);
+    if (uHasMask == 1 && uShowMask.a > 0.0) {
+        // The mask's alpha marks the part to paint; the rest is tinted while the mask is shown.
+        float outside = 1.0 - texture(uMask, vUV1).a;
+        base.rgb = mix(base.rgb, base.rgb * uShowMask.rgb, outside * uShowMask.a);
     }
     float alpha = base.a * uFade;
     if (uAlphaTest == 1 && alpha < uCutoff) discard;
@@ -652,7 +653,8 @@ void GlDevice::Draw(const DrawCall& call) {
     glUniform1f(I.U("uMatCapFactor"), mat.HasProperty("_MatCap2Factor") && mat.GetTexture("_MatCap")
                                           ? std::clamp(mat.GetFloat("_MatCap2Factor"), 0.f, 1.f)
                                           : 0.f);
-    glUniform1f(I.U("uShowMask"), mat.GetFloat("_ShowMask"));
+    const Color showMask = mat.GetColor("_ShowMask");
+    glUniform4f(I.U("uShowMask"), showMask.r, showMask.g, showMask.b, showMask.a);
     const bool glow = mat.GetFloat("_Glow") > 0.f || mat.IsKeywordEnabled("GLOW");
     const Color gc = mat.GetColor("_GlowColor");
     glUniform1f(I.U("uGlow"), glow ? std::max(mat.GetFloat("_Glow"), 0.5f) : 0.f);

@@ -28,7 +28,7 @@ std::vector<ShaderInfo>& Registry() {
             {"_MultTex", T::Texture, {}},
             {"_UseGlitterResult", T::Float, {0, 0, 0, 0}},
             {"_UseCompleteMask", T::Float, {0, 0, 0, 0}},
-            {"_ShowMask", T::Float, {0, 0, 0, 0}},
+            {"_ShowMask", T::Color, {1, 1, 1, 0}},  // tint of what is not to be painted; a: how much
             {"_LightOn", T::Float, {1, 0, 0, 0}},
             {"_Glow", T::Float, {0, 0, 0, 0}},
             {"_GlowColor", T::Color, {1, 1, 1, 1}},

@@ -132,6 +132,14 @@ TEST_F(PlacingScenario, DressTheRobotByDraggingAccessoriesFromTheStripOntoTheirS
         printf("iris pixel %.0f %.0f %.0f\n", px.x, px.y, px.z);
         EXPECT_GT(px.z, px.x + 50.f) << "cyan: blue well above red";
         EXPECT_GT(px.y, px.x + 50.f);
+        // The face keeps the blue it was sprayed: no pale wash over the paint once painting is over.
+        const Vec3 n =
+            selector->cam->WorldToScreenPoint(Socket(placing, "Snap_Snout")->GetTransform()->GetPosition());
+        const int fx = static_cast<int>(n.x), fy = img->height - 1 - static_cast<int>(n.y) - 40;
+        const size_t f = (static_cast<size_t>(fy) * img->width + fx) * 4;
+        const Vec3 face(img->pixels[f], img->pixels[f + 1], img->pixels[f + 2]);
+        printf("face pixel %.0f %.0f %.0f\n", face.x, face.y, face.z);
+        EXPECT_GT(face.z, face.x + 60.f) << "blue paint, not a pale wash";
         if (const char* keep = std::getenv("PLACING_E2E_SHOT"))
             std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     }
