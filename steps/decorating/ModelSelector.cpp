@@ -325,24 +325,31 @@ void ModelSelector::ForceImmediateDrag() {
     drag->StartDrag();
 }
 
-std::optional<Vec3> ModelSelector::EvaluateSnap(const Vec3& position, float radiusMultiplier) {
-    engine::Camera* c = Cam();
-    if (!c) return std::nullopt;
-    const float width = std::max(1.f, Pointer::Width());
-    const Vec3 at = c->WorldToScreenPoint(position);
+SnapReceiver* ModelSelector::NearestInRange(engine::Camera* cam, const Vec3& position,
+                                            const std::vector<engine::Ref<SnapReceiver>>& candidates,
+                                            float radiusScale, float screenWidth) {
+    if (!cam) return nullptr;
+    const float width = std::max(1.f, screenWidth);
+    const Vec3 at = cam->WorldToScreenPoint(position);
     SnapReceiver* best = nullptr;
     float bestDistance = 0.f;
-    for (auto& ref : selectedSnaps) {
+    for (auto& ref : candidates) {
         SnapReceiver* r = ref.Get();
         if (!r) continue;
-        const Vec3 s = c->WorldToScreenPoint(r->GetTransform()->GetPosition());
+        const Vec3 s = cam->WorldToScreenPoint(r->GetTransform()->GetPosition());
         const float d = std::hypot(s.x - at.x, s.y - at.y) / width;
-        if (d > r->snapRadius * snapsRadiusMultiplier * radiusMultiplier) continue;
+        if (d > r->snapRadius * radiusScale) continue;
         if (!best || d < bestDistance) {
             best = r;
             bestDistance = d;
         }
     }
+    return best;
+}
+
+std::optional<Vec3> ModelSelector::EvaluateSnap(const Vec3& position, float radiusMultiplier) {
+    SnapReceiver* best = NearestInRange(Cam(), position, selectedSnaps,
+                                        snapsRadiusMultiplier * radiusMultiplier, Pointer::Width());
     if (!best) return std::nullopt;
     const Vec3 target = best->GetTransform()->GetPosition();
     SnapSelectionTo(best);

@@ -101,6 +101,11 @@ public:
     void OnPreThumbnailLoaded(ModelItemWidget* widget);
     // The receiver's world position when the dragged model comes within snap range of a candidate.
     std::optional<engine::Vec3> EvaluateSnap(const engine::Vec3& position, float radiusMultiplier);
+    // The nearest candidate whose centre lies within its snap radius x radiusScale of the position, on
+    // screen, in shares of the screen width; the earlier one on a tie.
+    static SnapReceiver* NearestInRange(engine::Camera* cam, const engine::Vec3& position,
+                                        const std::vector<engine::Ref<SnapReceiver>>& candidates,
+                                        float radiusScale, float screenWidth);
     void SnapSelectionTo(SnapReceiver* receiver);
     void EvaluateAllSnapOffsets();
     void AssignSkinMaterial(engine::GameObject* model);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/SceneManager.h"
 #include "engine/io/Image.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -163,7 +164,7 @@ TEST_F(PlacingScenario, DressTheRobotByDraggingAccessoriesFromTheStripOntoTheirS
 namespace {
 
 // The game killed while the robot is being dressed: only what was saved survives, and the next run takes
-// the step's temporary unlocks back, so no item stays unlocked that was locked before the level.
+// the step's temporary unlocks back as soon as it reads the unlocks, before any level is built.
 TEST_F(PlacingScenario, AKillDuringPlacingLeavesNoItemUnlockedThatWasLockedBefore) {
     Game::Steps* steps = WaitForPlaying("robot");
     ASSERT_NE(steps, nullptr);
@@ -176,8 +177,21 @@ TEST_F(PlacingScenario, AKillDuringPlacingLeavesNoItemUnlockedThatWasLockedBefor
     for (const std::string& id : kRobotItems)
         EXPECT_GT(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " is unlocked for the step";
     EXPECT_FALSE(engine::PlayerPrefs::GetString(PlacingStep::pendingUnlocksKey, "").empty());
-    // The next run's placing step relocks them before anything reads them.
-    PlacingStep::RelockPendingUnlocks();
+
+    // The next run starts from the files the kill left, not from what this run's shutdown would save.
+    const std::filesystem::path left = dataDir_.string() + "_killed";
+    std::filesystem::remove_all(left);
+    std::filesystem::copy(dataDir_, left, std::filesystem::copy_options::recursive);
+    world_.reset();
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::copy(left, dataDir_, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(left);
+    world_ = std::make_unique<engine::World>();
+    engine::PlayerPrefs::Reload();
+    ASSERT_FALSE(engine::PlayerPrefs::GetString(PlacingStep::pendingUnlocksKey, "").empty());
+    ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
+    ASSERT_TRUE(RunUntil([] { return UnlockManager::Instance() != nullptr; }, 60 * 10));
+    EXPECT_EQ(engine::FindObjectOfType<PlacingStep>(true), nullptr) << "settled before any placing step";
     engine::PlayerPrefs::Reload();
     for (const std::string& id : kRobotItems)
         EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " is locked again";
