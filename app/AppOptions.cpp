@@ -38,7 +38,8 @@ const char* UsageText() {
            "  --memory-every N  print the process's resident size every N frames\n"
            "  --help            show this text\n"
            "demo scenes for --scene: demo/ui, demo/lit, demo/splitter_desktop (hold space and drag to cut),\n"
-           "  demo/splitter_touch (swipe to cut, tap to push)\n";
+           "  demo/splitter_touch (swipe to cut, tap to push), demo/sculpt_prototype (drag on a zone),\n"
+           "  demo/characters, demo/first_person\n";
 }
 
 ParseResult ParseArgs(const std::vector<std::string>& args) {

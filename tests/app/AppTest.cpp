@@ -267,7 +267,7 @@ TEST_F(App, EveryDemoSceneTheHelpNamesRunsHeadless) {
         const size_t end = help.find_first_of(" ,(\n", at);
         demos.push_back(help.substr(at, end - at));
     }
-    ASSERT_GE(demos.size(), 4u) << help;
+    ASSERT_GE(demos.size(), 7u) << help;
     for (const std::string& scene : demos) {
         RunResult r = Run({"--content", std::string(GAME_SOURCE_DIR) + "/content", "--data-dir",
                            dataDir.string(), "--headless", "--frames", "30", "--scene", scene},

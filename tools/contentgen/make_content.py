@@ -152,7 +152,7 @@ def build_head():
     return base, target, normals(base), normals(target), uvs, tris
 
 
-def write_gltf(path, base, target, nb, nt, uvs, tris):
+def write_gltf(path, base, target, nb, nt, uvs, tris, colors=None):
     # glTF is right-handed: x is mirrored on the way out, and the engine's loader mirrors it back.
     def m(v):
         return (-v[0], v[1], v[2])
@@ -189,6 +189,10 @@ def write_gltf(path, base, target, nb, nt, uvs, tris):
     iuv = add(b"".join(struct.pack("<2f", u, 1.0 - v) for u, v in uvs), 5126, len(uvs), "VEC2", 34962)
     idp = add(vec3s(dpos), 5126, len(dpos), "VEC3", 34962, bounds(dpos))
     idn = add(vec3s(dnrm), 5126, len(dnrm), "VEC3", 34962)
+    attributes = {"POSITION": ipos, "NORMAL": inrm, "TEXCOORD_0": iuv}
+    if colors:
+        attributes["COLOR_0"] = add(b"".join(struct.pack("<4f", *c) for c in colors), 5126, len(colors), "VEC4",
+                                    34962)
     flat = [k for t in tris for k in t]
     iidx = add(b"".join(struct.pack("<H", k) for k in flat), 5123, len(flat), "SCALAR", 34963)
     doc = {
@@ -201,7 +205,7 @@ def write_gltf(path, base, target, nb, nt, uvs, tris):
             "extras": {"targetNames": ["finished"]},
             "weights": [0.0],
             "primitives": [{
-                "attributes": {"POSITION": ipos, "NORMAL": inrm, "TEXCOORD_0": iuv},
+                "attributes": attributes,
                 "indices": iidx,
                 "targets": [{"POSITION": idp, "NORMAL": idn}],
             }],

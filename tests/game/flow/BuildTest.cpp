@@ -110,6 +110,28 @@ TEST_F(BuildTest, AnAbandonedBuildGivesBackItsBusyCount) {
     EXPECT_TRUE(Game::SceneLoader::inst->isSceneLoaded("steps_alpha"));
 }
 
+TEST_F(BuildTest, AStoppedBuildGivesBackItsBusyCountOnlyOnce) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    world().RunFor(0.5f);
+    const int idle = Game::SceneLoader::inst->GetBusyCount();
+    gm->CreateLevel(Mode::Menu);
+    world().Step(1.f / 60.f);
+    ASSERT_TRUE(gm->IsBuilding());
+    // Two state changes that stop what runs: the second has no build left to give back.
+    engine::Log::Capture log;
+    gm->SetState(State::Menu, true, true);
+    gm->SetState(State::Menu, true, true);
+    EXPECT_FALSE(gm->IsBuilding());
+    world().RunFor(0.5f);  // a scene load already under way gives back its own count
+    EXPECT_FALSE(log.Contains("busy count mismatch"));
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), idle);
+    gm->CreateLevel(Mode::Menu);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
+    world().RunFrames(5);
+    EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), idle) << "a later build still balances its count";
+}
+
 TEST_F(BuildTest, SameEnvironmentIsNotReloaded) {
     GameManager* gm = BootMain(world());
     ASSERT_NE(gm, nullptr);

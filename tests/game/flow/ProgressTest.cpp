@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/io/KeyValueStore.h"
 #include "services/unlocks/UnlockManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -94,6 +95,27 @@ TEST_F(ProgressTest, IceLevelsAndTheIceOfferCounter) {
     EXPECT_EQ(left, (std::vector<int>{2, 1, 0, 0}));
     gm->SetIceTry();
     EXPECT_EQ(Pref("is_ice_try"), 1);
+}
+
+TEST_F(ProgressTest, AFreshSaveIsNoIceLevelAndGoingToTheMenuEndsOne) {
+    GameManager* gm = Boot(3);
+    EXPECT_FALSE(gm->IsIceLevel()) << "a player who never saw the ice offer is on a regular level";
+    EXPECT_EQ(gm->IceLevel(), 0);
+    EXPECT_EQ(gm->IceIgnoreTime(), 0) << "nor is the ice offer resting";
+    gm->SetCurrentIceLevel();
+    ASSERT_TRUE(gm->IsIceLevel());
+    gm->CreateLevelAndGoToMenu();
+    EXPECT_FALSE(gm->IsIceLevel()) << "the menu's next level is a regular one";
+}
+
+TEST_F(ProgressTest, SavedCountersReachTheDiskAtOnce) {
+    ABTest2_4_0DataManager::level_selection = 0;  // the selection record saves the store on its own
+    GameManager* gm = Boot(1);
+    gm->SetCurrentLevel(6);
+    // What a kill right now would leave: only what is in the file.
+    engine::KeyValueStore disk(engine::Paths::PersistentDataPath() + "/" + engine::PlayerPrefs::kFileName);
+    for (const char* k : {"lev", "day", "unskippedlevelindex", "none_vip_missionid", "ice_level"})
+        EXPECT_EQ(disk.GetInt(k, -99), 6) << k;
 }
 
 TEST_F(ProgressTest, DryRunNeverMovesOn) {
