@@ -4,11 +4,20 @@
 
 #include <glm/geometric.hpp>
 
+#include <unistd.h>
+#include <filesystem>
+
+#include "devtools/tools/BoundingBoxUtilityTest.h"
+#include "devtools/tools/DeveloperToolsPanel.h"
 #include "devtools/tools/GameResCalculate.h"
 #include "devtools/tools/ModelItemThumbGenerator.h"
+#include "devtools/tools/ScreenCaptureUtility.h"
 #include "devtools/tools/hit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Image.h"
+#include "engine/io/Paths.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +28,7 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/Levels.h"
 #include "game/items/ModelItem.h"
+#include "tests/e2e/ContentScenario.h"
 
 using engine::Vec3;
 
@@ -112,6 +122,82 @@ TEST(Hit, EveryVertexIsCastOntoTheSurfaceAroundIt) {
         EXPECT_NEAR(glm::length(v), 2.f, 0.05f);
     EXPECT_EQ(mesh->GetNormals(), normals) << "normals are left as they were";
     EXPECT_FALSE(engine::Physics::GetQueriesHitBackfaces()) << "the global setting is given back";
+}
+
+class Captures : public ::testing::Test {
+protected:
+    Captures() {
+        dir_ = std::filesystem::temp_directory_path() / ("captures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        engine::Paths::SetPersistentDataPath(dir_.string());
+        engine::Screen::SetSize(540, 960);
+        auto* go = engine::GameObject::Create("Main Camera");
+        camera = go->AddComponent<engine::Camera>();
+    }
+    ~Captures() override { std::filesystem::remove_all(dir_); }
+    engine::World world;
+    std::filesystem::path dir_;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(Captures, ACentredPartOfTheScreenIsSavedAtItsSize) {
+    const std::string path = (dir_ / "half.png").string();
+    ASSERT_TRUE(ScreenCaptureUtility::CaptureScreen(camera, 0.5f, 0.25f, path));
+    auto img = engine::Image::Load(path);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 270);
+    EXPECT_EQ(img->height, 240);
+    engine::Log::Capture log;
+    EXPECT_FALSE(ScreenCaptureUtility::CaptureScreen(camera, 0.f, 0.5f, (dir_ / "none.png").string()));
+    EXPECT_EQ(log.Count(engine::Log::Level::Error), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "none.png"));
+}
+
+TEST_F(Captures, TheModelsAreFramedInASquareBandAndSavedAsTestPng) {
+    auto* models = engine::GameObject::Create("Models");
+    auto* box = engine::GameObject::Create("Box", models->GetTransform());
+    box->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Cube(Vec3(1, 2, 1)));
+    box->AddComponent<engine::MeshRenderer>();
+    box->GetTransform()->SetPosition(Vec3(0, 1, 5));
+    auto* tool = engine::GameObject::Create("Tool")->AddComponent<BoundingBoxUtilityTest>();
+    tool->modelsRoot = models->GetTransform();
+    tool->mainCamera = camera;
+    world.RunFrames(1);
+    const engine::Rect band = camera->GetRect();
+    EXPECT_NEAR(band.y, (1.f - 540.f / 960.f) / 2.f, 1e-5f);
+    EXPECT_NEAR(band.height, 540.f / 960.f, 1e-5f);
+    const std::string path = tool->CreateCube();
+    EXPECT_EQ(path, engine::Paths::PersistentDataPath() + "/test.png");
+    // The camera backs off until the box's height fills its view.
+    const float back = 1.f / std::tan(camera->GetFieldOfView() * 0.017453292f / 2.f);
+    EXPECT_NEAR(glm::length(camera->GetTransform()->GetPosition() - Vec3(0, 1, 5)), back, 1e-3f);
+    auto img = engine::Image::Load(path);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 512);
+    EXPECT_EQ(img->height, 512);
+}
+
+}  // namespace
+
+namespace {
+
+class ToolsInThePanel : public ContentScenario {
+protected:
+    ToolsInThePanel() : ContentScenario("developer_tools") {}
+};
+
+TEST_F(ToolsInThePanel, TheDebugPanelOffersTheCaptureAndTheBundleReport) {
+    ASSERT_NE(engine::SceneManager::LoadScene("demo/lit"), nullptr);
+    Frames(2);
+    auto& panel = engine::DebugPanel::Instance();
+    const auto tools = panel.OptionsIn(DeveloperToolsPanel::kCategory);
+    ASSERT_EQ(tools.size(), 2u);
+    ASSERT_TRUE(panel.Invoke("DeveloperTools/CaptureScreen"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / DeveloperToolsPanel::kCaptureFile));
+    // A scene with no game controller has no levels to report on.
+    engine::Log::Capture log;
+    ASSERT_TRUE(panel.Invoke("DeveloperTools/UnusedBundles"));
+    EXPECT_TRUE(log.Contains("the bundle report needs its levels"));
 }
 
 }  // namespace
