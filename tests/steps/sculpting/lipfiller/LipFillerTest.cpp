@@ -11,13 +11,16 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/flow/GameManager.h"
 #include "game/items/LinkWithItem.h"
 #include "game/stage/SnapReceiver.h"
 #include "services/ads/AdHandler.h"
@@ -326,4 +329,184 @@ TEST(LipFillerUITest, TheVideoUnlocksTheFillerAndNoThanksSkipsIt) {
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(rejected, 1);
     LipFillerUI::RejectLipFiller.Remove(token);
+}
+
+TEST(LipFillerBrushTest, TheSyringeRestsAtItsOffsetMirroredWhileTheLeftHalfTurnsTheHead) {
+    engine::World world;
+    BrushRig rig;
+    GameObject* syringe = GameObject::Create("Syringe");
+    syringe->GetTransform()->SetLocalPosition(Vec3(0, 1, 0));
+    rig.brush->m_syringTool = syringe;
+    rig.brush->tool.moveToImpact = GameObject::Create("Impact");
+    rig.brush->tool.moveToImpactMoveLerp = 1.f;
+    rig.brush->m_injectionOffset = Vec3(0.2f, 0.1f, -0.3f);
+    rig.brush->Init(false);
+    RotateOnDrag* turning = GameObject::Create("Piece")->AddComponent<RotateOnDrag>();
+    struct Case {
+        const char* name;
+        RotateOnDrag* rotate;
+        Vec2 p;
+        Vec3 expected;
+    };
+    const std::vector<Case> cases{
+        {"head not turning", nullptr, {-0.5f, 0.f}, Vec3(0.2f, 1.1f, -0.3f)},
+        {"right half", turning, {0.5f, 0.f}, Vec3(0.2f, 1.1f, -0.3f)},
+        {"left half", turning, {-0.5f, 0.f}, Vec3(-0.2f, 1.1f, -0.3f)},
+    };
+    for (const Case& c : cases) {
+        rig.brush->SetRotateOnDrag(c.rotate);
+        rig.drag->position = c.p;
+        world.Step(kDt);
+        EXPECT_LT(glm::length(syringe->GetTransform()->GetLocalPosition() - c.expected), 1e-4f) << c.name;
+    }
+}
+
+TEST(LipFillerBrushTest, AFullRingTakesTheSyringeToTheLipsAndNotBefore) {
+    engine::World world;
+    engine::Screen::SetSize(1000, 2000);
+    Camera();
+    BrushRig rig;
+    GameObject* lips = Part("Lips");
+    lips->AddComponent<engine::MeshCollider>();
+    lips->AddComponent<LipFillerMesh>();
+    GameObject* syringe = GameObject::Create("Syringe");
+    syringe->GetTransform()->SetPosition(Vec3(0, 0, -1));
+    rig.brush->m_syringTool = syringe;
+    rig.brush->tool.moveToImpact = GameObject::Create("Impact");
+    rig.brush->tool.moveToImpactMoveLerp = 1.f;
+    rig.brush->tool.moveToImpactOffset = Vec3(0.f);
+    world.GetInputFeed().PointerDown(Vec2(500, 1000));
+    for (int f = 0; f < 100; ++f)
+        world.Step(kDt);
+    ASSERT_TRUE(rig.brush->IsLoading());
+    EXPECT_LT(glm::length(syringe->GetTransform()->GetPosition() - Vec3(0, 0, -1)), 1e-4f) << "waits at rest";
+    for (int f = 0; f < 15; ++f)
+        world.Step(kDt);
+    ASSERT_GT(rig.injections, 0);
+    // On the lips, which have swollen towards it since.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(engine::Ray(Vec3(0, 0, -1), Vec3(0, 0, 1)), hit));
+    EXPECT_NEAR(syringe->GetTransform()->GetPosition().z, hit.point.z, 0.03f) << "at the lips once loaded";
+}
+
+TEST(LipFillerBrushTest, ResetPutsTheHeadBackAsItWasBeforeTheFilling) {
+    engine::World world;
+    sculpt_test::Piece head = sculpt_test::MakePiece();
+    head.sculpt->Prepare();
+    world.Step(kDt);
+    BrushRig rig;
+    rig.brush->sculptableMesh = head.sculpt;
+    rig.brush->brushSize = 0.05f;
+    const auto before = head.sculpt->GetVertices();
+    world.GetInputFeed().PointerDown(Vec2(1125 / 2, 2436 / 2));
+    for (int f = 0; f < 120; ++f)
+        world.Step(kDt);
+    ASSERT_GT(rig.injections, 0);
+    ASSERT_NE(head.sculpt->GetVertices(), before) << "the head swelled";
+    rig.brush->Reset();
+    EXPECT_EQ(head.sculpt->GetVertices(), before);
+}
+
+TEST(LipFillerMeshTest, TheSwellingSitsUnderTheBrushAndFadesWithDistanceWhereverThePartStands) {
+    engine::World world;
+    engine::Screen::SetSize(1000, 2000);
+    Camera();
+    struct Case {
+        const char* name;
+        Vec3 at, scale;
+    };
+    // Grid vertex 223 is three steps right of the centre (220), 224 one more; vertex 0 is a corner.
+    for (const Case& c : {Case{"at the origin", Vec3(0.f), Vec3(1.f)},
+                          Case{"moved and shrunk", Vec3(0.2f, -0.1f, 0.3f), Vec3(0.6f)}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* part = Part("Part");
+        part->GetTransform()->SetPosition(c.at);
+        part->GetTransform()->SetLocalScale(c.scale);
+        const auto source = part->GetComponent<engine::MeshFilter>()->GetSharedMesh();
+        const auto sourceUV = source->GetUV(0);
+        LipFillerMesh* copy = part->AddComponent<LipFillerMesh>();
+        EXPECT_EQ(part->GetComponent<engine::MeshFilter>()->GetSharedMesh(), copy->GetMesh())
+            << "shown at once";
+        EXPECT_EQ(copy->GetMesh()->GetUV(0), sourceUV) << "the copy keeps its texture mapping";
+        const auto made = copy->GetMesh()->GetVertices();
+        const Vec3 brush = part->GetTransform()->TransformPoint(made[223]);
+        auto* each = GameObject::Create("Each")->AddComponent<EachFrame>();
+        each->f = [copy, brush] { copy->ExtrudeAccordingToNormal(Falloff(), brush, 0.05f, 1.f, true); };
+        for (int f = 0; f < 5; ++f)
+            world.Step(kDt);
+        each->SetEnabled(false);
+        const auto& now = copy->GetMesh()->GetVertices();
+        auto swell = [&](size_t i) { return made[i].z - now[i].z; };
+        EXPECT_GT(swell(223), 0.01f) << "towards the camera under the brush";
+        EXPECT_GT(swell(224), 0.f) << "a step to the side swells too";
+        EXPECT_GT(swell(223), swell(224)) << "less a step to the side";
+        EXPECT_FLOAT_EQ(swell(0), 0.f) << "nothing far off";
+        engine::Destroy(part);
+        world.Step(kDt);
+    }
+}
+
+TEST(LipFillerMeshTest, AfterAResetTheSyringeAimsAtTheRestoredShapeNotTheSwollenOne) {
+    engine::World world;
+    engine::Screen::SetSize(1000, 2000);
+    Camera();
+    GameObject* part = Part("Part");
+    part->AddComponent<engine::MeshCollider>();
+    LipFillerMesh* copy = part->AddComponent<LipFillerMesh>();
+    auto* each = GameObject::Create("Each")->AddComponent<EachFrame>();
+    each->f = [copy] { copy->ExtrudeAccordingToNormal(Falloff(), Vec3(0.f), 0.05f, 1.f, true); };
+    for (int f = 0; f < 10; ++f)
+        world.Step(kDt);
+    each->SetEnabled(false);
+    const engine::Ray ray(Vec3(0, 0, -1), Vec3(0, 0, 1));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(ray, hit));
+    ASSERT_LT(hit.point.z, -0.02f) << "the swollen surface";
+    copy->Reset();
+    world.Step(kDt);
+    ASSERT_TRUE(engine::Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.point.z, 0.f, 1e-3f);
+}
+
+TEST(LipFillerMeshTest, APartWithoutNormalsDoesNotSwellOrReadPastThem) {
+    engine::World world;
+    engine::Screen::SetSize(1000, 2000);
+    Camera();
+    GameObject* part = Part("Part");
+    part->GetComponent<engine::MeshFilter>()->GetSharedMesh()->SetNormals({});
+    LipFillerMesh* copy = part->AddComponent<LipFillerMesh>();
+    const auto made = copy->GetMesh()->GetVertices();
+    world.Step(kDt);
+    copy->ExtrudeAccordingToNormal(Falloff(), Vec3(0.f), 0.05f, 1.f, true);
+    EXPECT_EQ(copy->GetMesh()->GetVertices(), made);
+    copy->Reset();
+    EXPECT_EQ(copy->GetMesh()->GetVertices(), made);
+}
+
+TEST_F(LipFillerStepTest, OnlyTheVideoFormsOfferTheVideoAndTheHintGoesAtTheFirstInjection) {
+    using T = Game::ELipFillerLogicType;
+    GameObject* panel = GameObject::Create("Panel");
+    step->m_lipFillerUI = panel->AddComponent<LipFillerUI>();
+    GameObject* hint = GameObject::Create("Hint");
+    step->m_tutorial = hint;
+    const T saved = Game::GameManager::NeedLipFiller;
+    struct Case {
+        T type;
+        bool video;
+    };
+    for (const Case c :
+         {Case{T::LipFiller_Off, false}, Case{T::LipFiller_Free, false}, Case{T::LipFiller_Free_2, false},
+          Case{T::LipFiller_RV, true}, Case{T::LipFiller_FullScreen, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Game::GameManager::NeedLipFiller = c.type;
+        step->InitWith(nullptr, nullptr, piece);
+        EXPECT_EQ(panel->IsActiveSelf(), c.video);
+        EXPECT_EQ(hint->IsActiveSelf(), !c.video) << "the syringe's hint waits for the video";
+    }
+    Game::GameManager::NeedLipFiller = T::LipFiller_Free;
+    step->InitWith(nullptr, nullptr, piece);
+    ASSERT_TRUE(hint->IsActiveSelf());
+    Inject(1);
+    EXPECT_FALSE(hint->IsActiveSelf());
+    Game::GameManager::NeedLipFiller = saved;
 }
