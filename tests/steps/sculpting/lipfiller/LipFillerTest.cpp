@@ -54,6 +54,15 @@ GameObject* Part(const char* name, engine::Transform* parent = nullptr) {
     return go;
 }
 
+// The lips facing the camera, with their collider and inflatable copy, on a 1000 x 2000 screen.
+LipFillerMesh* Lips() {
+    engine::Screen::SetSize(1000, 2000);
+    Camera();
+    GameObject* lips = Part("Lips");
+    lips->AddComponent<engine::MeshCollider>();
+    return lips->AddComponent<LipFillerMesh>();
+}
+
 engine::AnimationCurve Falloff() {
     return engine::AnimationCurve({{0, 1}, {1, 0}});
 }
@@ -131,12 +140,8 @@ TEST(LipFillerBrushTest, EachScreenQuarterTakesItsOwnPose) {
 
 TEST(LipFillerBrushTest, HoldingStillLoadsThenInjectsAndAMoveStartsOver) {
     engine::World world;
-    engine::Screen::SetSize(1000, 2000);
-    Camera();
+    LipFillerMesh* copy = Lips();
     BrushRig rig;
-    GameObject* lips = Part("Lips");
-    lips->AddComponent<engine::MeshCollider>();
-    LipFillerMesh* copy = lips->AddComponent<LipFillerMesh>();
     rig.brush->brushSize = 0.05f;
     auto& feed = world.GetInputFeed();
     feed.PointerDown(Vec2(500, 1000));
@@ -363,12 +368,8 @@ TEST(LipFillerBrushTest, TheSyringeRestsAtItsOffsetMirroredWhileTheLeftHalfTurns
 
 TEST(LipFillerBrushTest, AFullRingTakesTheSyringeToTheLipsAndNotBefore) {
     engine::World world;
-    engine::Screen::SetSize(1000, 2000);
-    Camera();
+    Lips();
     BrushRig rig;
-    GameObject* lips = Part("Lips");
-    lips->AddComponent<engine::MeshCollider>();
-    lips->AddComponent<LipFillerMesh>();
     GameObject* syringe = GameObject::Create("Syringe");
     syringe->GetTransform()->SetPosition(Vec3(0, 0, -1));
     rig.brush->m_syringTool = syringe;
@@ -448,11 +449,7 @@ TEST(LipFillerMeshTest, TheSwellingSitsUnderTheBrushAndFadesWithDistanceWherever
 
 TEST(LipFillerMeshTest, AfterAResetTheSyringeAimsAtTheRestoredShapeNotTheSwollenOne) {
     engine::World world;
-    engine::Screen::SetSize(1000, 2000);
-    Camera();
-    GameObject* part = Part("Part");
-    part->AddComponent<engine::MeshCollider>();
-    LipFillerMesh* copy = part->AddComponent<LipFillerMesh>();
+    LipFillerMesh* copy = Lips();
     auto* each = GameObject::Create("Each")->AddComponent<EachFrame>();
     each->f = [copy] { copy->ExtrudeAccordingToNormal(Falloff(), Vec3(0.f), 0.05f, 1.f, true); };
     for (int f = 0; f < 10; ++f)
