@@ -16,8 +16,7 @@
 
 DisplayShelfPopup* DisplayShelfPopup::Create(engine::Transform* parent) {
     if (Instance) return Instance;
-    engine::GameObject* go = MetaPopup::Open("DisplayShelf/DisplayShelfPopup", parent);
-    return go ? go->GetComponent<DisplayShelfPopup>() : nullptr;
+    return MetaPopup::Open<DisplayShelfPopup>("DisplayShelf/DisplayShelfPopup", parent);
 }
 
 void DisplayShelfPopup::Awake() {

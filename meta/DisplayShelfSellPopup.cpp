@@ -27,8 +27,7 @@ std::vector<int> OccupiedSlots() {
 }  // namespace
 
 DisplayShelfSellPopup* DisplayShelfSellPopup::Create(engine::Transform* parent, int slot) {
-    engine::GameObject* go = MetaPopup::Open("DisplayShelf/DisplayShelfSellPopup", parent);
-    auto* p = go ? go->GetComponent<DisplayShelfSellPopup>() : nullptr;
+    auto* p = MetaPopup::Open<DisplayShelfSellPopup>("DisplayShelf/DisplayShelfSellPopup", parent);
     if (p) p->SetData(slot);
     return p;
 }
@@ -95,7 +94,7 @@ void DisplayShelfSellPopup::Move(int step) {
 }
 
 void DisplayShelfSellPopup::Close() {
-    engine::Destroy(GetGameObject());
+    MetaPopup::Close(this, closed_);
 }
 
 ENGINE_TYPE(DisplayShelfSellPopup, "DisplayShelfSellPopup", engine::Component) {

@@ -2,16 +2,7 @@
 // Selling one shelf piece: its picture and price, sold once or three times over after a video, with
 // arrows to the other occupied slots.
 
-#include "engine/core/Component.h"
-
-namespace engine {
-class Transform;
-}
-namespace engine::ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace engine::ui
+#include "meta/MetaPopup.h"
 
 class DisplayShelfSellPopup : public engine::Component {
 public:
@@ -33,4 +24,5 @@ public:
 
 private:
     bool sold_ = false;
+    bool closed_ = false;
 };

@@ -10,8 +10,7 @@
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
 
 GameEnterAuctionScreen* GameEnterAuctionScreen::Create() {
-    engine::GameObject* go = MetaPopup::Open("GameEnterAuctionScreen", nullptr);
-    return go ? go->GetComponent<GameEnterAuctionScreen>() : nullptr;
+    return MetaPopup::Open<GameEnterAuctionScreen>("GameEnterAuctionScreen", nullptr);
 }
 
 bool GameEnterAuctionScreen::IsDue() {

@@ -30,8 +30,7 @@ void Show(engine::ui::Button* b, bool on) {
 
 GameStartAuctionScreen* GameStartAuctionScreen::Create(engine::Transform* parent,
                                                        std::function<void()> onClose) {
-    engine::GameObject* go = MetaPopup::Open("GameStartAuctionScreen", parent);
-    auto* s = go ? go->GetComponent<GameStartAuctionScreen>() : nullptr;
+    auto* s = MetaPopup::Open<GameStartAuctionScreen>("GameStartAuctionScreen", parent);
     if (s) s->OnClose = std::move(onClose);
     return s;
 }

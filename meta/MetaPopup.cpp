@@ -20,6 +20,13 @@ engine::GameObject* MetaPopup::Open(const std::string& templatePath, engine::Tra
     return go;
 }
 
+void MetaPopup::Close(engine::Component* popup, bool& closed, std::function<void()> then) {
+    if (closed) return;
+    closed = true;
+    engine::Destroy(popup->GetGameObject());
+    if (then) then();
+}
+
 engine::Transform* MetaPopup::Root() {
     return UIManager::inst ? UIManager::inst->GetTransform() : nullptr;
 }

@@ -13,8 +13,7 @@
 #include "services/ads/AdHandler.h"
 
 ToolSkinPopup* ToolSkinPopup::Create(engine::Transform* parent) {
-    engine::GameObject* go = MetaPopup::Open("ToolSkins/ToolSkinPopup", parent);
-    return go ? go->GetComponent<ToolSkinPopup>() : nullptr;
+    return MetaPopup::Open<ToolSkinPopup>("ToolSkins/ToolSkinPopup", parent);
 }
 
 void ToolSkinPopup::Awake() {

@@ -12,8 +12,7 @@
 #include "services/ads/AdHandler.h"
 
 ToolSkinRewardPopup* ToolSkinRewardPopup::Create(ToolSkinType type, bool rv, engine::Transform* parent) {
-    engine::GameObject* go = MetaPopup::Open("ToolSkins/ToolSkinRewardPopup", parent);
-    auto* p = go ? go->GetComponent<ToolSkinRewardPopup>() : nullptr;
+    auto* p = MetaPopup::Open<ToolSkinRewardPopup>("ToolSkins/ToolSkinRewardPopup", parent);
     if (p) p->Init(type, rv);
     return p;
 }
@@ -55,10 +54,7 @@ void ToolSkinRewardPopup::OnRvClaimBtnClick() {
 }
 
 void ToolSkinRewardPopup::ClosePopup() {
-    if (closed_) return;
-    closed_ = true;
-    engine::Destroy(GetGameObject());
-    if (auto done = std::move(OnClosePopup)) done();
+    MetaPopup::Close(this, closed_, std::move(OnClosePopup));
 }
 
 ENGINE_TYPE(ToolSkinRewardPopup, "ToolSkinRewardPopup", engine::Component) {

@@ -3,17 +3,8 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "meta/MetaPopup.h"
 #include "meta/ToolSkinModel.h"
-
-namespace engine {
-class Transform;
-}
-namespace engine::ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace engine::ui
 
 class ToolSkinRewardPopup : public engine::Component {
 public:
