@@ -45,6 +45,9 @@ public:
     static void ClearInvalidData();
     // A new record of the level just finished, its picture being taken; not saved.
     static LevelRecordData RecordLevelData(engine::GameObject* pieceRoot);
+    // The kept piece built again from its folder: a sculpted piece under parent, an ice piece on its own;
+    // none (logged) when its level cannot be loaded.
+    static engine::GameObject* CreateSculpt(const LevelRecordData& record, engine::GameObject* parent);
     // The next first use loads from disk again (a new run, for tests).
     static void Forget();
 

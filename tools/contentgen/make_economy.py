@@ -342,6 +342,11 @@ def studio_shop(mesh_obj, mat):
     # The rug takes a fresh, soft hue each time the studio shows it.
     pieces[1]["components"].append({"type": "RandomHSV", "fields": {
         "secondaryColorName": "", "minS": 0.35, "maxS": 0.55, "minV": 0.75, "maxV": 0.9}})
+    # The wall shelf of kept pieces hangs above the decoration shelf: with it up, that shelf and its
+    # trophy sit lower.
+    for piece, (_, _, _, _, pos) in zip(pieces[3:5], DECORATIONS[3:5]):
+        piece["components"].append({"type": "DisplayShelfObjectController", "fields": {
+            "initialPosition": [pos[0], pos[1] - 0.25, pos[2]], "initialRotation": [0, 0, 0]}})
     upgrades = [{"toActivate": [], "toDeActivate": [], "unlockSettings": STUDIO_CAMERA}]
     for n, _, _, _, pos in DECORATIONS:
         look = {"position": [pos[0] * 0.5, pos[1] + 1.0, pos[2] - 2.6], "rotation": [20, 0, 0], "fov": 45,

@@ -235,12 +235,28 @@ def menu_button(name, label, icon, y, colour):
                      image("Badge", "ui/meta/dot.png", rect((1, 1), (1, 1), (-10, -10), (64, 64), (1, 1)), active=False)]}
 
 
+def skin_progress(path):
+    """A thin bar under the TOOLS button: how far the days have come towards the next skin."""
+    return {"name": "Progress", "layer": UI, "components": [
+        rect((0.5, 0), (0.5, 0), (0, -20), (200, 30), (0.5, 1)),
+        {"type": "ToolSkinProgress", "fields": {"mProgressImage": {"ref": path + "/Bar/Fill"},
+                                                "mRoot": {"ref": path + "/Bar"}}}],
+        "children": [{"name": "Bar", "layer": UI, "components": [
+            fill(), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
+            "children": [{"name": "Fill", "layer": UI, "components": [
+                rect((0, 0), (1, 1), (0, 0), (-8, -8)),
+                {"type": "UI.Image", "fields": {"color": [0.95, 0.65, 0.2, 1], "type": "Filled",
+                                                "fillMethod": "Horizontal", "fillAmount": 0,
+                                                "raycastTarget": False}}]}]}]}
+
+
 def menu_buttons():
     m = S + "/Menu/Meta"
     tools = menu_button("Tools", "TOOLS", "ui/meta/tool.png", -750, (0.95, 0.65, 0.2, 1))
     tools["children"].append({"name": "redDot", "layer": UI, "active": False, "components": [
         rect((1, 1), (1, 1), (-4, -4), (72, 72), (1, 1)), raw("ui/meta/dot.png", raycast=False)],
         "children": [text("Text", "0", 40, r=fill())]})
+    tools["children"].append(skin_progress(m + "/Tools/Progress"))
     return {"name": "Meta", "layer": UI, "components": [
         fill(), {"type": "DisplayShelfManager", "fields": {"displayShelfButton": {"ref": m + "/Shelf"},
                                                             "uiRoot": {"ref": "UI"}}},
@@ -465,7 +481,7 @@ def enter_auction():
     base = "GameEnterAuctionScreen/Panel"
     panel = [
         image("Gavel", "ui/meta/gavel.png", rect((0.5, 1), (0.5, 1), (0, -200), (300, 300), (0.5, 1))),
-        text("Text", "Bidders are waiting at the auction!\\nMake one more piece and sell it\\nto the best offer.",
+        text("Text", "Bidders are waiting at the auction!\nMake one more piece and sell it\nto the best offer.",
              48, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -560), (900, 220), (0.5, 1))),
         button("Bid", "BID!", rect((0.5, 0), (0.5, 0), (0, 220), (520, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1), size=70),
         button("Skip", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 70), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1),

@@ -23,9 +23,13 @@
 #include "engine/render/Display.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/rewards/Rewarder.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/e2e/ContentScenario.h"
 #include "ui/UIManager.h"
 
@@ -83,6 +87,45 @@ protected:
         Tap("UI/Screens/LuckyBox/Popup/Panel/NoNeed");
         // Closing it is a chance for an interstitial.
         ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
+    }
+    // The menu's Play button, until the level is being played.
+    void PlayFromMenu() {
+        Tap("UI/Screens/Menu/Play");
+        Game::GameManager* gm = Game::GameManager::inst;
+        ASSERT_TRUE(RunUntil(
+            [&] { return gm->GetState() == Game::GameManager::State::Playing && !gm->IsBuilding(); }, 600));
+    }
+    // The level's steps played as a player plays them: each molding step sculpted by drags until done and
+    // left with its Next button, until the level is no longer being played.
+    void PlayLevel() {
+        Game::GameManager* gm = Game::GameManager::inst;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return !gm->IsBuilding() && gm->GetSteps() && gm->GetSteps()->IsStarted() &&
+                       gm->GetSteps()->GetCurrentStep();
+            },
+            600));
+        // The customer walks up and the camera settles before the tool answers; on its days the lucky box
+        // greets the customer's arrival, and is declined.
+        world_->RunFor(1.5f);
+        CloseLuckyBox();
+        for (int guard = 0; guard < 8 && gm->GetState() == Game::GameManager::State::Playing; ++guard) {
+            Game::Step* step = gm->GetSteps() ? gm->GetSteps()->GetCurrentStep() : nullptr;
+            auto* molding = dynamic_cast<Game::MoldingStep*>(step);
+            ASSERT_NE(molding, nullptr)
+                << "no player's gesture here for the step " << (step ? step->GetGameObject()->GetName() : "");
+            SculptUntilDone(molding->sculptableBrush->sculptableMesh.Get(), molding);
+            world_->RunFor(0.8f);
+            auto* clear = molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+            ASSERT_NE(clear, nullptr);
+            Tap(clear->next->GetTransform());
+            RunUntil(
+                [&] {
+                    return gm->GetState() != Game::GameManager::State::Playing || !gm->GetSteps() ||
+                           gm->GetSteps()->GetCurrentStep() != step;
+                },
+                60 * 5);
+        }
     }
     // The level selected in the saved record Boot writes.
     int selectedLevel_ = 0;

@@ -55,10 +55,7 @@ TEST_F(RevengeScenario, ARefusedCustomerReturnsForARevengeLevel) {
         RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
     EXPECT_TRUE(GameManager::isRevengeLevel);
 
-    while (gm->GetState() == GameManager::State::Playing && gm->GetSteps()) {
-        gm->GetSteps()->GoToNextStep();
-        Frame();
-    }
+    PlayLevel();
     EXPECT_EQ(gm->GetState(), GameManager::State::Revenge);
     EXPECT_FALSE(UIManager::inst->endOfGame->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(RevengeManager::revengeIndex(), 8);

@@ -4,15 +4,20 @@
 
 #include <filesystem>
 
+#include "devtools/MainSceneTest.h"
 #include "engine/content/SceneManager.h"
 #include "engine/io/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Steps.h"
+#include "game/scenes/ManageBundle.h"
 #include "game/stage/ClearNext.h"
 #include "meta/DisplayShelfUtility.h"
 #include "meta/GameAuctionManager.h"
 #include "meta/GameAuctionSceneManager.h"
 #include "meta/GameStartAuctionScreen.h"
+#include "steps/sculpting/clay/MeshSerializationUtility.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
@@ -37,19 +42,10 @@ protected:
     ~ShelfScenario() override { DisplayShelfUtility::Forget(); }
     // The level's steps end; the end screen rates it and offers its reward.
     void EndTheLevel() {
-        GameManager* gm = GameManager::inst;
         CloseCalendar();
         CloseLuckyBox();
-        Tap("UI/Screens/Menu/Play");
-        ASSERT_TRUE(RunUntil(
-            [&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
-        auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
-        ASSERT_NE(step, nullptr);
-        SculptUntilDone(step->sculptableBrush->sculptableMesh.Get(), step);
-        world_->RunFor(0.8f);
-        auto* clear = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
-        ASSERT_NE(clear, nullptr);
-        Tap(clear->next->GetTransform());
+        PlayFromMenu();
+        PlayLevel();
         ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/EndOfGame/Panel/ShelfButtons/Keep"); }, 60 * 15));
         EndOfGameScreen* end = UIManager::inst->endOfGame.Get();
         ASSERT_TRUE(RunUntil([&] { return end->GetRewardValue() > 0; }, 60 * 15));
@@ -81,6 +77,31 @@ TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAV
     EXPECT_EQ(img->pixels[3], 0) << "the corner is not transparent";
     EXPECT_EQ(img->pixels[0], 255);
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "LevelRecordData" / key / "data.json"));
+
+    // The developer's shelf check builds the kept piece again from its folder, with the head as sculpted.
+    {
+        SculptableMesh* sculpted = engine::FindObjectOfType<SculptableMesh>();
+        ASSERT_NE(sculpted, nullptr);
+        ASSERT_TRUE(MeshSerializationUtility::SaveMeshData(
+            *sculpted->GetMesh(), (dataDir_ / "LevelRecordData" / key / "head.mesh").string()));
+        engine::GameObject* dev = engine::GameObject::Create("Dev");
+        engine::GameObject* shelf = dev->AddComponent<MainSceneTest>()->CreateShelfModel();
+        ASSERT_NE(shelf, nullptr);
+        EXPECT_EQ(shelf->GetName(), "Shelf");
+        ASSERT_EQ(shelf->GetTransform()->GetChildCount(), 1);
+        auto* rebuilt =
+            shelf->GetTransform()->GetChild(0)->GetGameObject()->GetComponentInChildren<SculptableMesh>(true);
+        ASSERT_NE(rebuilt, nullptr);
+        auto* filter = rebuilt->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        ASSERT_EQ(filter->GetSharedMesh()->GetVertexCount(), sculpted->GetMesh()->GetVertexCount());
+        EXPECT_EQ(filter->GetSharedMesh()->GetVertices()[7], sculpted->GetMesh()->GetVertices()[7]);
+        EXPECT_NE(shelf->GetComponentInChildren<Game::ManageBundle>(), nullptr)
+            << "the level bundle is not held";
+        engine::Destroy(shelf);
+        engine::Destroy(dev);
+        Frame();
+    }
     Screenshot("shelf_popup.png", [](const engine::Image& shot) { PanelOverDim(shot, 0.5f, 0.62f); });
 
     // A tap on the full slot offers it for sale at the recorded price.
@@ -122,6 +143,10 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
         bid = v;
     });
     ASSERT_TRUE(Shown("UI/GameEnterAuctionScreen"));
+    // Three lines, broken where the text says, never a written-out escape.
+    const std::string invite = TextOf("UI/GameEnterAuctionScreen/Panel/Text");
+    EXPECT_EQ(invite.find("\\n"), std::string::npos) << invite;
+    EXPECT_EQ(std::count(invite.begin(), invite.end(), '\n'), 2) << invite;
     EXPECT_FALSE(Shown("UI/GameEnterAuctionScreen/Panel/Skip"));
     Tap("UI/GameEnterAuctionScreen/Panel/Bid");
     EXPECT_TRUE(answered && bid);
@@ -133,10 +158,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     EXPECT_EQ(gm->GetLevelData()->GetName(), "auction_hulk");
 
     // The piece's steps run out: no end screen, the auction scene with its bidders instead.
-    while (gm->GetState() == GameManager::State::Playing && gm->GetSteps()) {
-        gm->GetSteps()->GoToNextStep();
-        Frame();
-    }
+    PlayLevel();
     EXPECT_EQ(gm->GetState(), GameManager::State::Auction);
     ASSERT_TRUE(RunUntil([] { return Shown("AuctionRoot/AuctionUI/GameStartAuctionScreen"); }, 60 * 10));
     Frames(2);
