@@ -1,6 +1,7 @@
 #include "devtools/tools/DeveloperToolsPanel.h"
 
 #include "devtools/tools/GameResCalculate.h"
+#include "devtools/tools/MainSceneTest.h"
 #include "devtools/tools/ScreenCaptureUtility.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@ engine::DebugOptionContainer DeveloperToolsPanel::Options() {
     engine::DebugOptionContainer c("DeveloperTools");
     c.AddAction(kCategory, "UnusedBundles", [] { UnusedBundles(); });
     c.AddAction(kCategory, "CaptureScreen", [] { CaptureScreen(); });
+    c.AddAction(kCategory, "ShelfModel", [] { ShelfModel(); });
     return c;
 }
 
@@ -33,6 +35,12 @@ void DeveloperToolsPanel::CaptureScreen() {
     const std::string path = engine::Paths::PersistentDataPath() + "/" + kCaptureFile;
     if (ScreenCaptureUtility::CaptureScreen(engine::Camera::Main(), 1.f, 1.f, path))
         engine::Log::Info("Screen captured to {}", path);
+}
+
+void DeveloperToolsPanel::ShelfModel() {
+    engine::GameObject* go = engine::GameObject::Create("MainSceneTest");
+    go->AddComponent<MainSceneTest>()->CreateShelfModel();
+    engine::Destroy(go);
 }
 
 namespace {

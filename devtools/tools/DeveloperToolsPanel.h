@@ -13,4 +13,6 @@ public:
     static void UnusedBundles();
     // The whole screen as the main camera sees it, to the data folder.
     static void CaptureScreen();
+    // The piece kept in the shelf's first slot, built again in the scene as "Shelf".
+    static void ShelfModel();
 };

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "devtools/MainSceneTest.h"
 #include "engine/content/SceneManager.h"
 #include "engine/io/Image.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +16,7 @@
 #include "meta/GameAuctionManager.h"
 #include "meta/GameAuctionSceneManager.h"
 #include "meta/GameStartAuctionScreen.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "steps/sculpting/clay/MeshSerializationUtility.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
@@ -84,10 +84,10 @@ TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAV
         ASSERT_NE(sculpted, nullptr);
         ASSERT_TRUE(MeshSerializationUtility::SaveMeshData(
             *sculpted->GetMesh(), (dataDir_ / "LevelRecordData" / key / "head.mesh").string()));
-        engine::GameObject* dev = engine::GameObject::Create("Dev");
-        engine::GameObject* shelf = dev->AddComponent<MainSceneTest>()->CreateShelfModel();
+        // From the debug panel, as a developer would in the running game.
+        ASSERT_TRUE(engine::DebugPanel::Instance().Invoke("DeveloperTools/ShelfModel"));
+        engine::GameObject* shelf = engine::GameObject::Find("/Shelf");
         ASSERT_NE(shelf, nullptr);
-        EXPECT_EQ(shelf->GetName(), "Shelf");
         ASSERT_EQ(shelf->GetTransform()->GetChildCount(), 1);
         auto* rebuilt =
             shelf->GetTransform()->GetChild(0)->GetGameObject()->GetComponentInChildren<SculptableMesh>(true);
@@ -99,7 +99,6 @@ TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAV
         EXPECT_NE(shelf->GetComponentInChildren<Game::ManageBundle>(), nullptr)
             << "the level bundle is not held";
         engine::Destroy(shelf);
-        engine::Destroy(dev);
         Frame();
     }
     Screenshot("shelf_popup.png", [](const engine::Image& shot) { PanelOverDim(shot, 0.5f, 0.62f); });

@@ -1,4 +1,4 @@
-#include "devtools/MainSceneTest.h"
+#include "devtools/tools/MainSceneTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
