@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 
 #include <cctype>
 
@@ -11,13 +12,7 @@ void CustomersListHelper::Convert() {
     std::vector<std::string> names;
     for (const auto& a : animators) {
         if (!a) continue;
-        std::string n = a->GetGameObject()->GetName();
-        const auto first = n.find_first_not_of(" \t\r\n");
-        const auto last = n.find_last_not_of(" \t\r\n");
-        n = first == std::string::npos ? std::string() : n.substr(first, last - first + 1);
-        for (char& c : n)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        names.push_back(n);
+        names.push_back(engine::ToLowerAscii(engine::TrimBlanks(a->GetGameObject()->GetName())));
     }
     converted = std::move(names);
 }

@@ -5,20 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 
 namespace engine {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return Lower(a) == Lower(b);
-}
 
 std::string PathOf(const AudioMixerGroup* g) {
     std::string path = g->GetName();
@@ -50,7 +41,7 @@ void AudioMixer::Build() const {
     master->mixer_ = const_cast<AudioMixer*>(this);
     built_.push_back(std::move(master));
     for (const auto& s : groups) {
-        if (SameName(s.name, "Master")) {
+        if (EqualsIgnoreCase(s.name, "Master")) {
             built_[0]->volumeDb_ = s.volume;
             continue;
         }
@@ -67,7 +58,7 @@ void AudioMixer::Build() const {
         AudioMixerGroup* parent = built_[0].get();
         if (s && !s->parent.empty()) {
             for (const auto& g : built_)
-                if (g.get() != built_[i].get() && SameName(g->GetName(), s->parent)) parent = g.get();
+                if (g.get() != built_[i].get() && EqualsIgnoreCase(g->GetName(), s->parent)) parent = g.get();
         }
         built_[i]->parent_ = parent;
     }
@@ -97,16 +88,16 @@ AudioMixerGroup* AudioMixer::GetMasterGroup() const {
 AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {
     Build();
     for (const auto& g : built_)
-        if (SameName(g->GetName(), name)) return g.get();
+        if (EqualsIgnoreCase(g->GetName(), name)) return g.get();
     return nullptr;
 }
 
 std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view subPath) const {
     Build();
     std::vector<AudioMixerGroup*> out;
-    const std::string want = Lower(subPath);
+    const std::string want = ToLowerAscii(subPath);
     for (const auto& g : built_)
-        if (Lower(PathOf(g.get())).find(want) != std::string::npos) out.push_back(g.get());
+        if (ToLowerAscii(PathOf(g.get())).find(want) != std::string::npos) out.push_back(g.get());
     return out;
 }
 

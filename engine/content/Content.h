@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StringCase.h"
+
 namespace engine {
 
 class Content {
@@ -35,8 +37,5 @@ public:
     static void ReportFatalError(const std::string& message);
     static bool HadFatalError();
 };
-
-// ASCII lower case: asset names are compared this way.
-std::string ToLowerAscii(std::string_view s);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
@@ -71,12 +72,6 @@ constexpr std::array<const char*, 43> kNames = {"Afrikaans",
                                                 "ChineseTraditional",
                                                 "Unknown"};
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 }  // namespace
 
 bool Application::IsEditor() {
@@ -115,11 +110,11 @@ void Application::SetSystemLanguage(SystemLanguage language) {
 
 std::string Application::LanguageName(SystemLanguage language) {
     auto i = static_cast<size_t>(language);
-    return Lower(i < kNames.size() ? kNames[i] : "Unknown");
+    return ToLowerAscii(i < kNames.size() ? kNames[i] : "Unknown");
 }
 
 SystemLanguage Application::LanguageFromCode(std::string_view code) {
-    std::string c = Lower(code);
+    std::string c = ToLowerAscii(code);
     std::replace(c.begin(), c.end(), '_', '-');
     std::string base = c.substr(0, c.find('-'));
     if (base == "zh") {
@@ -188,7 +183,7 @@ void Application::SetBackgroundLoadingPriority(ThreadPriority p) {
 }
 
 bool Application::OpenURL(std::string_view url) {
-    std::string lower = Lower(url);
+    std::string lower = ToLowerAscii(url);
     bool allowed = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 ||
                    lower.rfind("mailto:", 0) == 0 || lower.rfind("market://", 0) == 0;
     bool control =

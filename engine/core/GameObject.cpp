@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -32,14 +33,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
         start = end + 1;
     }
     return parts;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 Transform* FindPath(const Transform* from, const std::vector<std::string_view>& parts, size_t first,

@@ -1,6 +1,7 @@
 #include "foundation/helpers/Helpers.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -14,12 +15,6 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 GameObject* FindTag(GameObject* go, const std::string& tag, bool includeDisabled) {
     if (!includeDisabled && !go->IsActiveInHierarchy()) return nullptr;
@@ -40,7 +35,7 @@ Transform* FindNamed(Transform* t, const std::string& name, bool includeDisabled
 }
 
 Transform* FindAnyName(Transform* t, const std::vector<std::string>& lowerNames) {
-    const std::string own = Lower(t->GetGameObject()->GetName());
+    const std::string own = engine::ToLowerAscii(t->GetGameObject()->GetName());
     for (const auto& n : lowerNames) {
         if (own == n) return t;
     }
@@ -81,7 +76,7 @@ Transform* Helpers::FindInChildren(Transform* root, const std::vector<std::strin
     std::vector<std::string> lower;
     lower.reserve(names->size());
     for (const auto& n : *names)
-        lower.push_back(Lower(n));
+        lower.push_back(engine::ToLowerAscii(n));
     return FindAnyName(root, lower);
 }
 

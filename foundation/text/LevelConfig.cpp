@@ -1,5 +1,6 @@
 #include "foundation/text/LevelConfig.h"
 
+#include "engine/core/StringCase.h"
 #include "foundation/core/FoundationLog.h"
 #include "foundation/core/ResourceText.h"
 #include "foundation/text/TextLocale.h"
@@ -20,7 +21,7 @@ std::string_view LockTypeName(LockType type) {
 
 LockType LevelConfigData::lockConfig() {
     if (_lockConfig != LockType::None) return _lockConfig;
-    const std::string t = Brae::Txt::TrimAscii(Brae::Txt::LowerAscii(lockType));
+    const std::string t = engine::TrimBlanks(engine::ToLowerAscii(lockType));
     if (t.empty()) {
         _lockConfig = LockType::Unlocked;
     } else if (t == "coin") {

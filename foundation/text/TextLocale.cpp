@@ -1,4 +1,5 @@
 #include "foundation/text/TextLocale.h"
+#include "engine/core/StringCase.h"
 #include "engine/io/Checked.h"
 
 #include <cctype>
@@ -12,22 +13,6 @@ namespace Brae::Txt {
 
 using Ostrel::Core::LogError;
 using Ostrel::Core::LogWarning;
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string TrimAscii(std::string_view s) {
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return std::string(s);
-}
 
 std::string UnescapeLineBreaks(std::string_view s) {
     std::string out;
@@ -74,7 +59,7 @@ const std::string& TextLocale::TextInfo::GetText() {
 }
 
 void TextLocale::AddText(const std::string& rawKey, std::string text) {
-    const std::string key = FoldVariantKey(TrimAscii(LowerAscii(rawKey)));
+    const std::string key = FoldVariantKey(engine::ToLowerAscii(engine::TrimBlanks(rawKey)));
     TextInfo& info = textTable[key];
     if (info.textList.empty()) info.textList.reserve(16);
     info.textList.push_back(std::move(text));
@@ -93,7 +78,7 @@ bool TextLocale::LoadLanguageData(std::string_view text, const std::string& lang
     for (int x = 0; x < grid.Columns(); ++x) {
         const auto& cell = grid.At(x, 0);
         if (!cell) continue;
-        const std::string header = LowerAscii(*cell);
+        const std::string header = engine::ToLowerAscii(*cell);
         if (header == language) {
             languageColumn = x;
         } else if (header == "english") {

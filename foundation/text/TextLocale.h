@@ -13,9 +13,6 @@
 
 namespace Brae::Txt {
 
-// ASCII lower case and trimming: one rule for keys on load and on lookup.
-std::string LowerAscii(std::string_view s);
-std::string TrimAscii(std::string_view s);
 // Backslash-n pairs become line breaks.
 std::string UnescapeLineBreaks(std::string_view s);
 // "hello_v2" -> "hello" (any letter case of the v); other keys unchanged.

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "foundation/core/FoundationLog.h"
 #include "platform/device/DevicePlugin.h"
 
@@ -27,7 +28,7 @@ bool HasAsciiLetter(std::string_view s) {
 }
 
 bool IsAlias(const std::string& text) {
-    const std::string t = TrimAscii(text);
+    const std::string t = engine::TrimBlanks(text);
     return t.size() > 1 && t.front() == '<' && t.rfind("<color", 0) != 0 && t.back() == '>';
 }
 
@@ -46,7 +47,8 @@ void TextManager::Awake() {
     initialized_ = true;
     for (const auto& name : Locales)
         if (!LoadLocale(LockitPath, name))
-            Ostrel::Core::LogError("DESIGN> Locale " + name + " (" + LockitPath + "/" + LowerAscii(name) +
+            Ostrel::Core::LogError("DESIGN> Locale " + name + " (" + LockitPath + "/" +
+                                   engine::ToLowerAscii(name) +
                                    ") could not be loaded; its texts show their keys");
 }
 
@@ -72,9 +74,9 @@ bool TextManager::isLanguageSupported(SystemLanguage language) const {
 }
 
 bool TextManager::LoadLocale(const std::string& lockitPath, const std::string& localeName) {
-    const std::string name = LowerAscii(localeName);
+    const std::string name = engine::ToLowerAscii(localeName);
     const std::string path = lockitPath + "/" + name;
-    if (name == LowerAscii(profanityLocale)) {
+    if (name == engine::ToLowerAscii(profanityLocale)) {
         if (!profanities) LoadProfanities(path);
         return true;
     }
@@ -87,7 +89,7 @@ bool TextManager::LoadLocale(const std::string& lockitPath, const std::string& l
 
 void TextManager::LoadProfanities(const std::string& path) {
     TextLocale source;
-    source.LoadLanguage(path, DefaultLanguage, LowerAscii(profanityLocale), forceBinaryLoading);
+    source.LoadLanguage(path, DefaultLanguage, engine::ToLowerAscii(profanityLocale), forceBinaryLoading);
     profanities.emplace();
     for (const auto& [key, info] : source.textTable) {
         for (const auto& text : info.textList) {
@@ -145,7 +147,7 @@ std::optional<std::string> TextManager::GetText(const std::string& localeName,
                                                 bool returnNullOnError, bool noRecursion) {
     std::string input = keyOrTranslatedText;
     for (int step = 0;; ++step) {
-        const std::string trimmed = TrimAscii(input);
+        const std::string trimmed = engine::TrimBlanks(input);
         if (trimmed.empty()) return std::string();
         switch (trimmed.front()) {
             case '<':
@@ -162,8 +164,8 @@ std::optional<std::string> TextManager::GetText(const std::string& localeName,
             LogError("DESIGN> TextManager not initialized");
             return std::string("<ERROR>");
         }
-        const std::string locale = TrimAscii(LowerAscii(localeName));
-        const std::string key = LowerAscii(input);
+        const std::string locale = engine::TrimBlanks(engine::ToLowerAscii(localeName));
+        const std::string key = engine::ToLowerAscii(input);
         const std::string miss = "<" + locale + "/" + key + ">";
         std::unique_ptr<TextLocale>* table = localeTable.Find(locale);
         if (table == nullptr) {
@@ -182,7 +184,7 @@ std::optional<std::string> TextManager::GetText(const std::string& localeName,
             LogError("DESIGN> Alias loop in locale " + locale + " at key: " + key + ". Please fix lockit");
             return miss;
         }
-        const std::string alias = TrimAscii(*found);
+        const std::string alias = engine::TrimBlanks(*found);
         input = alias.substr(1, alias.size() - 2);
         returnNullOnError = false;
         noRecursion = false;
@@ -190,19 +192,19 @@ std::optional<std::string> TextManager::GetText(const std::string& localeName,
 }
 
 bool TextManager::HasText(const std::string& key, const std::string& localeName) const {
-    const auto* table = localeTable.Find(LowerAscii(localeName));
-    return table != nullptr && (*table)->HasText(LowerAscii(key));
+    const auto* table = localeTable.Find(engine::ToLowerAscii(localeName));
+    return table != nullptr && (*table)->HasText(engine::ToLowerAscii(key));
 }
 
 std::vector<std::string> TextManager::GetAllText(const std::string& localeName,
                                                  const std::string& key) const {
-    const auto* table = localeTable.Find(LowerAscii(localeName));
+    const auto* table = localeTable.Find(engine::ToLowerAscii(localeName));
     if (table == nullptr) return {};
-    return (*table)->GetAllText(LowerAscii(key));
+    return (*table)->GetAllText(engine::ToLowerAscii(key));
 }
 
 const TextLocale* TextManager::FindLocale(const std::string& name) const {
-    const auto* table = localeTable.Find(LowerAscii(name));
+    const auto* table = localeTable.Find(engine::ToLowerAscii(name));
     return table ? table->get() : nullptr;
 }
 
@@ -213,7 +215,7 @@ bool TextManager::isProfanity(const std::string& text) const {
 
 bool TextManager::isProfanity(const std::string& text, std::string& matchedPattern) const {
     if (text.empty() || !profanities) return false;
-    const std::string subject = TrimAscii(LowerAscii(text));
+    const std::string subject = engine::TrimBlanks(engine::ToLowerAscii(text));
     for (const auto& pattern : *profanities) {
         if (pattern->Matches(subject)) {
             matchedPattern = pattern->Pattern();
@@ -234,9 +236,9 @@ bool TextManager::ChangeLanguage(SystemLanguage language) {
 
 bool TextManager::LoadLanguageData(const std::string& text, const std::string& language,
                                    const std::string& localeName) {
-    auto* table = localeTable.Find(LowerAscii(localeName));
+    auto* table = localeTable.Find(engine::ToLowerAscii(localeName));
     if (table == nullptr) return false;
-    return (*table)->LoadLanguageData(text, LowerAscii(language), true);
+    return (*table)->LoadLanguageData(text, engine::ToLowerAscii(language), true);
 }
 
 }  // namespace Brae::Txt

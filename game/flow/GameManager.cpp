@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
@@ -43,11 +44,6 @@
 namespace Game {
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 // A modulo that is never negative and never divides by zero.
 int Wrap(int i, int n) {
     return n <= 0 ? 0 : ((i % n) + n) % n;
@@ -432,9 +428,9 @@ LevelData* GameManager::GetNextLevelData(std::vector<LevelData*>& levels, int le
         GetLevelIndex(levelToCreate + 1, idx, loops);
         return levels[static_cast<size_t>(Wrap(idx, static_cast<int>(levels.size())))];
     }
-    const std::string want = Lower(DEBUGStartLevel);
+    const std::string want = engine::ToLowerAscii(DEBUGStartLevel);
     for (size_t i = 0; i < levels.size(); ++i) {
-        if (Lower(levels[i]->GetName()) == want)
+        if (engine::ToLowerAscii(levels[i]->GetName()) == want)
             return i + 1 < levels.size() ? levels[i + 1] : levels.front();
     }
     return levels.front();

@@ -5,6 +5,7 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -23,11 +24,7 @@ namespace Game {
 
 namespace {
 std::string TrimLower(const std::string& in) {
-    size_t b = in.find_first_not_of(" \t\r\n"), e = in.find_last_not_of(" \t\r\n");
-    std::string s = b == std::string::npos ? std::string() : in.substr(b, e - b + 1);
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return engine::ToLowerAscii(engine::TrimBlanks(in));
 }
 
 // The first asset of a reference-counted bundle as a texture; the bundle joins `loaded` when it loads.

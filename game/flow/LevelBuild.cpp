@@ -8,6 +8,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StringCase.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Light.h"
@@ -40,11 +41,6 @@
 namespace Game {
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 int Wrap(int i, int n) {
     return n <= 0 ? 0 : ((i % n) + n) % n;
 }
@@ -92,9 +88,9 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
     if (DEBUGStartLevel.empty()) {
         GetLevelIndex(levelToCreate, loadedLevelIndex, loopAmount);
     } else {
-        const std::string want = Lower(DEBUGStartLevel);
+        const std::string want = engine::ToLowerAscii(DEBUGStartLevel);
         auto it = std::find_if(levels.begin(), levels.end(),
-                               [&](LevelData* d) { return Lower(d->GetName()) == want; });
+                               [&](LevelData* d) { return engine::ToLowerAscii(d->GetName()) == want; });
         if (it == levels.end()) {
             engine::Log::Error("DEBUGStartLevel names no level: " + DEBUGStartLevel);
             loadedLevelIndex = 0;
@@ -320,11 +316,11 @@ void GameManager::SetupLevel(int loopAmount) {
     }
     SetupPortraitAndInstructions();
 
-    const std::string env = Lower(loadedEnvironment), main = Lower(mainScene);
+    const std::string env = engine::ToLowerAscii(loadedEnvironment), main = engine::ToLowerAscii(mainScene);
     for (engine::Light* light : engine::FindObjectsOfType<engine::Light>()) {
         engine::Scene* s = light->GetGameObject()->GetScene();
         if (!s) continue;
-        const std::string name = Lower(s->GetName());
+        const std::string name = engine::ToLowerAscii(s->GetName());
         if (name != env && name != main) light->GetGameObject()->SetActive(false);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 
@@ -26,9 +27,7 @@ LevelData LevelData::DeepCopy() const {
 
 std::string LevelData::EditorLabel() const {
     if (GetName().empty() || scene.empty()) return "UNASSIGNED";
-    std::string lowerScene = scene;
-    for (char& c : lowerScene)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lowerScene = engine::ToLowerAscii(scene);
     std::string label = GetName() + (lowerScene.find("polish") != std::string::npos ? " [POLISH]" : " ");
     if (vip) label += " ** VIP **";
     return label;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StringCase.h"
 #include "engine/physics/Collider.h"
 #include "game/flow/GameManager.h"
 
@@ -77,9 +78,7 @@ std::string Step::GetReadableName() const {
     }
     // A marker set off by a blank leaves no blank behind.
     n.erase(std::find_if(n.rbegin(), n.rend(), notSpace).base(), n.end());
-    for (char& c : n)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
+    return engine::ToLowerAscii(n);
 }
 
 }  // namespace Game

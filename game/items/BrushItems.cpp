@@ -5,31 +5,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/math/Color.h"
 #include "game/items/BrushGroups.h"
 #include "game/items/BrushItem.h"
 #include "game/items/ImageItem.h"
 #include "game/items/ToolItem.h"
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 std::string BrushItem::GetShortName() const {
     if (BrushGroups::inst)
-        if (const auto* g = BrushGroups::inst->FindGroupByBrushName(GetName())) return Lower(g->id);
-    return Lower(GetName());
+        if (const auto* g = BrushGroups::inst->FindGroupByBrushName(GetName()))
+            return engine::ToLowerAscii(g->id);
+    return engine::ToLowerAscii(GetName());
 }
 
 std::string ToolItem::GetShortName() const {
-    return Lower(GetName());
+    return engine::ToLowerAscii(GetName());
 }
 std::string ImageItem::GetShortName() const {
-    return Lower(id);
+    return engine::ToLowerAscii(id);
 }
 
 bool BrushGroups::BrushGroup::Contains(const BrushItem* brush) const {

@@ -4,24 +4,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/ui/Graphic.h"
 #include "game/items/ImageItemWidget.h"
 #include "game/items/ItemsFiller.h"
 #include "game/items/ToolItemWidget.h"
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 void ImageItemWidget::SetItem(Item* item) {
     if (ItemsFiller::CinematicBlocksStrips()) return;
     ItemWidget::SetItem(item);
     if (engine::ui::Image* g = glowBg.Get())
-        g->GetGameObject()->SetActive(item && Lower(item->GetShortName()).find("glow") != std::string::npos);
+        g->GetGameObject()->SetActive(item && engine::ToLowerAscii(item->GetShortName()).find("glow") !=
+                                                  std::string::npos);
     auto* im = dynamic_cast<ImageItem*>(item);
     if (!im) return;
     imageItem = im;
@@ -34,7 +28,7 @@ void ImageItemWidget::SetItem(Item* item) {
 void ImageItemWidget::SetSelected(bool sel, bool force) {
     if (ItemsFiller::CinematicBlocksStrips()) return;
     ItemWidget::SetSelected(sel, force);
-    if (sel && imageItem && Lower(imageItem->id).find("clayglow") != std::string::npos) {
+    if (sel && imageItem && engine::ToLowerAscii(imageItem->id).find("clayglow") != std::string::npos) {
         if (ItemsFiller::OnGlowClayChosen) ItemsFiller::OnGlowClayChosen();
         engine::Log::Error("使用夜光泥土");
     }

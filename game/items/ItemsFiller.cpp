@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
@@ -21,17 +22,12 @@
 #include "services/startup/switches/RedesignUIDataManager.h"
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 bool Contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 bool IsBodyModel(const Item* item) {
     auto* m = dynamic_cast<const ModelItem*>(item);
-    return m && Lower(m->tag) == "body";
+    return m && engine::ToLowerAscii(m->tag) == "body";
 }
 }  // namespace
 

@@ -5,23 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "game/scenes/BundlesShadersPatcher.h"
 #include "game/scenes/ManageBundle.h"
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 std::string ModelItem::GetAssetName(const std::string& nameOverride) const {
     const std::string name = nameOverride.empty() ? GetName() : nameOverride;
     const size_t last = name.rfind('_');
-    return Lower(last == std::string::npos ? name : name.substr(0, last));
+    return engine::ToLowerAscii(last == std::string::npos ? name : name.substr(0, last));
 }
 
 std::string ModelItem::GetAssetNameWithGenericOverride() const {
@@ -29,7 +22,7 @@ std::string ModelItem::GetAssetNameWithGenericOverride() const {
 }
 
 bool ModelItem::GlowOverride() const {
-    return Lower(genericOverride).find("glow") != std::string::npos;
+    return engine::ToLowerAscii(genericOverride).find("glow") != std::string::npos;
 }
 
 std::string ModelItem::GetAssetBundlesPath() {

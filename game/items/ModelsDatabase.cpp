@@ -4,14 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
+#include "engine/core/StringCase.h"
 
 void ModelsDatabase::Awake() {
     CleanupModels();
@@ -33,11 +26,11 @@ void ModelsDatabase::IndexModels() {
     modelsDict.clear();
     modelsDict.reserve(1024);
     for (const ModelInfo& m : models)
-        if (m.model.Get()) modelsDict.emplace(Lower(m.model->GetName()), m);
+        if (m.model.Get()) modelsDict.emplace(engine::ToLowerAscii(m.model->GetName()), m);
 }
 
 ModelItem* ModelsDatabase::FindModelItem(const std::string& name) const {
-    auto it = modelsDict.find(Lower(name));
+    auto it = modelsDict.find(engine::ToLowerAscii(name));
     return it == modelsDict.end() ? nullptr : it->second.model.Get();
 }
 
@@ -62,11 +55,11 @@ void ModelsDatabase::RegisterModel(ModelItem* modelItem) {
     for (ModelInfo& info : models)
         if (info.model.Get() && info.model->GetName() == modelItem->GetName()) {
             info.model = modelItem;
-            modelsDict[Lower(modelItem->GetName())] = info;
+            modelsDict[engine::ToLowerAscii(modelItem->GetName())] = info;
             return;
         }
     models.push_back({engine::Ref<ModelItem>(modelItem)});
-    modelsDict[Lower(modelItem->GetName())] = models.back();
+    modelsDict[engine::ToLowerAscii(modelItem->GetName())] = models.back();
 }
 
 void ModelsDatabase::CleanupModels() {

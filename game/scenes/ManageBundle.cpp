@@ -5,18 +5,11 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
 namespace Game {
-
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
 
 std::vector<ManageBundle::ManagedBundle>& ManageBundle::Table() {
     static std::vector<ManagedBundle> table = [] {
@@ -28,7 +21,7 @@ std::vector<ManageBundle::ManagedBundle>& ManageBundle::Table() {
 }
 
 engine::AssetBundle* ManageBundle::LoadFromFile(const std::string& path) {
-    const std::string key = Lower(path);
+    const std::string key = engine::ToLowerAscii(path);
     auto& table = Table();
     // Entries whose bundle went away some other way no longer count.
     std::erase_if(table, [](const ManagedBundle& e) { return e.assetBundle.Get() == nullptr; });

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -26,14 +27,6 @@ namespace Game {
 
 using Brae::Helpers::Helpers;
 using IdleType = AnimPlayer::Idle::Type;
-
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
 
 void Customers::Finish(engine::GameObject* pResult, int stars) {
     Customer* c = currentCustomer.Get();
@@ -90,9 +83,9 @@ void Customers::PlaceOnResult(engine::GameObject* pResult, bool movePropsToo) {
     changeLookAtTime = now + engine::Random::Range(lookAtMinTimeChangeTarget, lookAtMaxTimeChangeTarget);
     startLookAtLerp = now;
     if (engine::Transform* at = currentResultLocator.Get()) at->GetGameObject()->SetActive(true);
-    const std::string forbidden = Lower(forbiddenCustomerIdle);
+    const std::string forbidden = engine::ToLowerAscii(forbiddenCustomerIdle);
     std::erase_if(c->idles, [&](const AnimPlayer::Idle& i) {
-        return i.type == IdleType::Idle && Lower(i.stateName) == forbidden;
+        return i.type == IdleType::Idle && engine::ToLowerAscii(i.stateName) == forbidden;
     });
     c->PlayIdle(IdleType::Idle, true, true, true);
     c->SetState(Customer::State::Idle, false);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
@@ -43,11 +44,6 @@
 using engine::Vec3;
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 bool Has(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -446,7 +442,7 @@ void ModelSelector::AssignSkinMaterial(engine::GameObject* model) {
         std::vector<engine::Material*> slots = r->GetSharedMaterials();
         bool changed = false;
         for (engine::Material*& m : slots) {
-            const std::string name = m ? Lower(m->GetName()) : std::string();
+            const std::string name = m ? engine::ToLowerAscii(m->GetName()) : std::string();
             if (m && name.find(placeholderMaterialNameFilter) == std::string::npos &&
                 name.find(placeholderMaterialNameFilter2) == std::string::npos)
                 continue;
@@ -493,10 +489,10 @@ engine::Color ModelSelector::GetThumbnailSkinColor(const std::string& materialNa
     std::string name = materialName;
     name.erase(0, name.find_first_not_of(" \t\r\n"));
     name.erase(name.find_last_not_of(" \t\r\n") + 1);
-    name = Lower(name);
+    name = engine::ToLowerAscii(name);
     if (name.empty()) return engine::Color(1, 1, 1, 1);
     for (const ThumbnailSkinColor& c : skinColors)
-        if (name.find(Lower(c.materialNameFilter)) != std::string::npos) return c.color;
+        if (name.find(engine::ToLowerAscii(c.materialNameFilter)) != std::string::npos) return c.color;
     return engine::Color(1, 1, 1, 1);
 }
 

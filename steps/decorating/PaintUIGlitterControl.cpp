@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -132,9 +133,7 @@ void PaintUIGlitterControl::UIABTestInit() {
         hider(false), mask(false), ShowSelectorBG(2), templates(2);
     } else if (RedesignUIDataManager::IsAcrylicUI()) {
         hider(false), mask(false), ShowSelectorBG(3), templates(3);
-        std::string name = GetGameObject()->GetName();
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string name = engine::ToLowerAscii(GetGameObject()->GetName());
         if (name.find("paint") != std::string::npos) {
             if (area) area->SetAnchoredPosition(engine::Vec2(0.f, 296.5f));
         } else if (name.find("gift") != std::string::npos) {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StringCase.h"
 #include "engine/paint/Paintable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -16,12 +17,6 @@
 using Game::Level;
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 constexpr int kGlitterGroup = 20;
 
@@ -39,7 +34,7 @@ std::vector<engine::Material*> PaintingStep::MakePaintable(const std::vector<std
         SnapReceiver* receiver = rend->GetComponentInParent<SnapReceiver>();
         const bool qualifies =
             !receiver || std::any_of(tagList.begin(), tagList.end(), [&](const std::string& tag) {
-                return SameIgnoringCase(tag, receiver->snapTag);
+                return engine::EqualsIgnoreCase(tag, receiver->snapTag);
             });
         if (!qualifies) continue;
         for (engine::Material* m :

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
@@ -42,11 +43,6 @@ const bool kRepairHooks = [] {
         };
     return true;
 }();
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 void EraseAll(std::string& s, const std::string& word) {
     for (size_t p; (p = s.find(word)) != std::string::npos;)
         s.erase(p, word.size());
@@ -73,14 +69,14 @@ std::string Join(const std::vector<std::string>& names) {
 }  // namespace
 
 std::string PlacingStep::CleanupLeftRight(const std::string& text) {
-    std::string s = Lower(text);
+    std::string s = engine::ToLowerAscii(text);
     EraseAll(s, "left");
     EraseAll(s, "right");
     return s;
 }
 
 std::string PlacingStep::SortLeftRight(const std::string& text) {
-    std::string s = Lower(text);
+    std::string s = engine::ToLowerAscii(text);
     if (Contains(s, "left")) {
         EraseAll(s, "left");
         return s + "z";
@@ -285,8 +281,8 @@ void PlacingStep::FillFromCatalogue(const std::vector<ModelItem*>& list,
     });
     for (ModelItem* e : list) {
         if (e->generic && !e->genericOverride.empty()) {
-            const std::string over = Lower(e->genericOverride);
-            drop([&](ModelItem* c) { return Lower(c->GetAssetName()) == over; });
+            const std::string over = engine::ToLowerAscii(e->genericOverride);
+            drop([&](ModelItem* c) { return engine::ToLowerAscii(c->GetAssetName()) == over; });
         }
         if (e->moldable && std::find(keepMoldable.begin(), keepMoldable.end(), e->tag) != keepMoldable.end())
             drop([&](ModelItem* c) { return c->tag == e->tag && !c->moldable; });

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -52,15 +53,8 @@ const bool kStripHook = [] {
     return true;
 }();
 
-std::string Normalised(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    size_t a = 0;
-    while (a < s.size() && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    s = s.substr(a);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
+std::string Normalised(const std::string& s) {
+    return engine::ToLowerAscii(engine::TrimBlanks(s));
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {

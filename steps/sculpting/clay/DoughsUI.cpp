@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/StringCase.h"
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/helpers/Helpers.h"
 #include "game/flow/GameManager.h"
@@ -15,14 +16,7 @@ namespace Game {
 
 namespace {
 std::string Normalised(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    std::string out = s.substr(a, b - a);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+    return engine::ToLowerAscii(engine::TrimBlanks(s));
 }
 }  // namespace
 
