@@ -2,10 +2,16 @@
 // ids lower-cased before anything is saved, a lock that cannot take effect refused, a damaged install
 // date, remote indices and multipliers out of range.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/io/DateTime.h"
 #include "engine/ui/Text.h"
 #include "foundation/text/TextManager.h"
 #include "services/unlocks/LockWidget.h"
+#include "services/unlocks/NewDecorationUnlockData.h"
 #include "services/unlocks/PricingWidget.h"
 #include "services/unlocks/Unlocks.h"
 #include "tests/services/EconomyWorld.h"
@@ -252,6 +258,31 @@ TEST_F(Unlocking, TheGiftScheduleHandsOutItsItemsInLevelOrder) {
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list.back().level, 17);
     Game::Unlocks::UnlocksIndex = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewDecorationUnlockData, TheTemplatesGiveOneVideoAndOneCoinPriceEachEvenWhenRunTwice) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("new3d_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "hats");
+    for (const fs::path& p : {dir / "Crown.json", dir / "hats" / "TopHat.json", dir / "notes.txt"})
+        std::ofstream(p) << "{}";
+    NewDecorationUnlockData data;
+    data.AddData(dir);
+    data.AddData(dir);
+    ASSERT_EQ(data.rvLock.size(), 2u);
+    ASSERT_EQ(data.coinLock.size(), 2u);
+    EXPECT_EQ(data.rvLock[0].id, "crown");
+    EXPECT_EQ(data.rvLock[1].id, "tophat");
+    EXPECT_EQ(data.rvLock[1].pricing.currency, Currency::RewardedVideo);
+    EXPECT_EQ(data.rvLock[1].pricing.amount, 1);
+    EXPECT_EQ(data.coinLock[0].id, "crown");
+    EXPECT_EQ(data.coinLock[0].pricing.currency, Currency::Coin);
+    EXPECT_EQ(data.coinLock[0].pricing.amount, 5);
+    fs::remove_all(dir);
 }
 
 }  // namespace
