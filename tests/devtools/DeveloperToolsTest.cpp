@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 
 #include "devtools/tools/BoundingBoxUtilityTest.h"
@@ -190,8 +191,11 @@ TEST_F(ToolsInThePanel, TheDebugPanelOffersTheCaptureAndTheBundleReport) {
     ASSERT_NE(engine::SceneManager::LoadScene("demo/lit"), nullptr);
     Frames(2);
     auto& panel = engine::DebugPanel::Instance();
-    const auto tools = panel.OptionsIn(DeveloperToolsPanel::kCategory);
-    ASSERT_EQ(tools.size(), 2u);
+    std::vector<std::string> tools;
+    for (const engine::DebugOption* o : panel.OptionsIn(DeveloperToolsPanel::kCategory))
+        tools.push_back(o->name);
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "CaptureScreen"), tools.end());
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "UnusedBundles"), tools.end());
     ASSERT_TRUE(panel.Invoke("DeveloperTools/CaptureScreen"));
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / DeveloperToolsPanel::kCaptureFile));
     // A scene with no game controller has no levels to report on.
