@@ -1,0 +1,166 @@
+// The spray's gauge on a small fixture: a held, still brush loads, then paints; lifting stops it; an
+// eraser sprays subtractively; off the piece the gauge may wait for the piece.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/paint/Paintable.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/input/DragOnScreen.h"
+#include "steps/decorating/DragPaint.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+struct SprayRig {
+    engine::World world;
+    engine::Camera* cam = nullptr;
+    engine::GameObject* ball = nullptr;
+    engine::PaintableTexture* colour = nullptr;
+    engine::GameObject* gauge = nullptr;
+    engine::ui::Image* loading = nullptr;
+    engine::HitScreenPainter* hit = nullptr;
+    engine::PaintSphere* sphere = nullptr;
+    engine::PaintSphere* glitterSphere = nullptr;
+    DragPaint* spray = nullptr;
+    int starts = 0;
+    std::vector<bool> painting;
+    engine::EventToken startToken = 0;
+
+    explicit SprayRig(bool waitForPiece = false) {
+        engine::GameObject* c = engine::GameObject::Create("Cam");
+        c->SetTag("MainCamera");
+        c->GetTransform()->SetPosition(Vec3(0, 0, -3));
+        cam = c->AddComponent<engine::Camera>();
+
+        ball = engine::GameObject::Create("Ball");
+        ball->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::UVSphere(0.5f, 24, 12));
+        ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            std::make_shared<engine::Material>("Sculpt/Paint"));
+        ball->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+        colour = ball->AddComponent<engine::PaintableTexture>();
+        colour->propertyName = "_Paint";
+        colour->color = engine::Color(1, 1, 1, 0);
+        colour->width = colour->height = 64;
+        colour->Activate();
+
+        gauge = engine::GameObject::Create("Gauge");
+        loading =
+            engine::GameObject::Create("Fill", gauge->GetTransform())->AddComponent<engine::ui::Image>();
+
+        engine::GameObject* brush = engine::GameObject::Create("Spray");
+        auto* drag = brush->AddComponent<DragOnScreen>();
+        drag->cam = cam;
+        drag->brush = brush;
+        drag->teleportUnderFinger = true;
+        hit = brush->AddComponent<engine::HitScreenPainter>();
+        sphere = brush->AddComponent<engine::PaintSphere>();
+        sphere->radius = 0.15f;
+        sphere->opacity = 0.2f;  // thin coats, so each frame of spraying shows
+        glitterSphere = engine::GameObject::Create("Glitter")->AddComponent<engine::PaintSphere>();
+        spray = brush->AddComponent<DragPaint>();
+        spray->hit = hit;
+        spray->paint = sphere;
+        spray->paintGlitter = glitterSphere;
+        spray->loadingGroup = gauge;
+        spray->loading = loading;
+        spray->notMovingStartLoading = 0.5f;
+        spray->loadingTime = 1.f;
+        spray->needsToHitPaintableForLoading = waitForPiece;
+        spray->OnPainting.Add([this](bool on) { painting.push_back(on); });
+        startToken = DragPaint::OnStartPaint.Add([this] { ++starts; });
+        world.RunFrames(2, 1.f / 60.f);
+    }
+    ~SprayRig() { DragPaint::OnStartPaint.Remove(startToken); }
+
+    Vec2 OnBall() const {
+        const Vec3 s = cam->WorldToScreenPoint(Vec3(0, 0, -0.5f));
+        return Vec2(s.x, s.y);
+    }
+    int Painted() const {
+        int n = 0;
+        for (engine::Color32 c : colour->GetPaintPixels())
+            n += c.a > 8;
+        return n;
+    }
+};
+
+TEST(SprayGauge, AStillHeldBrushLoadsThenPaintsUntilLifted) {
+    SprayRig rig;
+    rig.world.GetInputFeed().PointerDown(rig.OnBall());
+    rig.world.RunFor(0.4f);
+    EXPECT_TRUE(rig.gauge->IsActiveSelf()) << "the gauge shows while held";
+    EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 0.f) << "nothing loads before the brush stood still";
+    EXPECT_FALSE(rig.spray->IsPainting());
+    rig.world.RunFor(0.6f);  // 0.5 s still, then half of the loading time
+    EXPECT_NEAR(rig.loading->GetFillAmount(), 0.5f, 0.05f);
+    EXPECT_FALSE(rig.spray->IsPainting());
+    EXPECT_EQ(rig.Painted(), 0);
+    rig.world.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 1.f);
+    ASSERT_TRUE(rig.spray->IsPainting());
+    EXPECT_EQ(rig.starts, 1);
+    ASSERT_FALSE(rig.painting.empty());
+    EXPECT_TRUE(rig.painting.back());
+    const int first = rig.Painted();
+    EXPECT_GT(first, 0) << "the paint lands under the still finger";
+    const uint64_t modified = rig.colour->GetModifiedCount();
+    rig.world.RunFor(0.3f);
+    EXPECT_GT(rig.colour->GetModifiedCount(), modified) << "a still brush keeps spraying";
+    EXPECT_EQ(rig.starts, 1) << "one start per loading";
+
+    rig.world.GetInputFeed().PointerUp(rig.OnBall());
+    rig.world.RunFrames(3, 1.f / 60.f);
+    EXPECT_FALSE(rig.spray->IsPainting());
+    EXPECT_FALSE(rig.gauge->IsActiveSelf());
+    EXPECT_FALSE(rig.painting.back());
+    const uint64_t lifted = rig.colour->GetModifiedCount();
+    rig.world.RunFor(0.3f);
+    EXPECT_EQ(rig.colour->GetModifiedCount(), lifted);
+
+    // A new press loads again from empty.
+    rig.world.GetInputFeed().PointerDown(rig.OnBall());
+    rig.world.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 0.f);
+    EXPECT_FALSE(rig.spray->IsPainting());
+}
+
+TEST(SprayGauge, OffThePieceTheGaugeWaitsOnlyWhenItMustHitThePiece) {
+    struct Case {
+        bool waitForPiece;
+        bool loads;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SprayRig rig(c.waitForPiece);
+        rig.world.GetInputFeed().PointerDown(Vec2(5.f, 5.f));  // a corner, far from the ball
+        rig.world.RunFor(2.f);
+        EXPECT_EQ(rig.loading->GetFillAmount() >= 1.f, c.loads) << "wait for the piece " << c.waitForPiece;
+        EXPECT_EQ(rig.spray->IsPainting(), c.loads);
+    }
+}
+
+TEST(SprayGauge, TheEraserSpraysSubtractivelyAndTheGlitterTabWhite) {
+    SprayRig rig;
+    rig.spray->SetColor(engine::Color(0.2f, 0.4f, 0.9f, 1.f), false, false, false);
+    EXPECT_EQ(rig.sphere->blendMode, engine::PaintBlendMode::AlphaBlend);
+    EXPECT_FLOAT_EQ(rig.sphere->color.b, 0.9f);
+    EXPECT_FLOAT_EQ(rig.glitterSphere->color.r, 0.f) << "the normal tab sprays black into the glitter mask";
+    EXPECT_FALSE(rig.spray->IsSubtractive());
+    rig.spray->SetColor(engine::Color(1, 1, 1, 1), true, false, true);
+    EXPECT_EQ(rig.sphere->blendMode, engine::PaintBlendMode::Subtractive);
+    EXPECT_TRUE(rig.spray->IsSubtractive());
+    EXPECT_FLOAT_EQ(rig.glitterSphere->color.r, 1.f);
+}
+
+}  // namespace
