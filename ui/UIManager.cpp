@@ -15,9 +15,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Steps.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
 #include "steps/sculpting/clay/ShowGlowHooks.h"
+#include "steps/sculpting/clay/ShowStep.h"
 #include "steps/sculpting/core/ClayBarHooks.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
 #include "ui/StepsWidget.h"
@@ -42,6 +45,14 @@ void UIManager::Awake() {
     ClayBarHooks::hideClayBar = [] {
         if (inst) inst->HideClayBar();
     };
+    // A back press during a dark show leaves it with the room light on and the bars back.
+    Game::AndroidBackButton::OnBackButtonClick.Add(this, [] {
+        Game::GameManager* gm = Game::GameManager::inst;
+        Game::Steps* steps = gm ? gm->GetSteps() : nullptr;
+        if (auto* show = steps ? dynamic_cast<Game::ShowStep*>(steps->GetCurrentStep()) : nullptr;
+            show && show->IsGlowView())
+            show->ChangeLight(2);
+    });
     ShowGlowHooks::screens = [](bool on) {
         if (!inst) return;
         if (on)

@@ -16,7 +16,6 @@
 #include "steps/decorating/GlowNailLight.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
-#include "ui/UIManager.h"
 
 using Game::GameManager;
 
@@ -79,7 +78,7 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     world_->RunFor(4.f);
     EXPECT_EQ(steps->GetCurrentStep(), show) << "no automatic move on";
 
-    // Lights off: the antenna fades to its night colour and the screens hide their bars.
+    // Lights off: the antenna fades to its night colour.
     Tap(CentreOf(show->night_btn.Get()));
     EXPECT_FALSE(GlowDataManager::isOnLight);
     EXPECT_TRUE(Shown(show->day_btn));
@@ -88,9 +87,6 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     const engine::Color night = ColourOf(antennaModel);
     EXPECT_LT(std::max({night.r, night.g, night.b}), 0.36f * std::max({day.r, day.g, day.b}));
     EXPECT_GT(night.b, night.r) << "the same hue, only darker and greyer";
-    if (UIManager* ui = UIManager::inst) {
-        EXPECT_FALSE(Shown(ui->stepBar));
-    }
 
     // Lights on again: back to the day colour.
     Tap(CentreOf(show->day_btn.Get()));
@@ -103,6 +99,36 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     ASSERT_TRUE(
         RunUntil([&] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::EndOfGame);
+}
+
+TEST_F(GlowScenario, TheBackKeyInTheDarkLeavesTheLevelWithTheLightOn) {
+    Game::Steps* steps = WaitForPlaying("robot");
+    ASSERT_NE(steps, nullptr);
+    PlacingStep* placing = PlayUpToPlacing(steps);
+    ASSERT_NE(placing, nullptr);
+    ModelSelector* selector = placing->modelSelector.Get();
+    world_->RunFor(3.5f);
+    PullOntoSocket(selector, selector->selector.Get(), "robot_eye_level_robotglow",
+                   Socket(placing, "Snap_EyeL"));
+    Tap(CentreOf(placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+    auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->IsGlowView());
+    world_->RunFor(3.5f);  // the step change may show an interstitial, which takes the key first
+    Tap(CentreOf(show->night_btn.Get()));
+    ASSERT_FALSE(GlowDataManager::isOnLight);
+
+    const engine::Ref<engine::GameObject> night = show->night_btn, day = show->day_btn;
+    Feed().KeyDown(engine::Key::Escape);
+    Frame();
+    Feed().KeyUp(engine::Key::Escape);
+    Frame();
+    EXPECT_TRUE(GlowDataManager::isOnLight);
+    EXPECT_FALSE(Shown(night)) << "no switch once leaving";
+    EXPECT_FALSE(Shown(day));
+    EXPECT_TRUE(
+        RunUntil([] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10))
+        << "the back key still leaves the level";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/input/DragOnScreen.h"
 #include "steps/decorating/DragPaint.h"
@@ -30,13 +31,15 @@ struct SprayRig {
     engine::PaintableTexture* colour = nullptr;
     engine::GameObject* gauge = nullptr;
     engine::ui::Image* loading = nullptr;
+    engine::ui::CanvasGroup* blender = nullptr;
     engine::HitScreenPainter* hit = nullptr;
     engine::PaintSphere* sphere = nullptr;
     engine::PaintSphere* glitterSphere = nullptr;
     DragPaint* spray = nullptr;
     int starts = 0;
     std::vector<bool> painting;
-    engine::EventToken startToken = 0;
+    engine::EventToken startToken = 0, globalToken = 0;
+    bool sprayingNow = false, heardSpraying = false;
 
     explicit SprayRig(bool waitForPiece = false) {
         engine::GameObject* c = engine::GameObject::Create("Cam");
@@ -58,6 +61,7 @@ struct SprayRig {
         gauge = engine::GameObject::Create("Gauge");
         loading =
             engine::GameObject::Create("Fill", gauge->GetTransform())->AddComponent<engine::ui::Image>();
+        blender = loading->GetGameObject()->AddComponent<engine::ui::CanvasGroup>();
 
         engine::GameObject* brush = engine::GameObject::Create("Spray");
         auto* drag = brush->AddComponent<DragOnScreen>();
@@ -75,14 +79,21 @@ struct SprayRig {
         spray->paintGlitter = glitterSphere;
         spray->loadingGroup = gauge;
         spray->loading = loading;
+        spray->loadingBlender = blender;
         spray->notMovingStartLoading = 0.5f;
         spray->loadingTime = 1.f;
         spray->needsToHitPaintableForLoading = waitForPiece;
         spray->OnPainting.Add([this](bool on) { painting.push_back(on); });
+        spray->OnPaintingReal.Add([this](bool on) { sprayingNow = on; });
         startToken = DragPaint::OnStartPaint.Add([this] { ++starts; });
+        globalToken =
+            DragPaint::OnGlobalPaintingReal.Add([this](bool, bool on, bool) { heardSpraying = on; });
         world.RunFrames(2, 1.f / 60.f);
     }
-    ~SprayRig() { DragPaint::OnStartPaint.Remove(startToken); }
+    ~SprayRig() {
+        DragPaint::OnStartPaint.Remove(startToken);
+        DragPaint::OnGlobalPaintingReal.Remove(globalToken);
+    }
 
     Vec2 OnBall() const {
         const Vec3 s = cam->WorldToScreenPoint(Vec3(0, 0, -0.5f));
@@ -102,9 +113,11 @@ TEST(SprayGauge, AStillHeldBrushLoadsThenPaintsUntilLifted) {
     rig.world.RunFor(0.4f);
     EXPECT_TRUE(rig.gauge->IsActiveSelf()) << "the gauge shows while held";
     EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 0.f) << "nothing loads before the brush stood still";
+    EXPECT_FLOAT_EQ(rig.blender->GetAlpha(), 0.f) << "the gauge fades in only once it loads";
     EXPECT_FALSE(rig.spray->IsPainting());
     rig.world.RunFor(0.6f);  // 0.5 s still, then half of the loading time
     EXPECT_NEAR(rig.loading->GetFillAmount(), 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(rig.blender->GetAlpha(), 1.f);
     EXPECT_FALSE(rig.spray->IsPainting());
     EXPECT_EQ(rig.Painted(), 0);
     rig.world.RunFor(0.6f);
@@ -133,6 +146,25 @@ TEST(SprayGauge, AStillHeldBrushLoadsThenPaintsUntilLifted) {
     rig.world.GetInputFeed().PointerDown(rig.OnBall());
     rig.world.RunFor(0.3f);
     EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 0.f);
+    EXPECT_FALSE(rig.spray->IsPainting());
+}
+
+// The spray sound and haptics follow these reports: a brush put away mid-spray must say it stopped.
+TEST(SprayGauge, PuttingTheBrushAwayMidSprayReportsItStoppedAndHidesTheGauge) {
+    SprayRig rig;
+    rig.world.GetInputFeed().PointerDown(rig.OnBall());
+    rig.world.RunFor(1.7f);
+    ASSERT_TRUE(rig.spray->IsPainting());
+    EXPECT_TRUE(rig.sprayingNow);
+    EXPECT_TRUE(rig.heardSpraying);
+    rig.spray->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(rig.sprayingNow);
+    EXPECT_FALSE(rig.heardSpraying);
+    rig.world.GetInputFeed().PointerUp(rig.OnBall());
+    rig.world.RunFrames(2, 1.f / 60.f);
+    rig.gauge->SetActive(true);
+    rig.spray->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(rig.gauge->IsActiveSelf()) << "a brush taken out again shows no gauge";
     EXPECT_FALSE(rig.spray->IsPainting());
 }
 
