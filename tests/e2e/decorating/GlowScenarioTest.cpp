@@ -28,6 +28,13 @@ protected:
     static bool Shown(const engine::Ref<engine::GameObject>& go) {
         return go.Get() && go->IsActiveInHierarchy();
     }
+    // The robot played up to dressing, with the strip filled.
+    PlacingStep* UpToDressing(Game::Steps*& steps) {
+        steps = WaitForPlaying("robot");
+        PlacingStep* placing = steps ? PlayUpToPlacing(steps) : nullptr;
+        if (placing) world_->RunFor(3.5f);
+        return placing;
+    }
     static engine::Color ColourOf(engine::GameObject* placed) {
         engine::Renderer* r = placed->GetComponentInChildren<engine::Renderer>(false);
         return r->GetMaterial()->GetColor("_Color");
@@ -35,13 +42,11 @@ protected:
 };
 
 TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
-    Game::Steps* steps = WaitForPlaying("robot");
-    ASSERT_NE(steps, nullptr);
-    PlacingStep* placing = PlayUpToPlacing(steps);
+    Game::Steps* steps = nullptr;
+    PlacingStep* placing = UpToDressing(steps);
     ASSERT_NE(placing, nullptr);
     ModelSelector* selector = placing->modelSelector.Get();
     ItemsFiller* strip = selector->selector.Get();
-    world_->RunFor(3.5f);
 
     // The glow eye belongs to this level, so the strip offers it, on its glowing ground.
     auto* glowWidget = dynamic_cast<ModelItemWidget*>(WidgetNamed(strip, "robot_eye_level_robotglow"));
@@ -102,12 +107,10 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
 }
 
 TEST_F(GlowScenario, TheBackKeyInTheDarkLeavesTheLevelWithTheLightOn) {
-    Game::Steps* steps = WaitForPlaying("robot");
-    ASSERT_NE(steps, nullptr);
-    PlacingStep* placing = PlayUpToPlacing(steps);
+    Game::Steps* steps = nullptr;
+    PlacingStep* placing = UpToDressing(steps);
     ASSERT_NE(placing, nullptr);
     ModelSelector* selector = placing->modelSelector.Get();
-    world_->RunFor(3.5f);
     PullOntoSocket(selector, selector->selector.Get(), "robot_eye_level_robotglow",
                    Socket(placing, "Snap_EyeL"));
     Tap(CentreOf(placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
