@@ -51,13 +51,18 @@ engine::Vec3 ModelItem::GetOffsetFor(const std::string& otherTag) const {
 }
 
 engine::GameObject* ModelItem::Instantiate(const engine::Vec3& position) const {
-    const std::string path = GetBundlePath();
-    engine::AssetBundle* bundle = Game::ManageBundle::LoadFromFile(path);
+    engine::GameObject* copy =
+        InstantiateFromBundle(GetBundlePath(), GetAssetName(GlowOverride() ? genericOverride : ""));
+    if (copy) copy->GetTransform()->SetPosition(position);
+    return copy;
+}
+
+engine::GameObject* ModelItem::InstantiateFromBundle(const std::string& path, const std::string& name) {
+    engine::AssetBundle* bundle = path.empty() ? nullptr : Game::ManageBundle::LoadFromFile(path);
     if (!bundle) {
         engine::Log::Error("Couldn't load bundle at: " + path);
         return nullptr;
     }
-    const std::string name = GetAssetName(GlowOverride() ? genericOverride : "");
     engine::GameObject* source = bundle->LoadAsset<engine::GameObject>(name);
     if (!source) {
         engine::Log::Error("Couldn't load asset from bundle: " + path + " named: " + name);
@@ -70,7 +75,6 @@ engine::GameObject* ModelItem::Instantiate(const engine::Vec3& position) const {
     holder->path = path;
     holder->assetName = name;
     holder->SetBundle(bundle);
-    copy->GetTransform()->SetPosition(position);
     return copy;
 }
 

@@ -51,6 +51,8 @@ public:
     engine::Vec3 GetOffsetFor(const std::string& otherTag) const;
     // A live copy from the item's bundle at the position, holding the bundle; none (logged) on failure.
     engine::GameObject* Instantiate(const engine::Vec3& position) const;
+    // A copy of a bundle's model with its shaders patched, holding the bundle; none (logged) on failure.
+    static engine::GameObject* InstantiateFromBundle(const std::string& path, const std::string& name);
 
 private:
     bool GlowOverride() const;

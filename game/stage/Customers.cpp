@@ -224,6 +224,11 @@ void Customers::CreateRepairSculpture() {
         engine::Transform* child = turntable->GetTransform()->GetChild(0);
         child->SetLocalPosition(engine::Vec3(0.f));
         child->SetLocalRotation(engine::Quaternion::Euler(0.f, 10.f, 0.f));
+        if (RebuildRepairPiece)
+            if (engine::GameObject* piece = RebuildRepairPiece(child->GetGameObject())) {
+                piece->GetTransform()->SetLocalPosition(engine::Vec3(0.f));
+                piece->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(0.f, 0.f, 0.f));
+            }
         child->SetLocalScale(engine::Vec3(0.6f));
     }
 }

@@ -30,6 +30,8 @@ class Customers : public engine::Component {
 public:
     // A customer took the piece home rated at least one star; the repeat-customer store keeps it.
     static inline std::function<void(engine::GameObject*)> OnPieceKept;
+    // The returning customer's damaged piece, rebuilt under the given object; the store installs it.
+    static inline std::function<engine::GameObject*(engine::GameObject*)> RebuildRepairPiece;
     struct AvatarDefinition {
         std::string animatorNameFilter;
         // Our animator binds clips by bone names, so an avatar is only a label kept for the content.

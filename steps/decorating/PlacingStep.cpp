@@ -41,6 +41,10 @@ const bool kRepairHooks = [] {
                 names.push_back(b.modelBundleName);
             return names;
         };
+    if (!PlacingStep::Repair.rebuildSculpture)
+        PlacingStep::Repair.rebuildSculpture = [](Game::Level* level, engine::GameObject* root) {
+            RepairSculptureUtility::RebuildSculpture(level, root);
+        };
     return true;
 }();
 void EraseAll(std::string& s, const std::string& word) {

@@ -27,6 +27,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
+#include "game/stage/ClearNext.h"
+#include "game/stage/Pause.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 
 class ContentScenario : public ::testing::Test {
@@ -214,6 +216,17 @@ protected:
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         const auto c = rt->GetWorldCorners();
         return engine::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    }
+    // An interstitial between steps pauses the game for a while (the scripted one runs 3 s).
+    void WaitUnpaused() {
+        RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
+        Frames(2);
+    }
+    void PressNext(Game::Step* step) {
+        auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->next.Get() && ui->next->IsActiveInHierarchy()) << "Next is on screen";
+        Tap(CentreOf(ui->next.Get()));
     }
 
     struct Rgb {

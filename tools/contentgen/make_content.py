@@ -531,6 +531,9 @@ def main():
     # The clay levels reuse the painting step; imported here, as both import this module.
     import make_clay  # noqa: E402
     make_clay.main()
+    # The repair visits reuse the clay show step and the placing step.
+    import make_repair  # noqa: E402
+    make_repair.main()
     # Later levels copy the templates of their kind, so they come last.
     import make_levels  # noqa: E402
     make_levels.main()

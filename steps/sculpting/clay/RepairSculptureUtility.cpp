@@ -1,6 +1,7 @@
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -44,6 +45,10 @@ const bool kHookInstalled = [] {
     SnapReceiver::ResetModelPosition = &RepairSculptureUtility::ResetModelPosition;
     ABTest2_8_0::DebugRepeatCustomerSource = [] { return RepairSculptureUtility::DebugRepeatCustomer; };
     Game::Customers::OnPieceKept = &RecordFinished;
+    Game::Customers::RebuildRepairPiece = [](engine::GameObject* under) -> engine::GameObject* {
+        Game::GameManager* gm = Game::GameManager::inst;
+        return gm ? RepairSculptureUtility::RebuildSculpture(gm->GetLevel(), under) : nullptr;
+    };
     return true;
 }();
 
@@ -214,8 +219,16 @@ void RepairSculptureUtility::ResetModelPosition(SnapReceiver* receiver) {
     t->SetLocalRotation(engine::Quaternion::Euler(stored->snapReceiverLocalEulerAngles));
     t->SetLocalScale(stored->snapReceiverLocalScale);
     if (receiver->snapTag == "Eye") return;
-    engine::Transform* part = t->GetChild(0);
-    part->SetLocalPosition(stored->modelLocalPosition);
-    part->SetLocalRotation(engine::Quaternion::Euler(stored->modelLocalEulerAngles));
-    part->SetLocalScale(stored->modelLocalScale);
+    auto place = [pose = *stored](engine::Transform* part) {
+        part->SetLocalPosition(pose.modelLocalPosition);
+        part->SetLocalRotation(engine::Quaternion::Euler(pose.modelLocalEulerAngles));
+        part->SetLocalScale(pose.modelLocalScale);
+    };
+    place(t->GetChild(0));
+    // The snap's blend would carry the part on to the socket's own pose: it lands on the stored one.
+    auto token = std::make_shared<engine::EventToken>(0);
+    *token = receiver->OnEndBlending.Add(receiver, [place, token](SnapReceiver* r) {
+        r->OnEndBlending.Remove(*token);
+        if (r->GetTransform()->GetChildCount() > 0) place(r->GetTransform()->GetChild(0));
+    });
 }

@@ -9,7 +9,11 @@
 #include "steps/sculpting/clay/RepeatCustomerDB.h"
 
 class SnapReceiver;
+class SculptableMesh;
 
+namespace Game {
+class Level;
+}
 namespace engine {
 class GameObject;
 class Transform;
@@ -46,6 +50,15 @@ public:
     // Saves a regular customer's finished piece: head mesh, paint and the deformable parts' meshes.
     static bool RecordPiece(engine::GameObject* piece, const std::string& levelName, int levelIndex,
                             const std::string& levelResource);
+    // The returning customer's piece, rebuilt under root from its stored files: damaged by a blot and
+    // missing the parts the player puts back. None without a stored record or a piece template.
+    static engine::GameObject* RebuildSculpture(Game::Level* level, engine::GameObject* root);
+    // The blot on the head, under its nearest "HeadLocator"; none when there is none.
+    static engine::GameObject* AddSculptDecal(SculptableMesh* mesh);
+    // The blot resource's name for a number (1 to 4).
+    static std::string DecalName(int n);
+    // A new copy of a stored part from its bundle, or none (logged).
+    static engine::GameObject* LoadModel(const RepeatCustomerBodyData& part);
     // The nearest "HeadLocator" among t and its ancestors.
     static engine::Transform* FindHeadLocator(engine::Transform* t);
     static std::string GetRandomText();

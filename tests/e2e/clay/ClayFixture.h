@@ -98,17 +98,6 @@ protected:
         RunUntil([&] { return (found = dynamic_cast<S*>(steps->GetCurrentStep())) != nullptr; }, frames);
         return found;
     }
-    // An interstitial between steps pauses the game for a while (the scripted one runs 3 s).
-    void WaitUnpaused() {
-        RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
-        Frames(2);
-    }
-    void PressNext(Game::Step* step) {
-        auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
-        ASSERT_NE(ui, nullptr);
-        ASSERT_TRUE(ui->next.Get() && ui->next->IsActiveInHierarchy()) << "Next is on screen";
-        Tap(CentreOf(ui->next.Get()));
-    }
     // Renders one frame on a real device and returns its picture; none without GL.
     std::optional<engine::Image> Shot(const std::string& name) {
         display_ = engine::Display::CreateHeadless(540, 960);

@@ -246,6 +246,10 @@ TEST(SnapReceiverTest, OnARepairVisitASnappedPartReturnsToItsStoredPose) {
     Transform* first = r->GetTransform()->GetChild(0);
     EXPECT_NEAR(glm::length(first->GetLocalPosition() - Vec3(0.5f, 0, 0)), 0.f, 1e-5f);
     EXPECT_NEAR(first->GetLocalScale().x, 2.f, 1e-5f);
+    // The snap's blend ends on the stored pose, not on the socket's own.
+    world.RunFor(0.4f);
+    EXPECT_NEAR(glm::length(first->GetLocalPosition() - Vec3(0.5f, 0, 0)), 0.f, 1e-5f);
+    EXPECT_NEAR(first->GetLocalScale().x, 2.f, 1e-5f);
 
     // The debug switch of the store turns the repair feature on by itself.
     ABTest2_8_0::repair_sculpture = 0;

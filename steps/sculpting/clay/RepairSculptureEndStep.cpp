@@ -1,0 +1,5 @@
+#include "steps/sculpting/clay/RepairSculptureEndStep.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_TYPE(RepairSculptureEndStep, "Game.RepairSculptureEndStep", Game::Step) {}
