@@ -3,14 +3,13 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -34,11 +33,6 @@
 #include "steps/sculpting/core/SculptableMesh.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 void SetLocal(engine::Transform* t, const engine::Vec3& pos, const engine::Vec3& euler,
               const engine::Vec3& scale) {
@@ -96,14 +90,14 @@ SnapReceiver* ReceiverNamed(engine::GameObject* root, const std::string& name) {
 }
 
 bool KeepsOwnLook(const std::string& objectName) {
-    return Lower(objectName).find("pants") != std::string::npos ||
+    return engine::ToLowerAscii(objectName).find("pants") != std::string::npos ||
            objectName.find("BustModel") != std::string::npos ||
            objectName.find("Football") != std::string::npos;
 }
 
 void DressPart(engine::GameObject* part, const SnapReceiver& receiver,
                const std::shared_ptr<engine::Material>& skin) {
-    const std::string tag = Lower(receiver.snapTag);
+    const std::string tag = engine::ToLowerAscii(receiver.snapTag);
     if (tag.find("ear") != std::string::npos) {
         if (auto* r = part->GetComponentInChildren<engine::MeshRenderer>(true)) r->SetSharedMaterial(skin);
     } else if (tag.find("body") != std::string::npos) {
