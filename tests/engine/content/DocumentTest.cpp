@@ -73,10 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
                    true, "/objects/0/transform/position", "array of 3 numbers"},
         BrokenCase{"layer_range", R"({"format":"scene","objects":[{"layer":40}]})", true, "/objects/0/layer",
                    "out of range"},
+        BrokenCase{"layer_just_above", R"({"format":"scene","objects":[{"layer":32}]})", true,
+                   "/objects/0/layer", "out of range"},
+        BrokenCase{"layer_negative", R"({"format":"scene","objects":[{"layer":-1}]})", true,
+                   "/objects/0/layer", "out of range"},
         BrokenCase{"slash_in_key",
                    R"({"format":"scene","objects":[{"children":[{"components":[{"type":1}]}]}]})", true,
                    "/objects/0/children/0/components/0/type", "expected string"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Document, BothEndLayersAreKept) {
+    ContentDiagnostics diag;
+    auto doc = ParseDocument(R"({"format":"scene","objects":[{"layer":0},{"layer":31}]})", "scenes/l.json",
+                             DocumentKind::Scene, diag);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(diag.Errors().empty());
+    ASSERT_EQ(doc->objects.size(), 2u);
+    EXPECT_EQ(doc->objects[0].layer, 0);
+    EXPECT_EQ(doc->objects[1].layer, 31);
+}
 
 TEST(Document, BrokenPartsAreLeftOutButTheRestStays) {
     const char* text = R"({"format":"scene","objects":[{"name":"A"}, 7, {"name":"B","components":[

@@ -130,6 +130,25 @@ TEST_F(DecalTest, BakeIntoAPaintableTextureAndUnbake) {
     EXPECT_EQ(paint->GetTexture()->GetPixel32(20, 20), Color32(255, 255, 255, 0));
 }
 
+TEST_F(DecalTest, AMaterialWithoutAColourBakesUntinted) {
+    wall->AddComponent<MeshRenderer>();
+    auto* paint = wall->AddComponent<PaintableTexture>();
+    paint->width = paint->height = 40;
+    paint->color = Color(0, 0, 0, 0);
+    paint->propertyName = "";
+    ASSERT_TRUE(paint->Activate());
+    decal->SetDecalMaterial(std::make_shared<Material>());
+    ASSERT_EQ(decal->BakeInto(*paint), 64);
+    int painted = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (const Color32 c = paint->GetTexture()->GetPixel32(x, y); c.a > 0) {
+                ++painted;
+                EXPECT_EQ(c, Color32(255, 255, 255, 255)) << x << "," << y;
+            }
+    EXPECT_EQ(painted, 64);
+}
+
 TEST_F(DecalTest, FadeOverTimeAndCancel) {
     auto mat = std::make_shared<Material>();
     mat->SetColor("_Color", Color(1, 1, 1, 0.8f));

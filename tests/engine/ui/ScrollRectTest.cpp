@@ -133,6 +133,20 @@ TEST_F(ScrollTest, ScrollbarFollowsAndDrivesThePosition) {
     bar->SetValue(0.25f);
     EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 0.25f, 1e-4f);
     EXPECT_NEAR(RectTransform::Of(handle)->GetAnchorMin().y, 0.25f * 0.6f, 1e-4f);
+    // A tap on the bar above the handle takes the handle there, and the view with it.
+    barGo->AddComponent<Image>();
+    Tap(Vec2(400, 420));
+    EXPECT_GT(bar->GetValue(), 0.6f);
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), bar->GetValue(), 1e-4f);
+}
+
+TEST_F(ScrollTest, AClampedListStopsAWheelFlingAtItsEnd) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    world.GetInputFeed().PointerMove(Vec2(400, 300));
+    world.GetInputFeed().Scroll(Vec2(0, -3000));
+    Frame();
+    EXPECT_NEAR(content->GetAnchoredPosition().y, 600.f, 1e-3f) << "content 1000 high in a 400 view";
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 0.f, 1e-4f);
 }
 
 TEST_F(ScrollTest, WheelScrollsAndMasksClipTheContent) {

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Selectable.h"
 
@@ -43,8 +44,11 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     b->SetIsOn(false);
     EXPECT_FALSE(group->AnyTogglesOn());
     c->SetIsOn(true);
+    int cOff = 0;
+    c->onValueChanged += [&](bool on) { cOff += on ? 0 : 1; };
     group->SetAllTogglesOff();
     EXPECT_FALSE(c->GetIsOn());
+    EXPECT_EQ(cOff, 1) << "switched off all together, each still says so";
     // A destroyed member leaves the group.
     DestroyImmediate(c->GetGameObject());
     a->SetIsOn(true);
@@ -154,6 +158,16 @@ TEST_F(UiTest, ButtonRunsCallsSetUpInContent) {
     Tap(Vec2(400, 300));
     EXPECT_EQ(counter->hits, 1);
     EXPECT_EQ(counter->last, "hi");
+    // Content often names the object: the call goes to the component that has the method.
+    b->onClickCalls[0].target = counter->GetGameObject();
+    Tap(Vec2(400, 300));
+    EXPECT_EQ(counter->hits, 2);
+    b->onClickCalls[1].target = GameObject::Create("Plain");
+    {
+        Log::Capture cap;
+        Tap(Vec2(400, 300));
+        EXPECT_TRUE(cap.Contains(Log::Level::Warning, "no method Say"));
+    }
     // A destroyed target is skipped.
     Destroy(counter->GetGameObject());
     Frame();
