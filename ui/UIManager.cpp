@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
@@ -53,6 +54,17 @@ void UIManager::Awake() {
             show && show->IsGlowView())
             show->ChangeLight(2);
     });
+    Game::FlowHooks& flow = Game::FlowHooks::Get();
+    flow.leaveClayBar = [] {
+        if (inst) inst->HideClayBar();
+        addClay = false;
+        isShowClay = false;
+    };
+    flow.restartClayBar = [] { isShowClay = false; };
+    flow.showDailyReward = [] {
+        if (!inst) return;
+        if (engine::Component* d = inst->dailyRewardUI.Get()) d->GetGameObject()->SetActive(true);
+    };
     ShowGlowHooks::screens = [](bool on) {
         if (!inst) return;
         if (on)
@@ -69,6 +81,8 @@ void UIManager::OnDestroy() {
     ClayBarHooks::clayInit = nullptr;
     ClayBarHooks::checkClayBarFull = nullptr;
     ClayBarHooks::hideClayBar = nullptr;
+    Game::FlowHooks& flow = Game::FlowHooks::Get();
+    flow.leaveClayBar = flow.restartClayBar = flow.showDailyReward = nullptr;
     ShowGlowHooks::screens = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.h"
+#include "game/flow/FlowHooks.h"
 
 #include <algorithm>
 
@@ -38,8 +39,6 @@
 #include "services/startup/switches/ABTest2_9_0.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
 #include "services/unlocks/UnlockManager.h"
-#include "steps/decorating/GlowDataManager.h"
-#include "ui/UIManager.h"
 
 namespace Game {
 
@@ -151,21 +150,19 @@ void GameManager::CreateLevel(int lvl, bool immediatePlay, bool doDryRun) {
 }
 
 void GameManager::CreateLevelAndGoToMenu() {
-    if (UIManager::inst) UIManager::inst->HideClayBar();
+    FlowHooks::Call(FlowHooks::Get().leaveClayBar);
     SoundManagerPlayer::StopLoopSFX();
     isClayLevel = false;
     isAuctionLevel = false;
     isRevengeLevel = false;
     is_ice_level = false;
     isRepairSculptures = false;
-    UIManager::addClay = false;
-    UIManager::isShowClay = false;
     CreateLevel(SequenceMode::Menu);
 }
 
 void GameManager::Restart() {
-    GlowDataManager::GlowDataInit();
-    UIManager::isShowClay = false;
+    FlowHooks::ResetLevel();
+    FlowHooks::Call(FlowHooks::Get().restartClayBar);
     if (RestartIsCLayLevel) {
         isClayLevel = true;
         RestartIsCLayLevel = false;
@@ -222,8 +219,7 @@ void GameManager::GoToNextStep() {
 }
 
 void GameManager::GotoDailyReward() {
-    if (UIManager::inst)
-        if (engine::Component* d = UIManager::inst->dailyRewardUI.Get()) d->GetGameObject()->SetActive(true);
+    FlowHooks::Call(FlowHooks::Get().showDailyReward);
 }
 
 void GameManager::PlayHap(bool play) {

@@ -53,6 +53,8 @@ public:
     virtual void AllStepsFinished() {}
     virtual void Reset();
     virtual bool CanShowEndEmoji() { return true; }
+    // Kept only on a sticker level while the sticker switch is on; the sequencer drops it elsewhere.
+    virtual bool StickerLevelsOnly() const { return false; }
 
     std::string GetReadableName() const;
     bool isComplete() const { return complete; }

@@ -1,4 +1,5 @@
 #include "game/flow/Steps.h"
+#include "game/flow/FlowHooks.h"
 
 #include <algorithm>
 
@@ -21,12 +22,7 @@
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest3_0_0.h"
-#include "steps/decorating/GlowDataManager.h"
-#include "steps/decorating/StickerStep.h"
 #include "steps/sculpting/clay/BakeClayStep.h"
-#include "ui/EndEmojiPopup.h"
-#include "ui/EndPopupBase.h"
-#include "ui/EndWordAnimPopup.h"
 
 namespace Game {
 
@@ -43,7 +39,7 @@ bool IsLipFillerOwnEvents() {
 void Steps::Awake() {
     if (RotateOnDrag* r = rotateOnDrag.Get())
         defaultRotateOnDragRotation = r->GetTransform()->GetLocalRotation();
-    GlowDataManager::GlowDataInit();
+    FlowHooks::ResetLevel();
     for (auto& s : steps)
         if (Step* step = s.Get()) step->GetGameObject()->SetActive(false);
 
@@ -51,7 +47,7 @@ void Steps::Awake() {
     if (!(ABTest2_4_0DataManager::IsStickersStep() && building && building->isSticker)) {
         for (size_t i = 0; i < steps.size(); ++i) {
             Step* step = steps[i].Get();
-            if (step && step->GetGameObject()->GetComponent<StickerStep>()) {
+            if (step && step->StickerLevelsOnly()) {
                 engine::GameObject* go = step->GetGameObject();
                 steps.erase(steps.begin() + static_cast<long>(i));
                 engine::Destroy(go);
@@ -217,17 +213,12 @@ engine::Coroutine Steps::NextStepSequence(float delay) {
 }
 
 engine::Coroutine Steps::EndPopupSequence(Step* /*step*/) {
-    EndPopupBase* popup = nullptr;
-    if (ABTest2_8_0::IsStepCompleteEmoji())
-        popup = EndEmojiPopup::Create();
-    else if (ABTest2_8_0::IsStepCompleteWordAnim())
-        popup = EndWordAnimPopup::Create();
     const int index = currentStep;
-    // Without a popup (missing template) the step still ends.
-    if (popup) {
-        auto done = std::make_shared<bool>(false);
-        popup->destroyAction = [done] { *done = true; };
-        engine::Ref<EndPopupBase> ref(popup);
+    // Without a popup (none chosen, or a missing template) the step still ends.
+    auto done = std::make_shared<bool>(false);
+    const auto& show = FlowHooks::Get().showStepEndPopup;
+    if (engine::Component* popup = show ? show([done] { *done = true; }) : nullptr) {
+        engine::Ref<engine::Component> ref(popup);
         while (!*done && ref.Get())
             co_await engine::NextFrame();
     }

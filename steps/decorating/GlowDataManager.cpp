@@ -5,6 +5,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/items/ItemsFiller.h"
@@ -13,6 +14,14 @@
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/GlowImageLight.h"
 #include "steps/decorating/GlowNailLight.h"
+
+namespace {
+// The lights come back on for every new sequence and restart.
+const bool kLevelResetHook = [] {
+    Game::FlowHooks::Get().levelReset.push_back(&GlowDataManager::GlowDataInit);
+    return true;
+}();
+}  // namespace
 
 void GlowDataManager::GlowDataInit() {
     isOnLight = true;

@@ -37,6 +37,7 @@ public:
     std::string GetLocation() override { return m_skipSticker ? "stickersSkip" : "NoPlayAd"; }
     float GetProgression() override;
     int GetScore() override { return 0; }
+    bool StickerLevelsOnly() const override { return true; }
     void Complete() override;
     void Reset() override;
     bool CanShowEndEmoji() override { return !m_skipSticker; }

@@ -10,11 +10,9 @@ namespace layering {
 
 inline const std::vector<Allowed>& KnownDebt() {
     static const std::vector<Allowed> debt = {
-        // The game controller and the step sequencer still name screens, meta records and steps.
+        // The game controller still names meta records and the clay steps.
         {"game/flow", "meta"},
-        {"game/flow", "steps/decorating"},
         {"game/flow", "steps/sculpting/clay"},
-        {"game/flow", "ui"},
         // The stage reads the game controller back.
         {"game/stage", "game/flow"},
     };
