@@ -14,6 +14,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_content as mc  # noqa: E402
+import make_customers as cu  # noqa: E402
 import make_economy as eco  # noqa: E402
 
 save = mc.save
@@ -446,7 +447,16 @@ def write_scenes():
             painting_step_object()]})
 
 
+TEXTS = [
+    ("alien_request", "Take me to your sculptor!"),
+    ("alien_todo", "SCULPT AND PAINT AN ALIEN HEAD"),
+    ("alien_title", "PAINT THE ALIEN"),
+]
+
+
 def main():
+    cu.TEXTS.extend(t for t in TEXTS if t not in cu.TEXTS)
+    cu.write_texts()
     write_textures()
     write_items()
     write_widgets()

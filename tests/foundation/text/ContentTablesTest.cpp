@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "foundation/core/ResourceText.h"
@@ -153,4 +157,35 @@ TEST(ShippedContent, LevelTablesAreWellFormed) {
     gld->LoadLanguage();
     for (const char* key : {"molding", "painting", "adjust", "inject"})
         EXPECT_NE(gld->GetLanguage(key), key);
+}
+
+// A level whose texts are missing shows the raw key in its speech bubble and to-do board.
+TEST(ShippedContent, EveryLevelTextIsInTheLocale) {
+    engine::World world;
+    TextLocale text;
+    ASSERT_TRUE(text.LoadLanguage("lockit/global", SystemLanguage::English, "global", false));
+    const std::filesystem::path bundles = engine::Content::Root() / "streaming/AssetBundles/android";
+    int levels = 0;
+    for (const auto& dir : std::filesystem::directory_iterator(bundles)) {
+        const std::string name = dir.path().filename().string();
+        const std::filesystem::path file = dir.path() / (name + ".json");
+        if (name.rfind("level_", 0) != 0 || !std::filesystem::exists(file)) continue;
+        std::ifstream in(file);
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << file;
+        if (doc.value("type", "") != "Game.Level") continue;
+        ++levels;
+        const auto& fields = doc["fields"];
+        std::vector<std::string> keys;
+        for (const char* k : {"request", "todo"})
+            if (fields.contains(k)) keys.push_back(fields[k].get<std::string>());
+        for (const auto& part : fields.value("parts", nlohmann::json::array()))
+            if (part.contains("placeTitle")) keys.push_back(part["placeTitle"].get<std::string>());
+        for (const std::string& key : keys) {
+            if (!key.empty()) {
+                EXPECT_TRUE(text.HasText(key)) << name << ": " << key;
+            }
+        }
+    }
+    EXPECT_GT(levels, 0) << "no level bundles under " << bundles;
 }
