@@ -31,6 +31,7 @@ struct SprayRig {
     engine::PaintableTexture* colour = nullptr;
     engine::GameObject* gauge = nullptr;
     engine::ui::Image* loading = nullptr;
+    engine::ui::Image* ring = nullptr;  // the gauge's second picture fills with the first
     engine::ui::CanvasGroup* blender = nullptr;
     engine::HitScreenPainter* hit = nullptr;
     engine::PaintSphere* sphere = nullptr;
@@ -62,6 +63,7 @@ struct SprayRig {
         loading =
             engine::GameObject::Create("Fill", gauge->GetTransform())->AddComponent<engine::ui::Image>();
         blender = loading->GetGameObject()->AddComponent<engine::ui::CanvasGroup>();
+        ring = engine::GameObject::Create("Ring", gauge->GetTransform())->AddComponent<engine::ui::Image>();
 
         engine::GameObject* brush = engine::GameObject::Create("Spray");
         auto* drag = brush->AddComponent<DragOnScreen>();
@@ -79,6 +81,7 @@ struct SprayRig {
         spray->paintGlitter = glitterSphere;
         spray->loadingGroup = gauge;
         spray->loading = loading;
+        spray->loading2 = ring;
         spray->loadingBlender = blender;
         spray->notMovingStartLoading = 0.5f;
         spray->loadingTime = 1.f;
@@ -117,6 +120,7 @@ TEST(SprayGauge, AStillHeldBrushLoadsThenPaintsUntilLifted) {
     EXPECT_FALSE(rig.spray->IsPainting());
     rig.world.RunFor(0.6f);  // 0.5 s still, then half of the loading time
     EXPECT_NEAR(rig.loading->GetFillAmount(), 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(rig.ring->GetFillAmount(), rig.loading->GetFillAmount());
     EXPECT_FLOAT_EQ(rig.blender->GetAlpha(), 1.f);
     EXPECT_FALSE(rig.spray->IsPainting());
     EXPECT_EQ(rig.Painted(), 0);
@@ -180,6 +184,62 @@ TEST(SprayGauge, OffThePieceTheGaugeWaitsOnlyWhenItMustHitThePiece) {
         EXPECT_EQ(rig.loading->GetFillAmount() >= 1.f, c.loads) << "wait for the piece " << c.waitForPiece;
         EXPECT_EQ(rig.spray->IsPainting(), c.loads);
     }
+}
+
+// Only the loading waits for the piece: a full gauge keeps spraying when the brush slides off it.
+TEST(SprayGauge, AFullGaugeKeepsSprayingOffThePieceAndItsPictureFadesOut) {
+    SprayRig rig(true);
+    rig.world.GetInputFeed().PointerDown(rig.OnBall());
+    rig.world.RunFor(1.7f);
+    ASSERT_TRUE(rig.spray->IsPainting());
+    rig.world.RunFor(0.3f);  // past the full mark, the gauge's picture fades away
+    EXPECT_LT(rig.blender->GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(rig.ring->GetFillAmount(), 1.f);
+    const Vec2 off(5.f, 5.f);
+    for (int i = 1; i <= 10; ++i) {
+        rig.world.GetInputFeed().PointerMove(rig.OnBall() +
+                                             (off - rig.OnBall()) * (static_cast<float>(i) / 10.f));
+        rig.world.RunFrames(1, 1.f / 60.f);
+    }
+    rig.world.RunFor(0.5f);
+    EXPECT_TRUE(rig.spray->IsPainting()) << "sliding off the piece stopped a full spray";
+    EXPECT_FLOAT_EQ(rig.loading->GetFillAmount(), 1.f);
+    EXPECT_EQ(rig.starts, 1);
+}
+
+// The mask's highlight blinks by state: slowly while idle, held low while loading, brighter while spraying.
+// The blink clocks are slowed to a crawl so each state sits at its upper bound.
+TEST(SprayGauge, TheMaskHighlightEasesToTheBlinkOfEachState) {
+    SprayRig rig;
+    DragPaint& s = *rig.spray;
+    s.maskRenderers = {rig.ball->GetComponent<engine::MeshRenderer>()};
+    s.showMaskWhenPainting = false;
+    s.showMaskColor = engine::Color(0, 0, 1, 1);
+    s.hideMaskColor = engine::Color(0, 0, 0.2f, 0);
+    s.blinkMaskSpeed = s.notPaintingBlinkMaskSpeed = 1e-4f;
+    s.blinkMaskMinT = 0.1f;
+    s.blinkMaskMaxT = 0.3f;
+    s.notPaintingBlinkMaskMinT = 0.6f;
+    s.notPaintingBlinkMaskMaxT = 0.9f;
+    s.blinkMaskColorLerp = 0.5f;
+    engine::Material* mat = rig.ball->GetComponent<engine::MeshRenderer>()->GetSharedMaterials().front();
+    mat->SetColor("_ShowMask", engine::Color(0, 0, 0, 0));
+    auto highlight = [&] { return mat->GetColor("_ShowMask"); };
+
+    rig.world.RunFrames(1, 1.f / 60.f);
+    EXPECT_NEAR(highlight().b, 0.46f, 1e-3f) << "one frame goes half way";
+    rig.world.RunFor(0.3f);
+    EXPECT_NEAR(highlight().b, 0.92f, 0.01f) << "idle";
+    EXPECT_NEAR(highlight().a, 0.9f, 0.01f);
+
+    rig.world.GetInputFeed().PointerDown(rig.OnBall());
+    rig.world.RunFor(0.3f);
+    ASSERT_FALSE(s.IsPainting());
+    EXPECT_NEAR(highlight().b, 0.28f, 0.01f) << "held while the gauge loads";
+
+    rig.world.RunFor(1.5f);
+    ASSERT_TRUE(s.IsPainting());
+    EXPECT_NEAR(highlight().b, 0.44f, 0.01f) << "spraying";
 }
 
 TEST(SprayGauge, TheEraserSpraysSubtractivelyAndTheGlitterTabWhite) {
