@@ -17,33 +17,9 @@ using engine::Vec3;
 
 namespace {
 
-const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
-
 using splitter_test::MakeMesh;
 using splitter_test::Prism;
-
-struct Cut {
-    std::shared_ptr<engine::Mesh> source;
-    MeshContainer container;
-    PlaneMath plane;
-    MeshSplitterConvex splitter;
-    Cut(std::shared_ptr<engine::Mesh> m, Vec3 point, Vec3 normal)
-        : source(std::move(m)),
-          container(source.get(), nullptr),
-          plane(point, normal),
-          splitter((container.MeshInitialize(), container), plane, kIdentity) {}
-    // Local positions: cap vertices get no world position, and the fixtures have no transform.
-    Vec3 At(int k) const {
-        return k < container.vertexCount
-                   ? container.vertices[static_cast<size_t>(k)]
-                   : container.verticesNew[static_cast<size_t>(k - container.vertexCount)];
-    }
-    Vec3 NormalOf(int k) const {
-        return k < container.vertexCount
-                   ? container.normals[static_cast<size_t>(k)]
-                   : container.normalsNew[static_cast<size_t>(k - container.vertexCount)];
-    }
-};
+using Cut = splitter_test::Cut<MeshSplitterConvex>;
 
 TEST(MeshSplitterConvex, ATriangleCutThroughACornerMakesTwoWithOneNewVertex) {
     // Side 0-1 crosses y = 0 at its middle; corner 2 lies on the plane.

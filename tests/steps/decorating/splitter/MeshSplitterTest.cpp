@@ -20,10 +20,9 @@ using engine::Vec3;
 
 namespace {
 
-const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
-
 using splitter_test::MakeMesh;
 using splitter_test::Prism;
+using Cut = splitter_test::Cut<MeshSplitterConcave>;
 
 float TriangleArea(const engine::Mesh& m, size_t first) {
     const auto& tri = m.GetIndices();
@@ -31,18 +30,6 @@ float TriangleArea(const engine::Mesh& m, size_t first) {
     const Vec3 a = p[tri[first]], b = p[tri[first + 1]], c = p[tri[first + 2]];
     return 0.5f * glm::length(glm::cross(b - a, c - a));
 }
-
-struct Cut {
-    std::shared_ptr<engine::Mesh> source;
-    MeshContainer container;
-    PlaneMath plane;
-    MeshSplitterConcave splitter;
-    Cut(std::shared_ptr<engine::Mesh> m, Vec3 point, Vec3 normal)
-        : source(std::move(m)),
-          container(source.get(), nullptr),
-          plane(point, normal),
-          splitter((container.MeshInitialize(), container), plane, kIdentity) {}
-};
 
 TEST(PlaneMath, SideAndCrossing) {
     const PlaneMath plane(Vec3(0, 1, 0), Vec3(0, 2, 0));

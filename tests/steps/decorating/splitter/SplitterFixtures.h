@@ -6,6 +6,8 @@
 
 #include "engine/math/Types.h"
 #include "engine/render/Mesh.h"
+#include "steps/decorating/splitter/MeshContainer.h"
+#include "steps/decorating/splitter/PlaneMath.h"
 
 namespace splitter_test {
 
@@ -34,5 +36,30 @@ inline std::shared_ptr<engine::Mesh> Prism(const std::vector<engine::Vec2>& poly
     if (withNormals) m->RecalculateNormals();
     return m;
 }
+
+// One cut of a fixture mesh by a plane, with the splitter under test; the fixtures have no transform.
+template <class Splitter>
+struct Cut {
+    std::shared_ptr<engine::Mesh> source;
+    MeshSplitting::MeshContainer container;
+    MeshSplitting::PlaneMath plane;
+    Splitter splitter;
+    Cut(std::shared_ptr<engine::Mesh> m, engine::Vec3 point, engine::Vec3 normal)
+        : source(std::move(m)),
+          container(source.get(), nullptr),
+          plane(point, normal),
+          splitter((container.MeshInitialize(), container), plane, engine::Quat(1.f, 0.f, 0.f, 0.f)) {}
+    // Local positions and normals: cap vertices get no world position.
+    engine::Vec3 At(int k) const {
+        return k < container.vertexCount
+                   ? container.vertices[static_cast<size_t>(k)]
+                   : container.verticesNew[static_cast<size_t>(k - container.vertexCount)];
+    }
+    engine::Vec3 NormalOf(int k) const {
+        return k < container.vertexCount
+                   ? container.normals[static_cast<size_t>(k)]
+                   : container.normalsNew[static_cast<size_t>(k - container.vertexCount)];
+    }
+};
 
 }  // namespace splitter_test
