@@ -38,6 +38,10 @@ void ToolSkinProgress::CalculateProgress(int day, float& current, float& target)
     target = m == 0 ? 1.f : static_cast<float>(m) / 3.f;
 }
 
+bool ToolSkinProgress::Shows(int day) {
+    return ABTest2_8_0::IsToolSkins() && day < kLastDay;
+}
+
 void ToolSkinProgress::SetFill(float f) {
     if (engine::ui::Image* img = mProgressImage.Get()) img->SetFillAmount(f);
 }
@@ -46,7 +50,7 @@ engine::Coroutine ToolSkinProgress::StartProgress() {
     SetFill(0.f);
     engine::Log::Error("ToolSkinProgress StartProgress");
     const int day = UIManager::inst ? UIManager::inst->GetLevelDay() : 1;
-    if (!ABTest2_8_0::IsToolSkins() || day >= kLastDay) co_return;
+    if (!Shows(day)) co_return;
     if (engine::GameObject* r = mRoot.Get()) r->SetActive(true);
     float current = 0.f, target = 0.f;
     CalculateProgress(day, current, target);

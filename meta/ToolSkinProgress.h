@@ -21,6 +21,8 @@ public:
     // Fills from where the day before left off to where this day stands.
     engine::Coroutine StartProgress();
     static void CalculateProgress(int day, float& current, float& target);
+    // Whether the bar has a skin to count towards on that level day.
+    static bool Shows(int day);
 
 private:
     void SetFill(float f);

@@ -25,6 +25,15 @@ TEST(ToolSkinProgress, EachDayFillsTheNextThirdFromWhereTheDayBeforeStopped) {
     }
 }
 
+TEST(ToolSkinProgress, CountsOnlyWhileASkinIsStillToCome) {
+    ABTest2_8_0::tool_skins_free = 1;
+    EXPECT_TRUE(ToolSkinProgress::Shows(1));
+    EXPECT_TRUE(ToolSkinProgress::Shows(21));
+    EXPECT_FALSE(ToolSkinProgress::Shows(22)) << "the last skin came on day 22";
+    ABTest2_8_0::tool_skins_free = 0;
+    EXPECT_FALSE(ToolSkinProgress::Shows(1));
+}
+
 class ProgressBar : public ::testing::Test {
 protected:
     ProgressBar() {

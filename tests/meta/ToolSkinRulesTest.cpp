@@ -54,6 +54,16 @@ TEST_F(ToolSkinRules, StatesByModeAndTheBadge) {
     c.UnlockSkin(ToolSkinType::Tool003);
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "SkinType:Tool003 has been unlocked!"));
     EXPECT_EQ(c.Model().UnlockedSkins.size(), 1u);
+    // As many taken as are due: the badge hides.
+    EXPECT_EQ(c.WaitingCount(4), 0);
+}
+
+TEST_F(ToolSkinRules, NamesOnlyTheEightSkins) {
+    EXPECT_EQ(ToolSkinsController::GetToolSkinName(ToolSkinType::Tool001), "Default");
+    EXPECT_EQ(ToolSkinsController::GetToolSkinName(ToolSkinType::Tool008), "Marble");
+    EXPECT_EQ(ToolSkinsController::GetToolSkinName(ToolSkinType::None), "");
+    EXPECT_EQ(ToolSkinsController::GetToolSkinName(static_cast<ToolSkinType>(9)), "");
+    EXPECT_EQ(ToolSkinsController::GetToolSkinName(static_cast<ToolSkinType>(-1)), "");
 }
 
 TEST_F(ToolSkinRules, StoredTextIsReadDefensively) {

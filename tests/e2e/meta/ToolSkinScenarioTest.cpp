@@ -2,12 +2,14 @@
 // whose day has come taken after a video and equipped, and kept even when its reward popup is skipped.
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "meta/LevelMainUIView.h"
 #include "meta/LevelTryItPop.h"
 #include "meta/OstrelButton.h"
 #include "meta/ToolSkinModelControl.h"
+#include "meta/ToolSkinProgress.h"
 #include "meta/ToolSkinsController.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "tests/e2e/meta/MetaFixture.h"
@@ -112,6 +114,15 @@ TEST_F(ToolSkinScenario, ASkinUnlocksOnItsDayAfterAVideoAndIsEquipped) {
     ASSERT_GE(day, 4) << "the second skin's day has not come";
     ASSERT_LT(day, 7);
     ASSERT_TRUE(Shown("UI/Screens/Menu/Meta/Tools"));
+    // Under the button, the bar fills to where this day stands towards the next skin.
+    {
+        ASSERT_TRUE(Shown("UI/Screens/Menu/Meta/Tools/Progress/Bar"));
+        auto* fill = Find("UI/Screens/Menu/Meta/Tools/Progress/Bar/Fill")->GetComponent<engine::ui::Image>();
+        float from = 0.f, to = 0.f;
+        ToolSkinProgress::CalculateProgress(day, from, to);
+        Seconds(2.f);
+        EXPECT_FLOAT_EQ(fill->GetFillAmount(), to);
+    }
     EXPECT_TRUE(Shown("UI/Screens/Menu/Meta/Tools/redDot"));
     EXPECT_EQ(Find("UI/Screens/Menu/Meta/Tools/redDot/Text")->GetComponent<engine::ui::Text>()->GetText(),
               "1");
