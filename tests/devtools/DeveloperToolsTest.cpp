@@ -196,6 +196,14 @@ TEST_F(ToolsInThePanel, TheDebugPanelOffersTheCaptureAndTheBundleReport) {
         tools.push_back(o->name);
     EXPECT_NE(std::find(tools.begin(), tools.end(), "CaptureScreen"), tools.end());
     EXPECT_NE(std::find(tools.begin(), tools.end(), "UnusedBundles"), tools.end());
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "ShelfModel"), tools.end());
+    {
+        // An empty shelf has no piece to build again.
+        engine::Log::Capture log;
+        ASSERT_TRUE(panel.Invoke("DeveloperTools/ShelfModel"));
+        EXPECT_TRUE(log.Contains("tShelfData == null"));
+        EXPECT_EQ(engine::GameObject::Find("/Shelf"), nullptr);
+    }
     ASSERT_TRUE(panel.Invoke("DeveloperTools/CaptureScreen"));
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / DeveloperToolsPanel::kCaptureFile));
     // A scene with no game controller has no levels to report on.
