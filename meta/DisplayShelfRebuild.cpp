@@ -1,12 +1,12 @@
 // The rebuild of a kept piece from its record folder: the level's piece with the stored head mesh and
 // paint, and its parts back on their receivers.
 
-#include <cctype>
 #include <memory>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/Collider.h"
@@ -32,12 +32,6 @@
 namespace {
 
 using Game::Level;
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The copy holds its own reference to the bundle, so the bundle lives exactly as long as the piece.
 void Hold(engine::GameObject* copy, engine::AssetBundle* bundle, const std::string& path,
@@ -128,8 +122,8 @@ void DressPart(engine::GameObject* part, const std::string& tag,
     } else if (tag.find("body") != std::string::npos) {
         for (engine::Renderer* r : part->GetComponentsInChildren<engine::Renderer>(true)) {
             const std::string& n = r->GetGameObject()->GetName();
-            if (Lower(n).find("pants") != std::string::npos || n.find("BustModel") != std::string::npos ||
-                n.find("Football") != std::string::npos)
+            if (engine::ToLowerAscii(n).find("pants") != std::string::npos ||
+                n.find("BustModel") != std::string::npos || n.find("Football") != std::string::npos)
                 continue;
             r->SetSharedMaterial(clay);
         }
@@ -166,7 +160,7 @@ void AttachParts(const LevelRecordData& record, engine::GameObject* parent,
         part->GetTransform()->SetParent(receiver->GetTransform(), false);
         Place(part->GetTransform(), b.modelLocalPosition, b.modelLocalEulerAngles, b.modelLocalScale);
         if (auto* c = part->GetComponentInChildren<engine::Collider>(true)) c->SetEnabled(false);
-        if (clay) DressPart(part, Lower(receiver->snapTag), clay);
+        if (clay) DressPart(part, engine::ToLowerAscii(receiver->snapTag), clay);
         if (!b.modelSaveMeshPath.empty()) SwapPartMesh(part, b.modelSaveMeshPath);
     }
 }
