@@ -212,6 +212,96 @@ protected:
         Feed().PointerUp(c);
         Frame();
     }
+    // A tap once the object has stopped moving: a finger waits for a popup's entrance to settle.
+    void TapWhenSettled(engine::GameObject* go) {
+        auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        if (!rt) return;
+        engine::Ref<engine::GameObject> held(go);
+        auto k = rt->GetWorldCorners();
+        for (int i = 0; i < 120 && held.Get(); ++i) {
+            Frame();
+            if (!held.Get()) return;
+            const auto now = rt->GetWorldCorners();
+            const bool still = now[0] == k[0] && now[2] == k[2];
+            k = now;
+            if (still) break;
+        }
+        if (held.Get() && held->IsActiveInHierarchy())
+            TapAt(engine::Vec2((k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f));
+    }
+
+    // What the menu may show between two levels, each with the button a player who only wants the next
+    // level taps: a gift opened and put away, the calendar's free coins taken and its video declined,
+    // the lucky box declined, the shop tour walked through, offline coins collected, the tips jar, the
+    // clay offer, the auction and revenge invitations declined, and the end screen's free tool skin
+    // taken. The first one shown takes the tap.
+    struct PopupWay {
+        const char* shown;
+        const char* tap;  // null: the shown object itself
+    };
+    static const std::vector<PopupWay>& MenuPopupWays() {
+        // Popups made at run time sit over the scene's own, so they come first.
+        static const std::vector<PopupWay> ways = {
+            {"GameEnterAuctionScreen/Panel/Close", nullptr},
+            {"RevengePopUp/Panel/Skip", nullptr},
+            {"ToolSkinRewardPopup/Panel/Claim", "ToolSkinRewardPopup/Panel/Claim/Button"},
+            {"ToolSkinRewardPopup/Panel/Skip", nullptr},
+            {"UI/Screens/GiftBox/Claim", nullptr},
+            // Taps before the box has opened are ignored.
+            {"UI/Screens/GiftBox", nullptr},
+            {"UI/Screens/DailyReward/Calendar/Panel/ClaimButton", nullptr},
+            {"UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton", nullptr},
+            {"UI/Screens/LuckyBox/Popup/Panel/Continue", nullptr},
+            {"UI/Screens/LuckyBox/Popup/Panel/NoNeed", nullptr},
+            {"ShopTutorial/ButtonPanel/Studio", nullptr},
+            {"ShopTutorial/ShopPanel/Mask/Shop", nullptr},
+            {"ShopTutorial/ShopPanel/Mask/OfflineGains", nullptr},
+            {"ShopTutorial/ShopPanel/Mask/Canon", nullptr},
+            {"ShopTutorial/ShopPanel/Mask/Back", nullptr},
+            {"UI/Screens/OfflineEarnings/Popup/Panel/Collect", nullptr},
+            {"UI/Screens/TipsJar/Popup/Panel/Close", nullptr},
+            {"UI/Screens/ClayPop/Body/Panel/Thanks", nullptr},
+        };
+        return ways;
+    }
+    // Answers the first popup shown; true when it tapped. An advert holds the game: the finger waits.
+    bool AnswerAPopup() {
+        if (Pause::isPaused()) return false;
+        for (const PopupWay& way : MenuPopupWays()) {
+            engine::GameObject* shown = engine::GameObject::Find(way.shown);
+            if (!shown) continue;
+            engine::GameObject* target = way.tap ? engine::GameObject::Find(way.tap) : shown;
+            if (!target) continue;
+            TapWhenSettled(target);
+            Frames(10);
+            return true;
+        }
+        return false;
+    }
+    // Waits for cond, answering the popups that come up meanwhile.
+    template <class F>
+    bool RunAnswering(F cond, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            if (!AnswerAPopup()) Frame();
+        }
+        return cond();
+    }
+    // Answers the menu's popups as they come, until none has come for a second and a half (or the frames
+    // run out: false).
+    bool ClearMenuPopups(int maxFrames = 60 * 40) {
+        int quiet = 0;
+        for (int f = 0; f < maxFrames; ++f) {
+            if (AnswerAPopup()) {
+                quiet = 0;
+                continue;
+            }
+            if (!Pause::isPaused() && ++quiet >= 90) return true;
+            Frame();
+        }
+        return false;
+    }
+
     static engine::Vec2 CentreOf(engine::GameObject* go) {
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         const auto c = rt->GetWorldCorners();

@@ -164,6 +164,7 @@ KIND_PIECE = {"place": "DecorHeadPiece", "wrap": "DecorHeadPiece", "bake": "Knig
               "lip": "DivaHeadPiece"}
 KIND_SCENE = {"place": "steps_molding_paint_place", "wrap": "steps_clay_paint_wrap", "bake": "steps_molding_paint_bake",
               "lip": "steps_molding_lipfiller", "clay": "steps_clay_paint", "ice": "steps_ice"}
+CLAY_DOUGH = {"owl": "materials/dough_yellow"}
 PIECE_COLOUR = {"clown": [0.98, 0.9, 0.86, 1], "queen": [0.94, 0.8, 0.7, 1], "owl": [0.72, 0.5, 0.3, 1],
                 "zombie": [0.6, 0.75, 0.52, 1], "mermaid": [0.9, 0.74, 0.66, 1], "wizard": [0.88, 0.74, 0.62, 1],
                 "dino": [0.55, 0.78, 0.45, 1], "astronaut": [0.9, 0.9, 0.93, 1], "vampire": [0.9, 0.88, 0.92, 1]}
@@ -195,8 +196,9 @@ def write_piece(name, kind, shape):
     pn = piece_name(name)
     material = "materials/%s_clay" % name
     if kind == "clay":
-        mcl.piece_template("resources/models/%s.json" % pn, pn, "models/%s.gltf" % name, material, receivers=False)
-        save("resources/%s.mat" % material, mcl.dough_material(PIECE_COLOUR[name]))
+        # A wheel piece is made of one of the picker's doughs, so the dough step finds it in the catalogue.
+        mcl.piece_template("resources/models/%s.json" % pn, pn, "models/%s.gltf" % name, CLAY_DOUGH[name],
+                           receivers=False)
         return mesh
     with open(os.path.join(mc.CONTENT, "resources", "models", KIND_PIECE[kind] + ".json")) as f:
         doc = retarget(json.load(f), KIND_PIECE[kind], pn)
