@@ -192,6 +192,61 @@ protected:
         Feed().PointerUp(at);
         Frame();
     }
+    // Press, a straight line in so many frames, release.
+    void Line(engine::Vec2 from, engine::Vec2 to, int frames) {
+        std::vector<engine::Vec2> path;
+        for (int k = 0; k <= frames; ++k)
+            path.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
+        Drag(path);
+    }
+    // Where a world direction at a point points on screen (right when it points at the viewer).
+    static engine::Vec2 ScreenDirection(engine::Vec3 at, engine::Vec3 dir) {
+        engine::Camera* cam = engine::Camera::Main();
+        const engine::Vec3 d = cam->WorldToScreenPoint(at + dir * 0.05f) - cam->WorldToScreenPoint(at);
+        const engine::Vec2 d2(d.x, d.y);
+        return glm::length(d2) > 1e-4f ? glm::normalize(d2) : engine::Vec2(1, 0);
+    }
+    // Presses and follows the ice line on screen, a few pixels a frame, until the cut closes.
+    template <class LineCutStep>
+    int TraceTheLine(LineCutStep* step, float pixelsPerFrame = 5.f) {
+        engine::Vec2 at = Screen() * 0.5f;
+        Feed().PointerDown(at);
+        Frame();
+        int frames = 0;
+        for (; frames < 60 * 30 && !step->IsFinished(); ++frames) {
+            auto* tool = step->GetLineTool();
+            const float p = step->RealProgress();
+            at += ScreenDirection(tool->GetPositionByDistance(p), tool->GetTangentByDistance(p)) *
+                  pixelsPerFrame;
+            // Keep the finger on the glass: wrap round the screen like a player lifting and going on.
+            at.x = std::fmod(at.x + Screen().x, Screen().x);
+            at.y = std::fmod(at.y + Screen().y, Screen().y);
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frame();
+        return frames;
+    }
+    // The same for the trimming cut: its speed follows the finger's, so the player moves steadily along.
+    template <class CuttingControl>
+    int TraceTheTrim(CuttingControl* control, float pixelsPerFrame = 5.f) {
+        auto* spline = control->m_spline.Get();
+        engine::Vec2 at = Screen() * 0.5f;
+        Feed().PointerDown(at);
+        Frame();
+        int frames = 0;
+        for (; frames < 60 * 30 && control->IsCutting(); ++frames) {
+            const engine::Vec3 q = control->m_stick->GetTransform()->GetPosition();
+            at += ScreenDirection(q, spline->EvaluateTangentWorld(spline->GetNearestPointWorld(q))) *
+                  pixelsPerFrame;
+            Feed().PointerMove(at);
+            Frame();
+        }
+        Feed().PointerUp(at);
+        Frame();
+        return frames;
+    }
     // The varnish: holds the spray can, shakes it until it is loaded, then sprays over the piece until full.
     template <class ShineStep>
     void Varnish(ShineStep* shine) {

@@ -48,54 +48,6 @@ protected:
     ~IceScenario() override { GameManager::StartLevelOverride.clear(); }
 
     // The way the line runs on screen where the stick is, as the player sees it.
-    static Vec2 LineDirectionOnScreen(Game::IceLineCutStep* step) {
-        IceLineRendererTool* tool = step->GetLineTool();
-        const float p = step->RealProgress();
-        const Vec3 q = tool->GetPositionByDistance(p), t = tool->GetTangentByDistance(p);
-        engine::Camera* cam = engine::Camera::Main();
-        const Vec3 d = cam->WorldToScreenPoint(q + t * 0.05f) - cam->WorldToScreenPoint(q);
-        const Vec2 d2(d.x, d.y);
-        return glm::length(d2) > 1e-4f ? glm::normalize(d2) : Vec2(1, 0);
-    }
-    // Presses and follows the line on screen, a few pixels a frame, until the cut closes.
-    int TraceTheLine(Game::IceLineCutStep* step, float pixelsPerFrame = 5.f) {
-        Vec2 at = Screen() * 0.5f;
-        Feed().PointerDown(at);
-        Frame();
-        int frames = 0;
-        for (; frames < 60 * 30 && !step->IsFinished(); ++frames) {
-            at += LineDirectionOnScreen(step) * pixelsPerFrame;
-            // Keep the finger on the glass: wrap round the screen like a player lifting and going on.
-            at.x = std::fmod(at.x + Screen().x, Screen().x);
-            at.y = std::fmod(at.y + Screen().y, Screen().y);
-            Feed().PointerMove(at);
-            Frame();
-        }
-        Feed().PointerUp(at);
-        Frame();
-        return frames;
-    }
-    // The same for the trimming cut: its speed follows the finger's, so the player moves steadily along.
-    int TraceTheTrim(IceCuttingControl* control, float pixelsPerFrame = 5.f) {
-        engine::SplineContainer* spline = control->m_spline.Get();
-        engine::Camera* cam = engine::Camera::Main();
-        Vec2 at = Screen() * 0.5f;
-        Feed().PointerDown(at);
-        Frame();
-        int frames = 0;
-        for (; frames < 60 * 30 && control->IsCutting(); ++frames) {
-            const Vec3 q = control->m_stick->GetTransform()->GetPosition();
-            const Vec3 t = spline->EvaluateTangentWorld(spline->GetNearestPointWorld(q));
-            const Vec3 d = cam->WorldToScreenPoint(q + t * 0.05f) - cam->WorldToScreenPoint(q);
-            const Vec2 d2(d.x, d.y);
-            at += (glm::length(d2) > 1e-4f ? glm::normalize(d2) : Vec2(1, 0)) * pixelsPerFrame;
-            Feed().PointerMove(at);
-            Frame();
-        }
-        Feed().PointerUp(at);
-        Frame();
-        return frames;
-    }
     template <class S>
     S* WaitForStep(Game::Steps* steps, int frames) {
         RunUntil([&] { return dynamic_cast<S*>(steps->GetCurrentStep()) != nullptr; }, frames);

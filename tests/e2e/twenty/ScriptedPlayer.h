@@ -23,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/spline/SplineContainer.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
@@ -49,9 +50,11 @@
 #include "steps/sculpting/clay/ShowStep.h"
 #include "steps/sculpting/ice/IceBrokenSculptStep.h"
 #include "steps/sculpting/ice/IceCutStick.h"
+#include "steps/sculpting/ice/IceCuttingControl.h"
 #include "steps/sculpting/ice/IceLineCutStep.h"
 #include "steps/sculpting/ice/IceLineRendererTool.h"
 #include "steps/sculpting/ice/IcePolishStep.h"
+#include "steps/sculpting/ice/IceTrimStep.h"
 #include "steps/sculpting/lipfiller/LipFillerStep.h"
 #include "tests/e2e/GiftBoxPlayer.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
@@ -344,9 +347,9 @@ private:
         } else if (auto* s = dynamic_cast<WrapStep*>(step)) {
             Wrap(s);
         } else if (auto* s = dynamic_cast<CinematicStep*>(step)) {
-            Knead(steps, s);
+            PickAndKnead(steps, s);
         } else if (auto* s = dynamic_cast<ClayStep*>(step)) {
-            Carve(s);
+            CarveToTheEnd(s);
         } else if (auto* s = dynamic_cast<PolishStep*>(step)) {
             RunUntil([] { return !Pause::isPaused(); }, 60 * 6);
             Varnish(s);
@@ -361,6 +364,9 @@ private:
         } else if (auto* s = dynamic_cast<Game::IceLineCutStep*>(step)) {
             RunUntil([&] { return s->m_cutStick->Drag() && !s->m_cutStick->Drag()->disableDrag; }, 60 * 4);
             TraceTheLine(s);
+        } else if (auto* s = dynamic_cast<Game::IceTrimStep*>(step)) {
+            IceCuttingControl* control = s->GetCuttingControl();
+            if (control && RunUntil([&] { return control->IsCutting(); }, 60 * 3)) TraceTheTrim(control);
         } else if (auto* s = dynamic_cast<Game::IceBrokenSculptStep*>(step)) {
             Chisel(s);
         } else if (auto* s = dynamic_cast<Game::IcePolishStep*>(step)) {
@@ -373,13 +379,6 @@ private:
             Feed().PointerUp(at);
             Frames(5);
         }
-    }
-
-    void Line(Vec2 from, Vec2 to, int frames) {
-        std::vector<Vec2> path;
-        for (int k = 0; k <= frames; ++k)
-            path.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
-        Drag(path);
     }
 
     // Two accessories from the strip, each onto a free socket of its tag.
@@ -451,7 +450,7 @@ private:
         world_->RunFor(1.f);
     }
 
-    void Knead(Game::Steps* steps, CinematicStep* dough) {
+    void PickAndKnead(Game::Steps* steps, CinematicStep* dough) {
         Frames(3);
         if (dough->IsPickingDough()) {
             ItemsFiller* strip = dough->doughsUI->filler.Get();
@@ -459,40 +458,11 @@ private:
                 Tap(CentreOf(strip->GetWidgets().front()->GetGameObject()));
             Frames(30);
         }
-        const Vec2 s = Screen();
-        for (int i = 0; i < 16 && steps->GetCurrentStep() == dough && !dough->IsDeforming(); ++i) {
-            const float dir = i % 2 == 0 ? 1.f : -1.f;
-            Line(Vec2(s.x * (0.5f - 0.35f * dir), s.y * 0.5f), Vec2(s.x * (0.5f + 0.35f * dir), s.y * 0.55f),
-                 12);
-        }
+        Knead(dough, steps, 16);
     }
 
-    // The knife in from the side, then swept up and down the turning lump until the wheel is done.
-    void Carve(ClayStep* wheel) {
-        const Vec2 c = Screen() * 0.5f;
-        Vec2 at = c;
-        Feed().PointerDown(at);
-        Frame();
-        for (int k = 1; k <= 40; ++k) {
-            at = c + Vec2(-5.f * static_cast<float>(k), 0.f);
-            Feed().PointerMove(at);
-            Frame();
-        }
-        for (int k = 0; k < 30; ++k) {
-            at += Vec2(0.f, 4.f);
-            Feed().PointerMove(at);
-            Frame();
-        }
-        for (int sweep = 0; sweep < 12 && !wheel->IsEnding(); ++sweep) {
-            const float dy = sweep % 2 == 0 ? -2.f : 2.f;
-            for (int k = 0; k < 220 && !wheel->IsEnding(); ++k) {
-                at += Vec2(0.f, dy);
-                Feed().PointerMove(at);
-                Frame();
-            }
-        }
-        Feed().PointerUp(at);
-        Frame();
+    void CarveToTheEnd(ClayStep* wheel) {
+        Carve(wheel, 12);
         RunUntil([&] { return wheel->CanGoToNextStepNow(); }, 60 * 5);
     }
 
@@ -512,27 +482,6 @@ private:
         Line(from, from + (to - from) * 0.3f, 30);
         Frames(10);
         Line(onScreen(piece->GetPosition()), to, 40);
-    }
-
-    void TraceTheLine(Game::IceLineCutStep* step) {
-        Vec2 at = Screen() * 0.5f;
-        Feed().PointerDown(at);
-        Frame();
-        for (int frames = 0; frames < 60 * 30 && !step->IsFinished(); ++frames) {
-            IceLineRendererTool* tool = step->GetLineTool();
-            const float p = step->RealProgress();
-            const Vec3 q = tool->GetPositionByDistance(p), t = tool->GetTangentByDistance(p);
-            engine::Camera* cam = engine::Camera::Main();
-            const Vec3 d = cam->WorldToScreenPoint(q + t * 0.05f) - cam->WorldToScreenPoint(q);
-            const Vec2 d2(d.x, d.y);
-            at += (glm::length(d2) > 1e-4f ? glm::normalize(d2) : Vec2(1, 0)) * 5.f;
-            at.x = std::fmod(at.x + Screen().x, Screen().x);
-            at.y = std::fmod(at.y + Screen().y, Screen().y);
-            Feed().PointerMove(at);
-            Frame();
-        }
-        Feed().PointerUp(at);
-        Frame();
     }
 
     void Chisel(Game::IceBrokenSculptStep* chisel) {
