@@ -40,6 +40,7 @@ inline const std::vector<ExpectedLine>& ExpectedErrorLines() {
         {"floor", "the tour's upgrade is the floor", true},
         {"free", "paid for with nothing", true},
         {"0", "at no price", true},
+        {"ToolSkinProgress StartProgress", "the tool-skin progress bar traces its start"},
         {"FloatingText->InitializeScriptableText: no style",
          "a floating text of the menu asks for a style the content does not define yet"},
     };
