@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/UiTemplates.h"
 
@@ -12,6 +13,9 @@ GuideView* GuideView::Create() {
 
 GuideView* GuideView::SetTopTarget(engine::Transform* target, bool isHandTip) {
     if (!target) return this;
+    // A guide made this frame is not placed on the screen yet; lifted unplaced, the button would keep
+    // its pixels in the guide's unscaled frame and land off the screen.
+    engine::ui::Canvas::ForceUpdateCanvases();
     targetTrans = target;
     originParent = target->GetParent();
     originIndex = target->GetSiblingIndex();

@@ -283,10 +283,19 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     ASSERT_NE(sel->levelsButton.Get(), nullptr);
     EXPECT_TRUE(sel->levelsButton->GetTransform()->IsChildOf(guide->GetTransform()));
     Frame();
-    Shot("menu_guide.png", [](const engine::Image& img) {
-        // The menu is dimmed around the lifted button.
+    auto* levelsRect = sel->levelsButton->GetComponent<engine::ui::RectTransform>();
+    const auto lifted = levelsRect->GetWorldCorners();
+    Shot("menu_guide.png", [&](const engine::Image& img) {
+        // The menu is dimmed around the lifted button, which is on the screen and lit.
         const Rgb corner = PixelAt(img, 4, 4);
         EXPECT_LT(corner.r + corner.g + corner.b, 300);
+        const int x = static_cast<int>((lifted[0].x + lifted[2].x) * 0.5f);
+        const int y = static_cast<int>((lifted[0].y + lifted[2].y) * 0.5f);
+        ASSERT_TRUE(x > 0 && x < img.width && y > 0 && y < img.height)
+            << "the lifted button is off the screen";
+        const Rgb button = PixelAt(img, x, img.height - 1 - y);
+        EXPECT_GT(button.r + button.g + button.b, corner.r + corner.g + corner.b + 150)
+            << "the button is dimmed";
     });
 
     // The tap on the button puts it back in its place and opens the map.
@@ -294,6 +303,13 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     Tap(sel->levelsButton.Get());
     EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
     EXPECT_TRUE(sel->levelsButton->GetTransform()->IsChildOf(menuRoot));
+    Frame();
+    // Lifted, it kept the place it has in the menu.
+    const auto home = levelsRect->GetWorldCorners();
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(lifted[i].x, home[i].x, 1.f) << "corner " << i;
+        EXPECT_NEAR(lifted[i].y, home[i].y, 1.f) << "corner " << i;
+    }
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelGuide", 0), 1);
     LevelMainUIView* map = sel->levelMainUIView.Get();
     ASSERT_NE(map, nullptr);
