@@ -6,7 +6,6 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StringCase.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/Collider.h"
@@ -17,14 +16,12 @@
 #include "engine/render/Texture2D.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
-#include "game/input/Draggable.h"
 #include "game/items/ModelItem.h"
 #include "game/scenes/BundlesShadersPatcher.h"
 #include "game/scenes/ManageBundle.h"
-#include "game/stage/SnapReceiver.h"
 #include "meta/DisplayShelfUtility.h"
 #include "steps/sculpting/clay/MeshSerializationUtility.h"
-#include "steps/sculpting/clay/RepeatCustomerBodyData.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 #include "steps/sculpting/clay/TextureToFileUtility.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "steps/sculpting/ice/IceSculptMesh.h"
@@ -83,67 +80,8 @@ std::shared_ptr<engine::Material> HeadMaterial(const LevelRecordData& record, Le
     return m;
 }
 
-engine::GameObject* LoadPart(const RepeatCustomerBodyData& b) {
-    engine::AssetBundle* bundle = Game::ManageBundle::LoadFromFile(b.modelBundlePath);
-    if (!bundle) {
-        engine::Log::Error("Couldn't load bundle at: " + b.modelBundlePath);
-        return nullptr;
-    }
-    engine::GameObject* source = bundle->LoadAsset<engine::GameObject>(b.modelBundleName);
-    if (!source) {
-        engine::Log::Error("Couldn't load asset from bundle: " + b.modelBundlePath +
-                           " named: " + b.modelBundleName);
-        Game::ManageBundle::AddRef(bundle, -1);
-        return nullptr;
-    }
-    engine::GameObject* copy = engine::Instantiate(source);
-    Game::BundlesShadersPatcher::PatchShaders(copy);
-    Hold(copy, bundle, b.modelBundlePath, b.modelBundleName);
-    return copy;
-}
-
-SnapReceiver* ReceiverNamed(engine::GameObject* root, const std::string& name) {
-    for (SnapReceiver* r : root->GetComponentsInChildren<SnapReceiver>(true))
-        if (r->GetGameObject()->GetName() == name) return r;
-    return nullptr;
-}
-
-void Place(engine::Transform* t, engine::Vec3 pos, engine::Vec3 euler, engine::Vec3 scale) {
-    t->SetLocalPosition(pos);
-    t->SetLocalEulerAngles(euler);
-    t->SetLocalScale(scale);
-}
-
-// Body parts wear the head's clay without its paint; their trousers, busts and balls keep their own.
-void DressPart(engine::GameObject* part, const std::string& tag,
-               const std::shared_ptr<engine::Material>& clay) {
-    if (tag.find("ear") != std::string::npos) {
-        if (auto* r = part->GetComponentInChildren<engine::MeshRenderer>(true)) r->SetSharedMaterial(clay);
-    } else if (tag.find("body") != std::string::npos) {
-        for (engine::Renderer* r : part->GetComponentsInChildren<engine::Renderer>(true)) {
-            const std::string& n = r->GetGameObject()->GetName();
-            if (engine::ToLowerAscii(n).find("pants") != std::string::npos ||
-                n.find("BustModel") != std::string::npos || n.find("Football") != std::string::npos)
-                continue;
-            r->SetSharedMaterial(clay);
-        }
-        for (Draggable* d : part->GetComponentsInChildren<Draggable>(true))
-            d->GetGameObject()->SetActive(false);
-    }
-}
-
-void SwapPartMesh(engine::GameObject* part, const std::string& path) {
-    std::shared_ptr<engine::Mesh> mesh = MeshSerializationUtility::LoadMeshData(path);
-    if (!mesh) return;
-    if (auto* f = part->GetComponentInChildren<engine::MeshFilter>(true))
-        f->SetSharedMesh(mesh);
-    else if (auto* s = part->GetComponentInChildren<engine::SkinnedMeshRenderer>(true))
-        s->SetSharedMesh(mesh);
-    if (auto* c = part->GetComponentInChildren<engine::MeshCollider>(true)) c->sharedMesh = mesh.get();
-}
-
 void AttachParts(const LevelRecordData& record, engine::GameObject* parent,
-                 const std::shared_ptr<engine::Material>& head) {
+                 const std::shared_ptr<engine::Material>& head, const std::string& folder) {
     std::shared_ptr<engine::Material> clay;
     if (head) {
         clay = std::make_shared<engine::Material>(*head);
@@ -151,17 +89,7 @@ void AttachParts(const LevelRecordData& record, engine::GameObject* parent,
     }
     for (const auto& v : record.body) {
         const RepeatCustomerBodyData b = RepeatCustomerBodyData::FromJson(v);
-        SnapReceiver* receiver = ReceiverNamed(parent, b.snapReceiverName);
-        if (!receiver) continue;
-        engine::GameObject* part = LoadPart(b);
-        if (!part) continue;
-        Place(receiver->GetTransform(), b.snapReceiverLocalPosition, b.snapReceiverLocalEulerAngles,
-              b.snapReceiverLocalScale);
-        part->GetTransform()->SetParent(receiver->GetTransform(), false);
-        Place(part->GetTransform(), b.modelLocalPosition, b.modelLocalEulerAngles, b.modelLocalScale);
-        if (auto* c = part->GetComponentInChildren<engine::Collider>(true)) c->SetEnabled(false);
-        if (clay) DressPart(part, engine::ToLowerAscii(receiver->snapTag), clay);
-        if (!b.modelSaveMeshPath.empty()) SwapPartMesh(part, b.modelSaveMeshPath);
+        RepairSculptureUtility::PlaceKeptPart(parent, b, clay, folder);
     }
 }
 
@@ -189,7 +117,7 @@ engine::GameObject* BuildSculpted(const LevelRecordData& record, Level& level, e
     std::shared_ptr<engine::Material> head;
     if (auto* r = sculpt ? sculpt->GetComponent<engine::MeshRenderer>() : nullptr)
         head = HeadMaterial(record, level, r, folder);
-    AttachParts(record, parent ? parent : copy, head);
+    AttachParts(record, parent ? parent : copy, head, folder);
     return copy;
 }
 

@@ -38,20 +38,11 @@ std::optional<LevelRecordData> LevelRecordData::FromJson(const std::string& text
         return std::nullopt;
     }
     LevelRecordData r;
-    auto str = [&](const char* k) {
-        return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : "";
-    };
-    auto num = [&](const char* k) {
-        return j.contains(k) && j[k].is_number_integer() ? static_cast<int>(j[k].get<long long>()) : 0;
-    };
-    r.savekey = str("savekey");
-    r.levelIndex = num("levelIndex");
-    r.levelName = str("levelName");
-    r.levelResource = str("levelResource");
-    r.headMaterialBundleName = str("headMaterialBundleName");
-    r.levelMode = num("levelMode");
+    r.savekey = engine::JsonRead::Get(j, "savekey", "");
+    r.ReadLevel(j);
+    r.levelMode = engine::JsonRead::Get<int>(j, "levelMode", 0);
     if (j.contains("body") && j["body"].is_array()) r.body = j["body"];
-    r.reward = std::max(0, num("reward"));
+    r.reward = std::max(0, engine::JsonRead::Get<int>(j, "reward", 0));
     if (!DisplayShelfUtility::IsValidKey(r.savekey)) {
         engine::Log::Error("Shelf record {} has a key that is not a record key: \"{}\"", where, r.savekey);
         return std::nullopt;

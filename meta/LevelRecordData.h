@@ -6,14 +6,11 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "steps/sculpting/clay/KeptPieceLevel.h"
 
-class LevelRecordData {
+class LevelRecordData : public KeptPieceLevel {
 public:
     std::string savekey;
-    int levelIndex = 0;
-    std::string levelName;
-    std::string levelResource;
-    std::string headMaterialBundleName;
     int levelMode = 0;
     // Placed body parts to re-attach on a rebuild, kept as stored.
     nlohmann::ordered_json body = nlohmann::ordered_json::array();

@@ -747,10 +747,10 @@ def write_templates():
                          "startSize": {"constant": 0.03}, "maxParticles": 30},
                 "emission": {"rateOverTime": {"constant": 12}}}},
                 {"type": "ParticleSystemRenderer", "fields": {"sharedMaterials": [{"asset": "materials/vip_gold"}]}}]}]}})
-    # The turntable that shows a returning customer's stored piece.
+    # The turntable that shows a returning customer's stored piece; its holder is where the blot goes.
     save("resources/stage/Turntable.json", {"format": "template", "root": {
         "name": "Turntable", "components": [{"type": "AutoRotate"}],
-        "children": [{"name": "Holder", "children": [
+        "children": [{"name": "HeadLocator", "children": [
             {"name": "Plate", "components": [
                 {"type": "MeshFilter", "fields": {"sharedMesh": {"generate": "Cylinder", "params": {"radius": 0.3, "height": 0.04}}}},
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/turntable"}]}}]}]}]}})

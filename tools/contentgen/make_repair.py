@@ -11,6 +11,7 @@ import make_content as mc  # noqa: E402
 import make_painting as mp  # noqa: E402
 import make_clay as mk  # noqa: E402
 import make_decorating as md  # noqa: E402
+import make_popups as pp  # noqa: E402
 
 save = mc.save
 ui, rect = mp.ui, mp.rect
@@ -108,6 +109,46 @@ def repair_show_step():
     return show
 
 
+def load_step_object():
+    """The returning piece rolls in on the turntable (rebuilt here) and the visit goes on by itself."""
+    L = "Step_Load"
+    banner = mk.hint("Hint", "A REGULAR IS BACK!", active=True)
+    banner["components"].append({"type": "BounceOnEnable"})
+    return {"name": L, "active": False,
+            "components": [{"type": "Game.RepairSculptureLoadStep", "fields": {
+                "needCreateNewSculpture": True, "autoMoveToNextStepDelay": 1.2,
+                "scoringType": "None", "showProgress": False,
+                "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+            "children": [mk.camera([0, 0.25, -3.6], [4, 0, 0], 40), mk.key_light(),
+                         mk.canvas("UI", [banner])]}
+
+
+def beat_step_object(name, kind, title, label, colour):
+    """A beat the player leaves with one big button: the damaged piece before the work, the mended one
+    after it."""
+    banner = mk.hint("Hint", title, active=True)
+    banner["components"].append({"type": "BounceOnEnable"})
+    go = pp.button("Go", label, rect((0.5, 0), (0.5, 0), pos=(0, 330), size=(620, 190)), colour, size=76)
+    go["components"][2]["fields"] = {"onClick": [{"target": {"ref": name}, "method": "Continue"}]}
+    go["components"].append({"type": "BounceOnEnable"})
+    return {"name": name, "active": False,
+            "components": [{"type": "Game." + kind, "fields": {
+                "scoringType": "None", "showProgress": False,
+                "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
+            "children": [mk.camera([0, 0.05, -2.9], [0, 0, 0], 40), mk.key_light(),
+                         mk.canvas("UI", [banner, go])]}
+
+
+def repair_step_object():
+    return beat_step_object("Step_Repair", "RepairSculptureRepairStep", "LET'S FIX IT!", "REPAIR",
+                            (0.95, 0.55, 0.2, 1))
+
+
+def end_step_object():
+    return beat_step_object("Step_End", "RepairSculptureEndStep", "GOOD AS NEW!", "SHOW IT",
+                            (0.3, 0.75, 0.4, 1))
+
+
 def placing(rebuild):
     p = md.placing_step_object()
     p["components"][0]["fields"]["needCreateNewSculpture"] = rebuild
@@ -115,7 +156,7 @@ def placing(rebuild):
 
 
 SCENES = [
-    # scene, entry name, steps (the first rebuilds the piece)
+    # scene, entry name, the work steps between the opening beats and the closing ones
     ("steps_repair_clean", "repair_clean", ["clear"]),
     ("steps_repair_parts", "repair_parts", ["place"]),
     ("steps_repair", "repair_both", ["clear", "place"]),
@@ -124,12 +165,11 @@ SCENES = [
 
 def write_scenes():
     for scene, _, kinds in SCENES:
-        objects, names = [], []
-        for i, k in enumerate(kinds):
-            objects.append(clear_step_object(i == 0) if k == "clear" else placing(i == 0))
-            names.append(objects[-1]["name"])
-        objects.append(repair_show_step())
-        names.append(objects[-1]["name"])
+        # The opening rebuilds the piece; the work steps find it there.
+        objects = [load_step_object(), repair_step_object()]
+        objects += [clear_step_object(False) if k == "clear" else placing(False) for k in kinds]
+        objects += [end_step_object(), repair_show_step()]
+        names = [o["name"] for o in objects]
         head = [{"name": "Piece", "components": [{"type": "RotateOnDrag", "fields": {
                     "settings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
                  "children": [{"name": "HeadLocator", "components": [{"type": "RepairSculptureCreate"}]}]},

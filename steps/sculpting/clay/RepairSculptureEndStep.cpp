@@ -2,4 +2,4 @@
 
 #include "engine/core/Reflection.h"
 
-ENGINE_TYPE(RepairSculptureEndStep, "Game.RepairSculptureEndStep", Game::Step) {}
+ENGINE_TYPE(RepairSculptureEndStep, "Game.RepairSculptureEndStep", RepairSculptureBeat) {}

@@ -1,11 +1,7 @@
 #pragma once
-// The repair visit's closing beat: it waits for the scene to end the visit; it reports no progress.
+// The repair visit's closing beat: the mended piece is held up before it is shown off; the player goes on
+// with its button.
 
-#include "game/flow/Step.h"
+#include "steps/sculpting/clay/RepairSculptureBeat.h"
 
-class RepairSculptureEndStep : public Game::Step {
-public:
-    float GetProgression() override { return 0.f; }
-    int GetScore() override { return -1; }
-    bool GoesAutomaticallyToNextStep() override { return false; }
-};
+class RepairSculptureEndStep : public RepairSculptureBeat {};

@@ -41,8 +41,8 @@ void SetLocal(engine::Transform* t, const engine::Vec3& pos, const engine::Vec3&
     t->SetLocalScale(scale);
 }
 
-std::shared_ptr<engine::Mesh> LoadStoredMesh(const std::string& stored) {
-    auto path = RepeatCustomerData::Confined(stored);
+std::shared_ptr<engine::Mesh> LoadStoredMesh(const std::string& stored, const std::string& folder) {
+    auto path = RepeatCustomerData::Confined(stored, folder);
     return path ? MeshSerializationUtility::LoadMeshData(*path) : nullptr;
 }
 
@@ -99,21 +99,26 @@ void DressPart(engine::GameObject* part, const SnapReceiver& receiver,
                const std::shared_ptr<engine::Material>& skin) {
     const std::string tag = engine::ToLowerAscii(receiver.snapTag);
     if (tag.find("ear") != std::string::npos) {
-        if (auto* r = part->GetComponentInChildren<engine::MeshRenderer>(true)) r->SetSharedMaterial(skin);
+        if (auto* r = part->GetComponentInChildren<engine::MeshRenderer>(true); r && skin)
+            r->SetSharedMaterial(skin);
     } else if (tag.find("body") != std::string::npos) {
         for (engine::Renderer* r : part->GetComponentsInChildren<engine::Renderer>(true))
-            if (!KeepsOwnLook(r->GetGameObject()->GetName())) r->SetSharedMaterial(skin);
+            if (skin && !KeepsOwnLook(r->GetGameObject()->GetName())) r->SetSharedMaterial(skin);
         for (Draggable* d : part->GetComponentsInChildren<Draggable>(true))
             d->GetGameObject()->SetActive(false);
     }
 }
 
-void PlacePart(engine::GameObject* root, const RepeatCustomerBodyData& b,
-               const std::shared_ptr<engine::Material>& skin) {
+}  // namespace
+
+engine::GameObject* RepairSculptureUtility::PlaceKeptPart(engine::GameObject* root,
+                                                          const RepeatCustomerBodyData& b,
+                                                          const std::shared_ptr<engine::Material>& skin,
+                                                          const std::string& meshFolder) {
     SnapReceiver* receiver = ReceiverNamed(root, b.snapReceiverName);
-    if (!receiver) return;
+    if (!receiver) return nullptr;
     engine::GameObject* part = RepairSculptureUtility::LoadModel(b);
-    if (!part) return;
+    if (!part) return nullptr;
     SetLocal(receiver->GetTransform(), b.snapReceiverLocalPosition, b.snapReceiverLocalEulerAngles,
              b.snapReceiverLocalScale);
     part->GetTransform()->SetParent(receiver->GetTransform(), false);
@@ -122,13 +127,12 @@ void PlacePart(engine::GameObject* root, const RepeatCustomerBodyData& b,
     if (auto* c = part->GetComponentInChildren<engine::Collider>(true)) c->SetEnabled(false);
     DressPart(part, *receiver, skin);
     if (!b.modelSaveMeshPath.empty())
-        if (auto mesh = LoadStoredMesh(b.modelSaveMeshPath)) PutMesh(part, mesh, true);
+        if (auto mesh = LoadStoredMesh(b.modelSaveMeshPath, meshFolder)) PutMesh(part, mesh, true);
     if (receiver->snapTag == "Hair")
         for (auto* c : part->GetComponentsInChildren<engine::MeshCollider>(true))
             c->SetEnabled(false);
+    return part;
 }
-
-}  // namespace
 
 engine::GameObject* RepairSculptureUtility::RebuildSculpture(Game::Level* level, engine::GameObject* root) {
     const RepeatCustomerData* record = GetRepeatCustomerData();
@@ -150,7 +154,7 @@ engine::GameObject* RepairSculptureUtility::RebuildSculpture(Game::Level* level,
     if (sculpt) {
         sculpt->m_inflateMesh = level->lipFillerMesh.Get();
         sculpt->Prepare();
-        if (auto head = LoadStoredMesh(record->headMeshSavePath))
+        if (auto head = LoadStoredMesh(record->headMeshSavePath, RepeatCustomerDB::Folder()))
             PutMesh(sculpt->GetGameObject(), head, false);
     }
     engine::Renderer* rend = sculpt ? sculpt->GetGameObject()->GetComponent<engine::Renderer>() : nullptr;
@@ -161,7 +165,7 @@ engine::GameObject* RepairSculptureUtility::RebuildSculpture(Game::Level* level,
     }
     const bool allParts = record->id == 1 && !DebugRepeatCustomer;
     for (const RepeatCustomerBodyData& b : allParts ? record->body : RepeatCustomerHitBody())
-        PlacePart(root, b, skin);
+        PlaceKeptPart(root, b, skin, RepeatCustomerDB::Folder());
     if (sculpt && (record->id != 2 || DebugRepeatCustomer)) AddSculptDecal(sculpt);
     return piece;
 }

@@ -2,4 +2,4 @@
 
 #include "engine/core/Reflection.h"
 
-ENGINE_TYPE(RepairSculptureRepairStep, "Game.RepairSculptureRepairStep", Game::Step) {}
+ENGINE_TYPE(RepairSculptureRepairStep, "Game.RepairSculptureRepairStep", RepairSculptureBeat) {}

@@ -1,11 +1,7 @@
 #pragma once
-// A repair beat that waits for the scene (its button or the sequencer) to move on; it reports no progress.
+// The repair visit's "fix it" beat: the damaged piece is shown with the customer's trouble, and the
+// player starts the repair with its button.
 
-#include "game/flow/Step.h"
+#include "steps/sculpting/clay/RepairSculptureBeat.h"
 
-class RepairSculptureRepairStep : public Game::Step {
-public:
-    float GetProgression() override { return 0.f; }
-    int GetScore() override { return -1; }
-    bool GoesAutomaticallyToNextStep() override { return false; }
-};
+class RepairSculptureRepairStep : public RepairSculptureBeat {};

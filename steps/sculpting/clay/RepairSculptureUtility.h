@@ -16,6 +16,7 @@ class Level;
 }
 namespace engine {
 class GameObject;
+class Material;
 class Transform;
 }  // namespace engine
 
@@ -57,6 +58,11 @@ public:
     static engine::GameObject* AddSculptDecal(SculptableMesh* mesh);
     // The blot resource's name for a number (1 to 4).
     static std::string DecalName(int n);
+    // A kept part back on its receiver under root, posed as it sat on the finished piece and wearing the
+    // head's clay; its stored mesh is read only from inside meshFolder. None without receiver or bundle.
+    static engine::GameObject* PlaceKeptPart(engine::GameObject* root, const RepeatCustomerBodyData& part,
+                                             const std::shared_ptr<engine::Material>& clay,
+                                             const std::string& meshFolder);
     // A new copy of a stored part from its bundle, or none (logged).
     static engine::GameObject* LoadModel(const RepeatCustomerBodyData& part);
     // The nearest "HeadLocator" among t and its ancestors.

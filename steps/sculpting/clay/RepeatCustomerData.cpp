@@ -17,8 +17,12 @@ void RepeatCustomerData::DeleteFolder() const {
 }
 
 std::optional<std::string> RepeatCustomerData::Confined(const std::string& storedPath) {
+    return Confined(storedPath, RepeatCustomerDB::Folder());
+}
+
+std::optional<std::string> RepeatCustomerData::Confined(const std::string& storedPath,
+                                                        const std::string& base) {
     if (storedPath.empty()) return std::nullopt;
-    const std::string base = RepeatCustomerDB::Folder();
     if (storedPath == base || !engine::Paths::IsInside(base, storedPath)) {
         engine::Log::Error("RepeatCustomer => stored path outside the store refused: " + storedPath);
         return std::nullopt;
@@ -47,10 +51,7 @@ RepeatCustomerData RepeatCustomerData::FromJson(const engine::Json::Value& v) {
     RepeatCustomerData d;
     if (!v.is_object()) return d;
     d.id = engine::Json::Get<int>(v, "id", 0);
-    d.levelName = engine::Json::Get(v, "levelName", "");
-    d.levelIndex = engine::Json::Get<int>(v, "levelIndex", 0);
-    d.levelResource = engine::Json::Get(v, "levelResource", "");
-    d.headMaterialBundleName = engine::Json::Get(v, "headMaterialBundleName", "");
+    d.ReadLevel(v);
     d.headMeshSavePath = engine::Json::Get(v, "headMeshSavePath", "");
     d.headPaintTexturePath = engine::Json::Get(v, "headPaintTexturePath", "");
     d.headMaskTexturePath = engine::Json::Get(v, "headMaskTexturePath", "");

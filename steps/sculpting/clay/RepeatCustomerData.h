@@ -6,14 +6,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "steps/sculpting/clay/KeptPieceLevel.h"
 #include "steps/sculpting/clay/RepeatCustomerBodyData.h"
 
-struct RepeatCustomerData {
+struct RepeatCustomerData : KeptPieceLevel {
     int id = 0;
-    std::string levelName;
-    int levelIndex = 0;
-    std::string levelResource;
-    std::string headMaterialBundleName;
     std::string headMeshSavePath;
     std::string headPaintTexturePath;
     std::string headMaskTexturePath;
@@ -26,6 +23,8 @@ struct RepeatCustomerData {
     // A stored path, when it lies inside the store's folder; none (logged) otherwise, so a tampered
     // record cannot make the game read or write elsewhere.
     static std::optional<std::string> Confined(const std::string& storedPath);
+    // The same check against another folder (the shelf keeps its pieces' files elsewhere).
+    static std::optional<std::string> Confined(const std::string& storedPath, const std::string& base);
 
     nlohmann::ordered_json ToJson() const;
     static RepeatCustomerData FromJson(const nlohmann::json& v);

@@ -48,7 +48,8 @@ void SculptDecal::Start() {
 }
 
 engine::Coroutine SculptDecal::FreezeLater() {
-    co_await engine::WaitForSeconds(freezeDelay);
+    // Real time: the piece at the desk is stained while the menu holds the game's clock still.
+    co_await engine::WaitForSecondsRealtime(freezeDelay);
     Freeze();
 }
 

@@ -30,6 +30,9 @@
 #include "steps/decorating/ModelSelector.h"
 #include "steps/decorating/PlacingStep.h"
 #include "steps/sculpting/clay/RepairSculptureClearStep.h"
+#include "steps/sculpting/clay/RepairSculptureEndStep.h"
+#include "steps/sculpting/clay/RepairSculptureLoadStep.h"
+#include "steps/sculpting/clay/RepairSculptureRepairStep.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
 #include "steps/sculpting/clay/SculptDecal.h"
 #include "steps/sculpting/clay/ShowStep.h"
@@ -145,6 +148,15 @@ protected:
                 }
         Drag(path);
     }
+    // A beat is left with its one button, tapped as a player does.
+    void TapGo(Game::Step* beat) {
+        engine::Transform* go = beat->GetTransform()->Find("UI/Go");
+        ASSERT_NE(go, nullptr) << beat->GetGameObject()->GetName();
+        ASSERT_TRUE(RunUntil([&] { return go->GetGameObject()->IsActiveInHierarchy(); }, 60 * 4));
+        WaitUnpaused();
+        Frames(20);
+        Tap(CentreOf(go->GetGameObject()));
+    }
     static engine::GameObject* HeldBy(SnapReceiver* r) {
         engine::Transform* t = r->GetTransform();
         return t->GetChildCount() > 0 ? t->GetChild(0)->GetGameObject() : nullptr;
@@ -160,9 +172,24 @@ TEST_F(RepairScenario, TheReturningRobotIsCleanedMendedAndHandedBack) {
     ASSERT_TRUE(GameManager::isRepairSculptures) << "the due customer's visit is the menu's level";
     EXPECT_EQ(gm->GetLoadedScene(), "steps_repair");
     EXPECT_EQ(gm->GetLevelData()->levelResource, "level_robot");
+    engine::GameObject* desk = engine::GameObject::Find("TurntableRoot");
+    ASSERT_NE(desk, nullptr);
+    auto* deskBlot = desk->GetComponentInChildren<SculptDecal>();
+    ASSERT_NE(deskBlot, nullptr) << "the customer brings the piece in stained";
+    ASSERT_TRUE(RunUntil([&] { return deskBlot->IsFrozen(); }, 60))
+        << "the stain lies on the piece at the desk";
 
+    // The visit opens on the piece coming back, which moves on by itself, then waits for the player.
     Game::Steps* steps = TapToPlay();
     ASSERT_NE(steps, nullptr);
+    auto* opening = dynamic_cast<RepairSculptureLoadStep*>(steps->GetCurrentStep());
+    ASSERT_NE(opening, nullptr) << "the visit opens with the piece coming back";
+    EXPECT_EQ(opening->GetLocation(), "stepend");
+    auto* fixIt = WaitForStep<RepairSculptureRepairStep>(steps, 60 * 6);
+    ASSERT_NE(fixIt, nullptr);
+    Frames(90);
+    EXPECT_EQ(steps->GetCurrentStep(), fixIt) << "the beat waits for its button";
+    TapGo(fixIt);
     auto* clear = WaitForStep<RepairSculptureClearStep>(steps);
     ASSERT_NE(clear, nullptr);
 
@@ -222,6 +249,13 @@ TEST_F(RepairScenario, TheReturningRobotIsCleanedMendedAndHandedBack) {
     EXPECT_NEAR(antenna.z, -0.02f, 1e-4f);
     EXPECT_FLOAT_EQ(placing->GetProgression(), 1.f);
     PressNext(placing);
+
+    // The mended piece is held up; its button takes it to the show.
+    auto* mended = WaitForStep<RepairSculptureEndStep>(steps, 60 * 10);
+    ASSERT_NE(mended, nullptr);
+    Frames(90);
+    EXPECT_EQ(steps->GetCurrentStep(), mended);
+    TapGo(mended);
 
     // The show ends with Next: the piece goes home and the store lets it go.
     auto* show = WaitForStep<Game::ShowStep>(steps, 60 * 10);
