@@ -232,7 +232,8 @@ void LevelSelectionManager::OnLevelsButton() {
         LevelUnitManger::Instance()->SetGuideFinish();
     }
     ShowLevelScreen(true);
-    ShowLevelsButton(false);
+    // A first visit lifts the button under the guide instead: hidden, it would leave no way on.
+    if (!levelGuideView.Get()) ShowLevelsButton(false);
 }
 
 void LevelSelectionManager::ShowLevelScreen(bool isShow) {

@@ -83,7 +83,7 @@ protected:
 
     // A returning player nine levels in: the first cloud gone, the coin branch after the fifth level
     // still unpaid, the VIP video branch and the VIP level after the ninth open, the map's guide seen.
-    void BootNineLevelsIn(int coins) {
+    void BootNineLevelsIn(int coins, bool guideSeen = true) {
         nlohmann::json rows = nlohmann::json::array();
         for (int id = 1; id <= 20; ++id) {
             const bool open = id == 6 || id == 10 || id == 11;
@@ -94,7 +94,7 @@ protected:
         engine::PlayerPrefs::SetString("LevelData", rows.dump());
         engine::PlayerPrefs::SetInt("CloundLockedLevel", 12);
         engine::PlayerPrefs::SetInt("CurSelectedLevel", 9);
-        engine::PlayerPrefs::SetInt("LevelGuide", 1);
+        engine::PlayerPrefs::SetInt("LevelGuide", guideSeen ? 1 : 0);
         engine::PlayerPrefs::SetInt("Coin", coins);
         engine::PlayerPrefs::SetInt("lev", 9);
         engine::PlayerPrefs::SetInt("day", 10);
@@ -422,6 +422,32 @@ TEST_F(MapScenario, AfterTheFirstLevelTheChainRunsAndTheMapOpensWithTheNextLevel
     Back();
     ASSERT_TRUE(
         RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
+}
+
+TEST_F(MapScenario, TheFirstTapOnTheLevelsButtonLiftsItUnderTheGuideAndTheSecondOpensTheMap) {
+    BootNineLevelsIn(100, /*guideSeen=*/false);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_NE(sel, nullptr);
+    engine::ui::Button* levels = sel->levelsButton.Get();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return levels->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5));
+    const auto home = levels->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    Tap(levels);
+    GuideView* guide = sel->levelGuideView.Get();
+    ASSERT_NE(guide, nullptr) << "a first visit shows the guide";
+    EXPECT_EQ(sel->levelMainUIView.Get(), nullptr);
+    Frame();
+    // The button the guide points at is there to be tapped, where it was.
+    EXPECT_TRUE(levels->GetGameObject()->IsActiveInHierarchy());
+    EXPECT_TRUE(levels->GetTransform()->IsChildOf(guide->GetTransform()));
+    const auto lifted = levels->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(lifted[0].x, home[0].x, 1.f);
+    EXPECT_NEAR(lifted[2].y, home[2].y, 1.f);
+    world_->RunFor(0.5f);
+    Tap(levels);
+    EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
+    EXPECT_NE(sel->levelMainUIView.Get(), nullptr) << "the second tap opens the map";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelGuide", 0), 1);
 }
 
 TEST_F(MapScenario, ACoinLockedBranchIsBoughtWithTheCoinsItCostsAndPlayed) {
