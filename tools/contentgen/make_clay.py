@@ -56,7 +56,8 @@ def write_doughs():
          {"shader": "Unlit/Color", "colors": {"_Color": [1, 1, 1, 0.35]}, "renderQueue": 3000})
     mc.mat("resources/materials/wheel.mat", [0.42, 0.30, 0.22, 1], 0.4)
     mc.mat("resources/materials/wheel_clay.mat", [0.78, 0.56, 0.40, 1], 0.25)
-    mc.mat("resources/materials/knife_blade.mat", [0.85, 0.87, 0.9, 1], 0.9)
+    # Dark steel: a pale blade vanishes against the studio wall.
+    mc.mat("resources/materials/knife_blade.mat", [0.36, 0.40, 0.48, 1], 0.9)
     mc.mat("resources/materials/oven.mat", [0.85, 0.30, 0.25, 1], 0.5)
     mc.mat("resources/materials/oven_door.mat", [0.25, 0.22, 0.22, 1], 0.6)
     save("resources/materials/oven_glow.mat", {"shader": "Unlit/Color", "colors": {"_Color": [1.0, 0.6, 0.2, 1]}})
@@ -530,7 +531,9 @@ def wheel_step_object():
             "emission": {"rateOverTime": {"constant": 0}, "bursts": [{"time": 0, "minCount": 60, "maxCount": 60}]},
             "shape": {"shapeType": "Sphere", "radius": 0.5}}},
         {"type": "ParticleSystemRenderer", "fields": {"sharedMaterials": [{"asset": "materials/confetti"}]}}]}
-    knife = {"name": "Knife", "transform": {"position": [-1.35, 0.45, 0]}, "components": [
+    # The arm is turned round: local +z is towards the camera, so the blade stays in front of the clay it
+    # cuts and of the wheel's plate, and it rests just beside the lump, in view.
+    knife = {"name": "Knife", "transform": {"position": [-1.1, 0.45, 1.4]}, "components": [
         {"type": "Test_Kinfe", "fields": {
             "KnifeRoot": {"ref": W + "/KnifeArm/Knife"}, "point": {"ref": W + "/KnifeArm/Knife"},
             "Rock_turning": {"ref": W + "/Wheel/Lump/Rock_turning"}, "TargetRock": {"ref": W + "/Wheel/Lump/Target"},
@@ -538,9 +541,9 @@ def wheel_step_object():
         {"type": "SphereCollider", "fields": {"radius": 0.08, "isTrigger": True}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
         "children": [
-            mesh_obj("Blade", "Cube", {"x": 0.5, "y": 0.05, "z": 0.16}, "materials/knife_blade", pos=(-0.25, 0, 0)),
-            mesh_obj("Handle", "Cylinder", {"radius": 0.06, "height": 0.6, "segments": 16}, "materials/tool_wood",
-                     pos=(-0.8, 0, 0), rot=(0, 0, 90)),
+            mesh_obj("Blade", "Cube", {"x": 0.35, "y": 0.16, "z": 0.05}, "materials/knife_blade", pos=(-0.175, 0, 0)),
+            mesh_obj("Handle", "Cylinder", {"radius": 0.06, "height": 0.4, "segments": 16}, "materials/tool_wood",
+                     pos=(-0.55, 0, 0), rot=(0, 0, 90)),
             chips]}
     return {"name": W, "active": False,
             "components": [{"type": "ClayStep", "fields": {
@@ -551,7 +554,7 @@ def wheel_step_object():
                 "particle": {"ref": W + "/Burst"}, "clearAndNext": {"ref": W + "/UI/ClearNext"},
                 "useRotateOnDrag": False, "camBlendDurationMult": 1.5, "scoringType": "Ressemblance"}}],
             "children": [
-                camera([0, 0.25, -6.4], [4, 0, 0], 40), key_light(),
+                camera([0, 0.25, -8.4], [4, 0, 0], 40), key_light(),
                 {"name": "Wheel", "transform": {"position": [0, 0, 0]}, "components": [{"type": "AutoRotate"}],
                  "children": [
                      mesh_obj("Plate", "Cylinder", {"radius": 1.3, "height": 0.12, "segments": 48},

@@ -95,6 +95,24 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     Test_Kinfe* knife = wheel->kinfe.Get();
     ASSERT_NE(knife, nullptr);
     EXPECT_NEAR(wheel->GetProgression(), 0.01f, 1e-4f) << "a little progress from the start";
+    // The knife waits in view beside the lump, so the player sees what to drag.
+    engine::Transform* blade = knife->GetTransform()->Find("Blade");
+    ASSERT_NE(blade, nullptr);
+    world_->RunFor(1.5f);
+    {
+        const engine::Vec3 at = engine::Camera::Main()->WorldToScreenPoint(blade->GetPosition());
+        EXPECT_TRUE(blade->GetGameObject()->IsActiveInHierarchy());
+        EXPECT_TRUE(at.z > 0.f && at.x > 0.f && at.x < Screen().x && at.y > 0.f && at.y < Screen().y)
+            << "the knife rests off screen at " << at.x << ", " << at.y;
+        if (auto img = Shot("wheel_knife")) {
+            // Steel against the wall, not lost in it: bluer than the clay, the wall and the wheel.
+            const int bx = std::clamp(static_cast<int>(at.x), 0, img->width - 1);
+            const int by = std::clamp(img->height - 1 - static_cast<int>(at.y), 0, img->height - 1);
+            const engine::Vec3 steel = Pixel(*img, bx, by);
+            EXPECT_GT(steel.z, steel.x + 20.f)
+                << "blade pixel " << steel.x << " " << steel.y << " " << steel.z;
+        }
+    }
     Carve(wheel, 1);
     const float part = knife->GetEndPointValue();
     EXPECT_GT(part, 0.2f);
