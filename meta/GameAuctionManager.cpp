@@ -12,7 +12,6 @@
 #include "meta/DisplayShelfPopup.h"
 #include "meta/DisplayShelfUtility.h"
 #include "meta/GameEnterAuctionScreen.h"
-#include "meta/ScreenFlash.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "ui/MenuPopupHooks.h"
 #include "ui/UIManager.h"
@@ -97,7 +96,7 @@ engine::Coroutine GameAuctionManager::LoadAuctionAsync() {
     op->SetAllowSceneActivation(false);
     while (op->Progress() < 0.9f)
         co_await engine::NextFrame();
-    ScreenFlash::Show();
+    if (UIManager::inst) UIManager::inst->ShowScreenFlash();
     if (UIManager::inst && UIManager::inst->menu.Get()) UIManager::inst->menu->SetActive(false);
     co_await engine::WaitForSeconds(0.5f);
     op->SetAllowSceneActivation(true);
@@ -111,7 +110,7 @@ void GameAuctionManager::UnloadAuction() {
 
 engine::Coroutine GameAuctionManager::UnloadAuctionAsync() {
     busy_ = true;
-    ScreenFlash::Show();
+    if (UIManager::inst) UIManager::inst->ShowScreenFlash();
     co_await engine::WaitForSeconds(0.5f);
     GameManager* gm = GameManager::inst;
     if (GameManager::isAuctionLevel) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/JsonRead.h"
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/text/GLDManager.h"
@@ -19,7 +20,20 @@ void Trace(const std::string& line) {
 constexpr int kNoCloudLeft = -1;
 }  // namespace
 
+LevelUnitManger* LevelUnitManger::Instance() {
+    LevelUnitManger* m = Ostrel::Core::Singleton::GeneralDefaultSingleton<LevelUnitManger>::Instance();
+    const engine::World* w = engine::World::Current();
+    if (m && w && m->loadedFor_ != w->Serial()) m->LoadForCurrentWorld();
+    return m;
+}
+
 void LevelUnitManger::OnSingletonCreated() {
+    LoadForCurrentWorld();
+}
+
+void LevelUnitManger::LoadForCurrentWorld() {
+    const engine::World* w = engine::World::Current();
+    loadedFor_ = w ? w->Serial() : 0;
     InitLevelData();
     InitConfig();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The level map model: one node per row of the level table with the level's saved progress, the main
 // chain and its branches, which levels a completion unlocks, where the cloud sits and which main level
-// comes next. A plain singleton of the type registry, made (and loaded) on first use.
+// comes next. A plain singleton of the type registry, made (and loaded) on first use, and loaded afresh
+// from the save when a new run of the game (a new world) first asks for it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +40,9 @@ public:
     int CurLevelId() const { return curLevelId; }
     int CloundLockedLevelId() const { return cloundLockedLevelId; }
 
+    // The model of the running game.
+    static LevelUnitManger* Instance();
+
     void OnSingletonCreated() override;
     void InitLevelData();
     void InitConfig();
@@ -65,4 +70,6 @@ public:
 
 private:
     std::string LevelName(int index) const;
+    void LoadForCurrentWorld();
+    uint64_t loadedFor_ = 0;
 };

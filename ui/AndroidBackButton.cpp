@@ -40,8 +40,9 @@ void AndroidBackButton::Update() {
     if (engine::Input::GetKeyUp(engine::Key::Escape) && !engine::PublisherSdk::Instance().OnBackPressed())
         pressedBack = true;
     if (!pressedBack || quitting) return;
-    // A press while a level is being built waits for it.
-    if (GameManager* gm = GameManager::inst; gm && gm->IsBuilding()) return;
+    // A press while a level is being built waits for it, and for the repeat guard after it, which would
+    // drop the rebuild the press may ask for.
+    if (GameManager* gm = GameManager::inst; gm && (gm->IsBuilding() || gm->BuildDebouncing())) return;
     HandleBack();
     pressedBack = false;
 }

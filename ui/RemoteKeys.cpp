@@ -16,6 +16,6 @@ GAME_REMOTE_TUNING(Screens) {
     RemoteTuning::Int("specialoffer", SpecialOfferPopup::OffersIndex);
     RemoteTuning::Bool("shopgo", UIManager::ShopAutoJump);
     RemoteTuning::Int("tipsl", TipsJarPopup::MinLevel);
-    RemoteTuning::Int("ratingl", RatingPopup::LevelForRating);
+    RemoteTuning::Int("ratingl", Game::RatingPopup::LevelForRating);
     GameRateUsRewardUI::RateUs_Reward_Open = false;
 }

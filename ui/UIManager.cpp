@@ -24,6 +24,7 @@
 #include "ui/AndroidBackButton.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
+#include "ui/GameRateUsRewardUI.h"
 #include "ui/StepsWidget.h"
 
 void UIManager::Awake() {
@@ -253,6 +254,7 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("hud", &UIManager::hud);
     t.Field("shopUI", &UIManager::shopUI);
     t.Field("endOfGame", &UIManager::endOfGame);
+    t.Field("m_rateUsRewardUI", &UIManager::m_rateUsRewardUI);
     t.Field("endOfGameDelay", &UIManager::endOfGameDelay);
     t.Field("tapToPlay", &UIManager::tapToPlay);
     t.Field("tapToPlayVIP", &UIManager::tapToPlayVIP);

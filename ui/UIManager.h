@@ -17,6 +17,7 @@
 
 class GameMenuPopupManager;
 class EndOfGameScreen;
+class GameRateUsRewardUI;
 class StepsWidget;
 namespace engine {
 class ParticleSystem;
@@ -79,6 +80,7 @@ public:
     engine::Ref<engine::GameObject> shopUI;
     engine::Ref<EndOfGameScreen> endOfGame;
     float endOfGameDelay = 0.f;
+    engine::Ref<GameRateUsRewardUI> m_rateUsRewardUI;
     engine::Ref<engine::ui::Button> tapToPlay;
     // A VIP level is played after a video, or skipped.
     engine::Ref<engine::ui::Button> tapToPlayVIP;

@@ -19,6 +19,8 @@ World* World::Current() {
 }
 
 World::World(WorldOptions options) : options_(std::move(options)) {
+    static uint64_t made = 0;
+    serial_ = ++made;
     time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.f;
     time_.maxFixedStepsPerFrame = std::max(1, options_.maxFixedStepsPerFrame);
     time_.maximumDeltaTime = options_.maximumDeltaTime;

@@ -73,6 +73,9 @@ public:
 
     // The newest living world (the app has exactly one).
     static World* Current();
+    // Unique to this world for the whole process (1 for the first): a run of the game, where an address
+    // may be reused by a later world.
+    uint64_t Serial() const { return serial_; }
 
     void Step(float dt);
     void RunFor(float seconds, float dt = 1.f / 60.f);
@@ -146,6 +149,7 @@ public:
                                 const Vec3* position, const Quat* rotation, Scene* scene);
 
 private:
+    uint64_t serial_ = 0;
     struct PendingDestroy {
         Ref<Object> target;
         double due;

@@ -125,6 +125,11 @@ void GameManager::StopSequences() {
     building_ = false;
 }
 
+bool GameManager::BuildDebouncing() const {
+    return lastLevelCreationTime &&
+           engine::Time::RealtimeSinceStartup() - *lastLevelCreationTime < kBuildDebounceSeconds;
+}
+
 bool GameManager::Debounced() {
     const double now = engine::Time::RealtimeSinceStartup();
     if (lastLevelCreationTime && now - *lastLevelCreationTime < kBuildDebounceSeconds) return true;

@@ -135,6 +135,8 @@ public:
     void PlayHap(bool play);
     // A build is running (started and not yet landed).
     bool IsBuilding() const { return building_; }
+    // A build asked for now would be dropped as a repeat of the last one.
+    bool BuildDebouncing() const;
 
     // Progress.
     void LevelCompleted(int starNums);

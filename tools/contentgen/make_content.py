@@ -18,6 +18,7 @@ import make_hints  # noqa: E402
 import make_loop  # noqa: E402
 import make_map  # noqa: E402
 import make_popups  # noqa: E402
+import make_selection  # noqa: E402
 import make_meta  # noqa: E402
 import make_observers  # noqa: E402
 
@@ -352,7 +353,8 @@ def write_documents():
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         {"name": "TextManager", "components": [{"type": "Brae.Txt.TextManager"}]},
         {"name": "LevelSelection", "components": [{"type": "LevelSelectionManager",
-                                                   "fields": make_map.selection_fields("UI/Screens")}]},
+                                                   "fields": {**make_map.selection_fields("UI/Screens"),
+                                                              **make_selection.screen_ref("UI/Screens")}}]},
         make_meta.with_meta(make_loop.ui_root()),
         {"name": "EventSystem", "components": [{"type": "UI.EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": dict({
@@ -522,6 +524,8 @@ def main():
     make_map.write_sprites(CONTENT)
     make_map.write_templates(save)
     make_customers.main()
+    import make_offers  # noqa: E402
+    make_offers.write_texts()
     import make_decorating  # noqa: E402
     make_decorating.main()
     import make_lipfiller  # noqa: E402 (it builds on this module)

@@ -11,7 +11,9 @@ import os
 
 import make_economy as eco
 import make_map
+import make_offers
 import make_popups
+import make_selection
 
 UI = eco.UI_LAYER
 ROOT = "UI/Screens"
@@ -456,7 +458,7 @@ def ui_root():
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
         "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s),
-                     make_map.vip_screen(s)]}
+                     make_selection.screen(s), make_map.vip_screen(s), *make_offers.screens(s)]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
@@ -469,5 +471,5 @@ def ui_root():
         "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
         "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
         "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu"),
-        **menu_fields(s + "/Menu")}},
+        **menu_fields(s + "/Menu"), **make_offers.ui_fields(s)}},
         {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}

@@ -268,10 +268,10 @@ def menu_buttons():
 
 def flash():
     return {"name": "Flash", "layer": UI, "components": [
-        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 40}},
-        {"type": "ScreenFlash", "fields": {"flash": {"ref": S + "/Flash/White"}, "duration": 0.6}}],
+        fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 40}}],
         "children": [{"name": "White", "layer": UI, "active": False, "components": [
-            fill(), {"type": "UI.Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}}]}]}
+            fill(), {"type": "UI.Image", "fields": {"color": [1, 1, 1, 0], "raycastTarget": False}},
+            {"type": "GameSceneFlash", "fields": {"flashImage": {"ref": S + "/Flash/White"}}}]}]}
 
 
 def end_shelf_buttons():
@@ -338,6 +338,7 @@ def with_meta(root):
     next(c for c in shop["children"] if c["name"] == "Back")["children"].append(back_hand_tip())
     screens["children"] += [daily_reward(), offline_earnings(), lucky_box(), shop_tour(), flash()]
     root["components"][0]["fields"]["dailyRewardUI"] = {"ref": S + "/DailyReward"}
+    root["components"][0]["fields"]["ScreenFlash"] = {"ref": S + "/Flash/White"}
     return root
 
 

@@ -99,11 +99,6 @@ protected:
         engine::PlayerPrefs::SetInt("lev", 9);
         engine::PlayerPrefs::SetInt("day", 10);
         engine::PlayerPrefs::Save();
-        // The map model lives as long as the process: it reads this save afresh, as at a launch.
-        if (auto* model = Ostrel::Core::Singleton::SingletonUtil::Get<LevelUnitManger>()) {
-            model->InitLevelData();
-            model->InitConfig();
-        }
         ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
         ASSERT_TRUE(RunUntil(
             [] {

@@ -141,6 +141,27 @@ TEST_F(PointerTest, DraggingAChildHandsThePressToTheDragHandlerAbove) {
     EXPECT_FALSE(rec->Has("click1"));
 }
 
+// A finger lifts from a drag and lands elsewhere: the press comes with no move before it, as on a phone.
+TEST_F(PointerTest, APressWithNoMoveAfterADragStillClicks) {
+    Image* child = CreateImage(target->GetTransform(), "Child", Color(1, 1, 1, 1), Vec2(50, 50));
+    auto* click = child->GetGameObject()->AddComponent<ClickOnly>();
+    for (const bool touch : {false, true}) {
+        world.GetInputFeed().SetPointerIsTouch(touch);
+        click->clicks = click->downs = 0;
+        Press(Vec2(340, 300));
+        Move(Vec2(340, 340));
+        Release(Vec2(340, 340));
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        world.GetInputFeed().PointerDown(Vec2(400, 300));
+        Frame();
+        world.GetInputFeed().PointerUp(Vec2(400, 300));
+        Frame();
+        EXPECT_EQ(click->downs, 1) << (touch ? "touch" : "mouse");
+        EXPECT_EQ(click->clicks, 1) << (touch ? "touch" : "mouse");
+    }
+}
+
 TEST_F(PointerTest, ObjectDestroyedMidPressIsForgotten) {
     Press(Vec2(400, 300));
     Destroy(target->GetGameObject());

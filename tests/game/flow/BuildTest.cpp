@@ -4,7 +4,9 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
 #include "game/flow/Desk.h"
 #include "game/flow/Instructions.h"
 #include "game/flow/Steps.h"
@@ -13,6 +15,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "ui/AndroidBackButton.h"
 
 using Game::GameManager;
 using State = Game::GameManager::State;
@@ -93,6 +96,25 @@ TEST_F(BuildTest, BuildsCloserThanTheDebounceAreDropped) {
     ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding(); }));
     EXPECT_EQ(shown, 2);
     GameManager::OnShowLevel.Remove(token);
+}
+
+TEST_F(BuildTest, ABackPressJustAfterABuildStillLeavesTheLevel) {
+    GameManager* gm = BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    auto* back = engine::GameObject::Create("BackKey")->AddComponent<Game::AndroidBackButton>();
+    world().RunFor(0.5f);
+    const double asked = engine::Time::RealtimeSinceStartupAsDouble();
+    gm->CreateLevel(Mode::Play);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding() && gm->GetState() == State::Playing; }));
+    // The press comes inside the repeat guard of the build just made.
+    ASSERT_LT(engine::Time::RealtimeSinceStartupAsDouble() - asked, GameManager::kBuildDebounceSeconds);
+    world().GetInputFeed().KeyDown(engine::Key::Escape);
+    world().Step(1.f / 60.f);
+    world().GetInputFeed().KeyUp(engine::Key::Escape);
+    world().Step(1.f / 60.f);
+    EXPECT_TRUE(back->pressedBack);
+    ASSERT_TRUE(RunUntil(world(), [&] { return !gm->IsBuilding() && gm->GetState() == State::Menu; }));
+    EXPECT_FALSE(back->pressedBack);
 }
 
 TEST_F(BuildTest, AnAbandonedBuildGivesBackItsBusyCount) {

@@ -209,4 +209,21 @@ TEST_F(LevelMapModelTest, AnUnreadableSaveIsKeptAsideAndTheMapStartsAfresh) {
     EXPECT_EQ(Map()->dataList.size(), 6u);
 }
 
+TEST_F(LevelMapModelTest, ANewRunOfTheGameReadsTheMapFromItsSaveNotFromTheLastRun) {
+    Table(kChain);
+    Complete(1, 3);
+    ASSERT_EQ(State(1), ELevelState::Completed);
+    // The save is cleared behind the running game: this run keeps what it has.
+    for (const char* k : {"LevelData", "CloundLockedLevel", "CurSelectedLevel", "LevelGuide"})
+        engine::PlayerPrefs::DeleteKey(k);
+    engine::PlayerPrefs::Save();
+    EXPECT_EQ(State(1), ELevelState::Completed);
+    // A new run on the cleared save: the first level is open again, nothing is done.
+    Relaunch();
+    gm_ = BootMain(world());
+    ASSERT_NE(gm_, nullptr);
+    ASSERT_NE(Map()->GetLevelNode(1), nullptr);
+    EXPECT_EQ(State(1), ELevelState::Unlocked);
+}
+
 }  // namespace
