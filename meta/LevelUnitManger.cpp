@@ -33,9 +33,10 @@ void LevelUnitManger::OnSingletonCreated() {
 
 void LevelUnitManger::LoadForCurrentWorld() {
     const engine::World* w = engine::World::Current();
-    loadedFor_ = w ? w->Serial() : 0;
     InitLevelData();
     InitConfig();
+    // Asked before the new run's start-up has read the level table: the next ask loads again.
+    loadedFor_ = w && !nodesInOrder.empty() ? w->Serial() : 0;
 }
 
 void LevelUnitManger::InitLevelData() {

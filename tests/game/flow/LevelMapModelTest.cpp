@@ -226,4 +226,19 @@ TEST_F(LevelMapModelTest, ANewRunOfTheGameReadsTheMapFromItsSaveNotFromTheLastRu
     EXPECT_EQ(State(1), ELevelState::Unlocked);
 }
 
+TEST_F(LevelMapModelTest, AskedBeforeTheNewRunHasReadTheTableTheMapLoadsOnceTheTableIsThere) {
+    Table(kChain);
+    Complete(1, 3);
+    const std::vector<LevelConfigData> rows = GLDManager::Instance()->AllLevelConfig();
+    engine::PlayerPrefs::Save();
+    Relaunch();
+    // The start-up has not read the level table yet when something asks for the map.
+    GLDManager::Instance()->AllLevelConfig().clear();
+    EXPECT_EQ(Map()->GetLevelNode(1), nullptr);
+    GLDManager::Instance()->AllLevelConfig() = rows;
+    ASSERT_NE(Map()->GetLevelNode(1), nullptr);
+    EXPECT_EQ(State(1), ELevelState::Completed);
+    EXPECT_EQ(Map()->GetLevelNode(1)->data->star, 3);
+}
+
 }  // namespace
