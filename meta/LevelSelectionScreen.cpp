@@ -35,7 +35,7 @@ void LevelSelectionScreen::Start() {
         p->EndDragAction = [self = engine::Ref<LevelSelectionScreen>(this)](int page) {
             if (LevelSelectionScreen* s = self.Get()) s->ShowLabel(page);
         };
-    InitLevelIcon();
+    EnsureIcons();
     if (engine::ui::Button* b = playButton.Get()) b->onClick.Add(this, [this] { Play(); });
 }
 
@@ -49,7 +49,13 @@ void LevelSelectionScreen::OnDestroy() {
     if (NewScrollMovePage* p = newScrollMovePage.Get()) p->EndDragAction = nullptr;
 }
 
+void LevelSelectionScreen::EnsureIcons() {
+    if (!built_) InitLevelIcon();
+}
+
 void LevelSelectionScreen::InitLevelIcon() {
+    // The templates are used up by the first build.
+    built_ = true;
     // Icons of an earlier run's screen are gone with it.
     allLevelIconItems.clear();
     GameManager* gm = GameManager::inst;

@@ -34,6 +34,8 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     void InitLevelIcon();
+    // Builds the icons unless this screen already has; the VIP screen asks before the first opening.
+    void EnsureIcons();
     void SetLight();
     void SetLabel();
     void ShowLabel(int value);
@@ -44,4 +46,5 @@ private:
     void Launch(bool afterVideo);
     engine::Ref<NewScrollMovePage> newScrollMovePage;
     bool videoPending_ = false;
+    bool built_ = false;
 };

@@ -14,7 +14,9 @@
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/Customers.h"
+#include "meta/LevelIconItem.h"
 #include "meta/LevelSelectionManager.h"
+#include "meta/LevelSelectionScreen.h"
 #include "meta/LevelUnitManger.h"
 #include "services/ads/AdHandler.h"
 #include "ui/AndroidBackButton.h"
@@ -44,16 +46,7 @@ void VipUnlockScreen::OnEnable() {
         l->SetLocalScale(engine::Vec3(3.f));
         engine::DOScale(l, 1.f, 0.6f).SetEase(engine::Ease::OutBack);
     }
-    LevelSelectionManager* sel = LevelSelectionManager::inst;
-    GameManager* gm = GameManager::inst;
-    if (sel && gm && icon.Get()) {
-        auto& levels = gm->GetLevels();
-        const int i = sel->SelectionScreenLevel;
-        if (i >= 0 && i < static_cast<int>(levels.size()) && levels[static_cast<size_t>(i)])
-            if (auto* pic = engine::Resources::Load<engine::Texture2D>(
-                    "LevelSelectionScreen/photo/" + levels[static_cast<size_t>(i)]->GetName()))
-                icon->SetTexture(pic);
-    }
+    ShowPicture();
     Show(startButton, true);
     Show(laterButton, false);
     CancelInvoke("ShowLater");
@@ -67,6 +60,48 @@ void VipUnlockScreen::OnDisable() {
 void VipUnlockScreen::ShowLater() {
     const engine::ui::Button* s = startButton.Get();
     Show(laterButton, s && s->GetGameObject()->IsActiveSelf());
+}
+
+LevelIconItem* VipUnlockScreen::PickedIcon() {
+    if (LevelSelectionScreen::allLevelIconItems.empty() || !LevelSelectionScreen::allLevelIconItems.front()) {
+        LevelSelectionManager* sel = LevelSelectionManager::inst;
+        engine::GameObject* pages = sel ? sel->Screen.Get() : nullptr;
+        LevelSelectionScreen* screen = pages ? pages->GetComponent<LevelSelectionScreen>() : nullptr;
+        if (!screen) screen = engine::FindObjectOfType<LevelSelectionScreen>(true);
+        // Built in place: showing the pages for a moment would flash them over the map.
+        if (screen) screen->EnsureIcons();
+    }
+    return LevelSelectionScreen::currentLevelItem();
+}
+
+void VipUnlockScreen::ShowPicture() {
+    engine::ui::RawImage* i = icon.Get();
+    if (!i) return;
+    if (LevelIconItem* picked = PickedIcon())
+        if (engine::Texture* pic = picked->GetSprite()) {
+            i->SetTexture(pic);
+            return;
+        }
+    // No paged screen in this build of the menu: the picture straight from the resources.
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    GameManager* gm = GameManager::inst;
+    if (!sel || !gm) return;
+    auto& levels = gm->GetLevels();
+    const int n = sel->SelectionScreenLevel;
+    if (n < 0 || n >= static_cast<int>(levels.size()) || !levels[static_cast<size_t>(n)]) return;
+    if (auto* pic = engine::Resources::Load<engine::Texture2D>("LevelSelectionScreen/photo/" +
+                                                               levels[static_cast<size_t>(n)]->GetName()))
+        i->SetTexture(pic);
+}
+
+void VipUnlockScreen::UpdateIcon() {
+    if (engine::Transform* l = light.Get()) l->SetLocalScale(engine::Vec3(0.f));
+    ShowPicture();
+}
+
+void VipUnlockScreen::Close() {
+    if (auto* screen = engine::FindObjectOfType<LevelSelectionScreen>())
+        screen->GetGameObject()->SetActive(false);
 }
 
 void VipUnlockScreen::ShowFor(int index) {
@@ -138,4 +173,6 @@ ENGINE_TYPE(VipUnlockScreen, "Game.VipUnlockScreen", engine::Component) {
     t.Field("laterDelay", &VipUnlockScreen::laterDelay);
     t.Field("startDelay", &VipUnlockScreen::startDelay);
     t.Method("ShowLater", &VipUnlockScreen::ShowLater);
+    t.Method("UpdateIcon", &VipUnlockScreen::UpdateIcon);
+    t.Method("Close", &VipUnlockScreen::Close);
 }

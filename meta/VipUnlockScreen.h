@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 
+class LevelIconItem;
 namespace engine::ui {
 class Button;
 class RawImage;
@@ -24,11 +25,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void ShowLater();
+    // The light shrunk away and the picked level's picture on the icon (for the screen's animation).
+    void UpdateIcon();
+    // Hides the paged selection screen, when it is up.
+    void Close();
     void VipPlay();
     void Later();
     // Opens the screen for the level at index of the game's list.
     static void ShowFor(int index);
 
 private:
+    // The paged screen builds its icons first, so that the picked level's icon is there to show.
+    static LevelIconItem* PickedIcon();
+    void ShowPicture();
     bool videoPending_ = false;
 };
