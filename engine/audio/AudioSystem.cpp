@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Resources.h"
 
 namespace engine {
 
@@ -12,8 +13,18 @@ namespace {
 constexpr float kMaxMixSeconds = 0.25f;
 }  // namespace
 
-AudioSystem::AudioSystem() : device_(std::make_unique<NullAudioDevice>()) {}
-AudioSystem::~AudioSystem() = default;
+// A clip loaded only to be played (music through the sound library, say) has no scene field pointing at
+// it: without this a level's clean-up would free it under a playing voice.
+AudioSystem::AudioSystem()
+    : device_(std::make_unique<NullAudioDevice>()),
+      useScan_(Resources::AddUseScan([this](std::unordered_set<const Object*>& used) {
+          for (const Voice& v : voices_)
+              if (!v.done && v.clip) used.insert(v.clip.Get());
+      })) {}
+
+AudioSystem::~AudioSystem() {
+    Resources::RemoveUseScan(useScan_);
+}
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();

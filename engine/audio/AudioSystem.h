@@ -97,6 +97,7 @@ private:
     double pendingFrames_ = 0;
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
+    int useScan_ = 0;  // keeps the clips of playing voices loaded
 };
 
 }  // namespace engine

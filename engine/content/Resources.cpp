@@ -347,6 +347,25 @@ size_t Resources::LoadedCount() {
     return n;
 }
 
+namespace {
+
+std::map<int, Resources::AssetUseScan>& UseScans() {
+    static std::map<int, Resources::AssetUseScan> scans;
+    return scans;
+}
+
+}  // namespace
+
+int Resources::AddUseScan(AssetUseScan scan) {
+    static int next = 0;
+    UseScans().emplace(++next, std::move(scan));
+    return next;
+}
+
+void Resources::RemoveUseScan(int token) {
+    UseScans().erase(token);
+}
+
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     auto op = std::make_shared<AsyncOperation>();
     World* world = World::Current();
@@ -357,6 +376,8 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     world->GetSystem<ContentSystem>()->AddTask([op] {
         std::unordered_set<const Object*> used;
         detail::CollectReferencedAssets(used);
+        for (auto& [token, scan] : UseScans())
+            scan(used);
         auto& cache = Cache();
         std::vector<Object*> doomed;
         for (auto it = cache.begin(); it != cache.end();) {

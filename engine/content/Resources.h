@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -92,9 +93,14 @@ public:
     // A generated asset ("generate" references); cached by name and parameters.
     static Object* Generate(const std::string& name, const nlohmann::json& params = nullptr);
 
-    // Destroys the loaded assets that no live scene object refers to through its reflected fields;
-    // completes on the next frame.
+    // Destroys the loaded assets that no live scene object refers to through its reflected fields, nor any
+    // use scan; completes on the next frame.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    // Holders outside the scene's fields (a playing sound, say) add the assets they still use. Returns the
+    // token that removes the scan.
+    using AssetUseScan = std::function<void(std::unordered_set<const Object*>& used)>;
+    static int AddUseScan(AssetUseScan scan);
+    static void RemoveUseScan(int token);
     // Destroys one loaded asset now (refs to it read null).
     static void UnloadAsset(Object* asset);
     // Forgets every loaded asset, destroying those still alive.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <system_error>
 
 #include <btBulletCollisionCommon.h>
 
@@ -261,7 +262,12 @@ void MeshShape::StartRebuild() {
     pendingChanged_.clear();
     pendingMin_ = Vec3(kBig);
     pendingMax_ = Vec3(-kBig);
-    pending_ = std::async(std::launch::async, &MeshShape::MakeTree, tree_.positions, tree_.indices);
+    try {
+        pending_ = std::async(std::launch::async, &MeshShape::MakeTree, tree_.positions, tree_.indices);
+    } catch (const std::system_error&) {
+        // No thread to be had (a loaded device): build it here instead of ending the game.
+        Rebuild();
+    }
 }
 
 bool MeshShape::Poll(bool wait) {

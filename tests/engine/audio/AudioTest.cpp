@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
 
@@ -288,6 +293,36 @@ TEST_F(AudioWorldTest, LibraryPlaysByNameWithMusicFadesAndMute) {
     world_.RunFor(0.2f, 0.05f);
     EXPECT_FALSE(lib.IsMusicPlaying());
     EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);
+}
+
+// Music is loaded by name and referred to by no scene field; a level's clean-up of unused assets must
+// leave it playing, and free it once it has stopped.
+TEST_F(AudioWorldTest, AssetCleanUpKeepsTheClipsOfPlayingVoices) {
+    const auto root = std::filesystem::temp_directory_path() / ("audio_use_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "resources/sounds");
+    std::string half;  // half a second at half scale
+    for (int i = 0; i < 4000; ++i)
+        Put16(half, 16384);
+    std::ofstream(root / "resources/sounds/theme.wav", std::ios::binary) << Wav(1, 1, 8000, 16, half);
+    Content::SetRoot(root);
+    SoundLibrary& lib = SoundLibrary::Get();
+    ASSERT_TRUE(lib.PlayMusic("theme"));
+    Ref<AudioClip> theme(Resources::Load<AudioClip>("sounds/theme"));
+    ASSERT_TRUE(theme);
+    Resources::UnloadUnusedAssets();
+    device_->ResetPeak();
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_TRUE(theme) << "freed under the playing music";
+    EXPECT_TRUE(lib.IsMusicPlaying());
+    EXPECT_NEAR(device_->Peak(), 0.5f, 1e-3);
+
+    lib.StopMusic(0.f);
+    world_.RunFor(0.1f, 0.05f);
+    Resources::UnloadUnusedAssets();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_FALSE(theme) << "kept after the music stopped";
+    Content::SetRoot({});
+    std::filesystem::remove_all(root);
 }
 
 TEST(AudioLoaderTest, WavFilesAreAResourceType) {
