@@ -15,6 +15,7 @@
 #include "meta/DailyRewardUI.h"
 #include "meta/LevelMainUIView.h"
 #include "meta/LevelUnitManger.h"
+#include "meta/MiniGameRewardUI.h"
 #include "meta/OfflineEarningsUI.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
@@ -187,6 +188,7 @@ engine::Coroutine LevelSelectionManager::OpenWhenFree(float delay) {
 bool LevelSelectionManager::MenuPopupUp() {
     if (DailyRewardUI* d = DailyRewardUI::Find())
         if (d->IsOpen()) return true;
+    if (MiniGameRewardUI::IsUpOrDue()) return true;
     OfflineEarningsUI* o = engine::FindObjectOfType<OfflineEarningsUI>();
     return o && o->popup.Get() && o->popup->IsActiveInHierarchy();
 }
@@ -212,6 +214,9 @@ void LevelSelectionManager::OnStateChanged(State state, State) {
                     snow->SetActive(gm->GetLevelData() &&
                                     gm->GetLevelData()->levelMode == Game::ELevelMode::Ice_Sculpt);
         ShowLevelScreen(false);
+        // A level started some other way (the debug panel, a popup's offer) leaves no guide over it to
+        // swallow its taps; the guide comes back with the next level screen.
+        CloseGuide(false);
         if (engine::GameObject* v = vipScreen.Get()) v->SetActive(false);
     } else if (state == State::Menu) {
         if (day == 0) {
@@ -225,12 +230,16 @@ void LevelSelectionManager::OnStateChanged(State state, State) {
     }
 }
 
+void LevelSelectionManager::CloseGuide(bool followed) {
+    GuideView* g = levelGuideView.Get();
+    if (!g) return;
+    g->CloseGuide();
+    levelGuideView = nullptr;
+    if (followed) LevelUnitManger::Instance()->SetGuideFinish();
+}
+
 void LevelSelectionManager::OnLevelsButton() {
-    if (GuideView* g = levelGuideView.Get()) {
-        g->CloseGuide();
-        levelGuideView = nullptr;
-        LevelUnitManger::Instance()->SetGuideFinish();
-    }
+    CloseGuide(true);
     ShowLevelScreen(true);
     // A first visit lifts the button under the guide instead: hidden, it would leave no way on.
     if (!levelGuideView.Get()) ShowLevelsButton(false);

@@ -60,11 +60,14 @@ public:
     bool IsVipLevel(int index) const;
     std::string GetMissionStartedType(const std::string& missionStartedType);
 
-    // A menu popup of its own (the daily calendar, the offline earnings) is up: the level screen waits.
+    // A menu popup of its own (the daily calendar, the offline earnings, the lucky box, shown or about
+    // to be) is up: the level screen waits.
     static bool MenuPopupUp();
 
 private:
     void ShowLevelsButton(bool on);
+    // Takes the level-list guide down; followed: the player did what it asked, so it never returns.
+    void CloseGuide(bool followed);
     // The menu's Play buttons reach the record through these.
     void InstallMenuHooks();
     engine::Coroutine OpenWhenFree(float delay);

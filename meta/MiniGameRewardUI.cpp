@@ -21,6 +21,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "ui/GameMenuPopupManager.h"
 #include "ui/GiftDistribution.h"
 #include "ui/UIManager.h"
 
@@ -39,12 +40,23 @@ bool MiniGameRewardUI::GetShownState(int day) {
     return d >= 0 && d % EVERY_LEVEL_ENTER == 0;
 }
 
+bool MiniGameRewardUI::IsCheckDue() {
+    const GameManager* gm = GameManager::inst;
+    return Luck_MiniGame_Open && gm && Find() &&
+           engine::PlayerPrefs::GetInt("MiniGameShowDay", -1) < gm->GetDay();
+}
+
+bool MiniGameRewardUI::IsUpOrDue() {
+    const MiniGameRewardUI* ui = Find();
+    if (!ui) return false;
+    if (ShowingMiniGame) return true;
+    return ui->waiting_.IsRunning() && IsCheckDue() && GetShownState(GameManager::inst->GetDay());
+}
+
 void MiniGameRewardUI::CheckShowDailyRewardPop() {
     const GameManager* gm = GameManager::inst;
     MiniGameRewardUI* ui = Find();
-    if (!Luck_MiniGame_Open || !gm || !ui ||
-        engine::PlayerPrefs::GetInt("MiniGameShowDay", -1) >= gm->GetDay())
-        return;
+    if (!IsCheckDue()) return;
     if (GetShownState(gm->GetDay()))
         ui->Show();
     else if (ui->popup.Get())
@@ -54,6 +66,7 @@ void MiniGameRewardUI::CheckShowDailyRewardPop() {
 
 void MiniGameRewardUI::Awake() {
     instance = this;
+    ShowingMiniGame = false;
     for (auto& b : m_rewardItems)
         if (MiniGameRewardItemUI* box = b.Get()) box->owner = this;
     TapFeedback::Bind(m_noNeedButton.Get(), this, [this] { CloseMiniGamePop(); });
@@ -67,13 +80,16 @@ void MiniGameRewardUI::Awake() {
 }
 
 engine::Coroutine MiniGameRewardUI::ShowWhenTheMenuIsFree() {
-    // Never stacked on the menu's advert, the calendar or the offline earnings that greet a returning
-    // player; the calendar opens only as the advert ends, so the menu must stay free for a moment.
+    // Never stacked on the menu's advert, the calendar, the offline earnings that greet a returning
+    // player or a popup of the menu's chain (an invitation's buttons would take the taps meant for the
+    // boxes); the calendar opens only as the advert ends, so the menu must stay free for a moment.
     auto busy = [] {
         const DailyRewardUI* calendar = DailyRewardUI::Find();
         const OfflineEarningsUI* offline = OfflineEarningsUI::Find();
+        const GameMenuPopupManager* chain =
+            UIManager::inst ? UIManager::inst->menuPopupManager.Get() : nullptr;
         return engine::PublisherSdk::Instance().IsAdvertShowing() || (calendar && calendar->IsOpen()) ||
-               (offline && offline->IsPopupShown());
+               (offline && offline->IsPopupShown()) || (chain && chain->IsRunning());
     };
     for (int free = 0; free < kFreeFrames;) {
         co_await engine::NextFrame();
@@ -84,7 +100,10 @@ engine::Coroutine MiniGameRewardUI::ShowWhenTheMenuIsFree() {
 }
 
 void MiniGameRewardUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        ShowingMiniGame = false;
+    }
     GameManager::OnStateChanged.RemoveAll(this);
 }
 

@@ -56,6 +56,8 @@ public:
     static MiniGameRewardUI* Find();
     static void CheckShowDailyRewardPop();
     static bool GetShownState(int day);
+    // Shown, or waiting for the menu to be free on its day: the menu's other screens wait for it.
+    static bool IsUpOrDue();
 
     void Awake() override;
     void OnDestroy() override;
@@ -67,6 +69,8 @@ public:
     int OpenedCount() const { return m_openItemCount; }
 
 private:
+    // Today's check (show or skip) has not been made yet.
+    static bool IsCheckDue();
     engine::Coroutine GainReward(MiniGameRewardData reward, int openedAt);
     engine::Coroutine ShowWhenTheMenuIsFree();
     engine::CoroutineHandle waiting_;

@@ -59,7 +59,24 @@ void ShopTutorial::Awake() {
 void ShopTutorial::Start() {
     DropWhenPast();
     // The saved day may come in after this start: the first state of the game decides again.
-    GameManager::OnStateChanged.Add(this, [this](GameManager::State, GameManager::State) { DropWhenPast(); });
+    GameManager::OnStateChanged.Add(this, [this](GameManager::State s, GameManager::State) {
+        if (s == GameManager::State::Playing) PutAway();
+        DropWhenPast();
+    });
+}
+
+void ShopTutorial::PutAway() {
+    // A level started some other way (the debug panel) plays without the tour's dimming over it; the tour
+    // is not marked seen, so it comes back on its day.
+    OnClose = nullptr;
+    number = -1;
+    for (auto& rt : buttons)
+        if (rt.Get() && old.Get() && rt->GetTransform()->GetParent() != old.Get())
+            rt->GetTransform()->SetParent(old.Get(), true);
+    PutBackButtonBack();
+    Show(buttonPanel.Get(), false);
+    Show(shopPanel.Get(), false);
+    if (hand.Get()) hand->GetGameObject()->SetActive(false);
 }
 
 void ShopTutorial::DropWhenPast() {

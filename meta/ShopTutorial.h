@@ -47,6 +47,8 @@ public:
 private:
     void Show(engine::GameObject* go, bool on);
     void PutBackButtonBack();
+    // Takes the tour off the screen, lent buttons back, without ending it for good.
+    void PutAway();
     // Gone for good once the switch is off or the first days are over.
     void DropWhenPast();
     int number = -1;

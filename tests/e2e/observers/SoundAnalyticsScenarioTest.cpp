@@ -1,6 +1,7 @@
-// What the player hears and feels and what the publisher learns over a first level played through the UI:
-// the taps click, sculpting loops, the step validates, the stars and the coins ring, the haptics follow,
-// and the analytics file holds the mission and step events in order with the mission id.
+// What the player hears and feels and what the publisher learns over the first levels played through the
+// UI: the taps click, sculpting loops, the step validates, the clay is kneaded, varnished and shown, the
+// stars and the coins ring, the haptics follow, and the analytics file holds the mission and step events
+// in order with the mission id.
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +51,10 @@
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "tests/e2e/GiftBoxPlayer.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
+#include "tests/e2e/twenty/ScriptedPlayer.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GiftDistribution.h"
+#include "ui/GuideView.h"
 #include "ui/RatingWidget.h"
 #include "ui/UIManager.h"
 
@@ -59,9 +62,9 @@ using Game::GameManager;
 
 namespace {
 
-class SoundAnalyticsScenario : public DecoratingScenario {
+class SoundAnalyticsScenario : public ScriptedPlayer {
 protected:
-    SoundAnalyticsScenario() : DecoratingScenario("observers", "") {
+    SoundAnalyticsScenario() : ScriptedPlayer("observers") {
         world_->GetSystem<engine::AudioSystem>()->OnVoicePlayed.Add(
             [this](engine::AudioSystem::VoiceId, const engine::VoiceParams& p) {
                 if (!p.clip) return;
@@ -284,7 +287,8 @@ protected:
                 Frames(5);
                 continue;
             }
-            Frame();
+            // The end screen's free tool skin on its day, taken.
+            if (!AnswerAPopup()) Frame();
         }
         ASSERT_EQ(gm->GetState(), GameManager::State::Menu);
         world_->RunFor(1.5f);
@@ -313,6 +317,8 @@ protected:
             60 * 20);
         EXPECT_EQ(gm->GetLevelData() ? gm->GetLevelData()->GetName() : "", name);
         EXPECT_EQ(engine::DebugPanel::Instance().GetValue("Levels/day"), engine::DebugValue(day));
+        // Nothing of the menu is left over the level to take its taps.
+        EXPECT_EQ(engine::FindObjectOfType<GuideView>(), nullptr);
         return gm->GetSteps();
     }
     void MoldAndNext(Game::Steps* steps) {
@@ -392,8 +398,14 @@ TEST_F(FirstLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
     for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i)
         Spray(0.f, 1.f);
     ClaimToTheMenu();
-
     EXPECT_EQ(gm->GetCurrentLevel(), 2);
+
+    // Level 3: a dough picked and kneaded, carved on the wheel, varnished, baked and shown.
+    steps = JumpToDay(3, "pumpkin");
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(PlaySteps(steps)) << failure_;
+    ClaimToTheMenu();
+    EXPECT_EQ(gm->GetCurrentLevel(), 3);
 
     // Each event that fired played its sound through the mixer and its preset on the phone.
     ASSERT_FALSE(watch.sounds.empty());
@@ -401,7 +413,8 @@ TEST_F(FirstLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         EXPECT_NE(std::find(mixed.begin(), mixed.end(), sound), mixed.end()) << sound;
     for (engine::HapticPreset p : watch.presets)
         EXPECT_TRUE(Felt(p)) << static_cast<int>(p);
-    for (const char* sound : {"sculpting", "validationbig", "painting", "bigstar1", "katching"})
+    for (const char* sound :
+         {"sculpting", "validationbig", "painting", "bigstar1", "katching", "loadingpaint", "showresult"})
         EXPECT_TRUE(watch.sounds.count(sound)) << sound << " is part of these levels";
 
     // The publisher's file: each level's start, steps and end, in order, under its own mission id.
@@ -419,7 +432,7 @@ TEST_F(FirstLevels, HeardFeltReportedRemindedAndListedInTheDebugPanel) {
         return std::find(levelEvents.begin(), levelEvents.end(), e) - levelEvents.begin();
     };
     const long none = static_cast<long>(levelEvents.size());
-    for (int id = 1; id <= 2; ++id) {
+    for (int id = 1; id <= 3; ++id) {
         const std::string n = std::to_string(id);
         ASSERT_LT(pos("missionStarted " + n), none) << n;
         ASSERT_LT(pos("missionCompleted " + n), none) << n;

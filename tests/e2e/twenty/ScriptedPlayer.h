@@ -242,6 +242,24 @@ protected:
 
     std::string failure_;
 
+    // Plays every step of the level being played until the level ends; false (with failure_) when a step
+    // is left stuck.
+    bool PlaySteps(Game::Steps* steps) {
+        GM* gm = GM::inst;
+        for (int guard = 0; guard < 16 && gm->GetState() == GM::State::Playing; ++guard) {
+            WaitUnpaused();
+            Game::Step* step = steps->GetCurrentStep();
+            if (!step) break;
+            PlayStep(steps, step);
+            if (!MoveOn(steps, step))
+                return Fail("stuck at " + step->GetGameObject()->GetName() + ": " + Where());
+        }
+        if (!RunUntil([&] { return gm->GetState() != GM::State::Playing; }, 60 * 10))
+            return Fail("the level did not end");
+        meshHash_ = HashOfThePiece(steps);
+        return true;
+    }
+
 private:
     uint64_t meshHash_ = 0;
 
@@ -287,21 +305,6 @@ private:
     }
 
     // ------------------------------------------------------------ steps
-
-    bool PlaySteps(Game::Steps* steps) {
-        GM* gm = GM::inst;
-        for (int guard = 0; guard < 16 && gm->GetState() == GM::State::Playing; ++guard) {
-            WaitUnpaused();
-            Game::Step* step = steps->GetCurrentStep();
-            if (!step) break;
-            PlayStep(steps, step);
-            if (!MoveOn(steps, step)) return Fail("stuck at " + step->GetGameObject()->GetName());
-        }
-        if (!RunUntil([&] { return gm->GetState() != GM::State::Playing; }, 60 * 10))
-            return Fail("the level did not end");
-        meshHash_ = HashOfThePiece(steps);
-        return true;
-    }
 
     // Waits for the step to give way (by itself, or through its Next button).
     bool MoveOn(Game::Steps* steps, Game::Step* step) {

@@ -82,9 +82,10 @@ TEST_F(TwentyLevels, EveryLevelInTableOrderWithARelaunchBeforeTheTenth) {
     ASSERT_TRUE(Launch());
     std::vector<LevelRun> runs;
 #ifdef GAME_SANITIZED
-    // The sanitizers run several times slower: the whole table would pass the test's time bound, so the
-    // first four levels stand for it, with the relaunch after the second.
-    const size_t relaunchAt = 2, played = 4;
+    // The sanitizers run some twenty times slower and a level of the table then takes minutes: the first
+    // three levels stand for it (each kind of level has its own scenario), with the relaunch after the
+    // first, so the test stays well inside its bound on a loaded machine.
+    const size_t relaunchAt = 1, played = 3;
 #else
     const size_t relaunchAt = 9, played = rows.size();
 #endif
