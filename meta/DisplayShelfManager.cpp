@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -28,6 +29,14 @@ void DisplayShelfManager::Start() {
             if (auto* t = label->GetGameObject()->GetComponent<engine::ui::Text>()) t->SetText("SHELF");
         TapFeedback::Bind(b, this, [this] { OpenShelf(); });
     }
+    // The shelf takes the album button's corner; the album moves to the left edge.
+    engine::GameObject* album = UIManager::inst ? UIManager::inst->polaroids.Get() : nullptr;
+    if (ABTest2_9_0::displayShelfEnable() && album)
+        if (auto* rt = album->GetComponent<engine::ui::RectTransform>()) {
+            rt->SetAnchorMin({0.f, 0.5f});
+            rt->SetAnchorMax({0.f, 0.5f});
+            rt->SetAnchoredPosition({151.42f, 91.99f});
+        }
     Refresh();
 }
 

@@ -25,6 +25,7 @@
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
 #include "ui/GameRateUsRewardUI.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/StepsWidget.h"
 
 void UIManager::Awake() {
@@ -88,7 +89,7 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::HideClayBar() {
-    if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(false);
+    ShowClayBar(false);
     InitWud();
     SetClayFill(0.f);
 }
@@ -114,7 +115,7 @@ void UIManager::InitWud() {
 
 void UIManager::SetClayFill(float f) {
     clayFill_ = f;
-    if (engine::ui::Image* img = clayBarFill.Get()) img->SetFillAmount(f);
+    if (engine::ui::Image* img = LineImg.Get()) img->SetFillAmount(f);
 }
 
 int UIManager::FlightsRunning() const {
@@ -130,7 +131,7 @@ engine::Coroutine UIManager::FlyWud(int pindex) {
     engine::Transform* piece = at < MudList.size() ? MudList[at].Get() : nullptr;
     if (piece) engine::DOScale(piece, 1.f, 0.3f).SetEase(engine::Ease::OutBack);
     co_await engine::WaitForSeconds(1.f);
-    engine::ui::Image* fill = clayBarFill.Get();
+    engine::ui::Image* fill = LineImg.Get();
     if ((piece = at < MudList.size() ? MudList[at].Get() : nullptr) && fill)
         engine::DOMove(piece, fill->GetTransform()->GetPosition(), 1.f).SetEase(engine::Ease::InOutQuad);
     co_await engine::WaitForSeconds(1.f);
@@ -159,12 +160,11 @@ void UIManager::ClayInit() {
         return;
     }
     isShowClay = true;
-    if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(true);
+    ShowClayBar(true);
     InitWud();
     const int saved = engine::PlayerPrefs::GetInt("CurClayIndex", 0);
     SetClayFill(static_cast<float>(saved) / 3.f);
-    if (saved > 2)
-        if (engine::GameObject* bar = clayBar.Get()) bar->SetActive(false);
+    if (saved > 2) ShowClayBar(false);
 }
 
 void UIManager::CheckClayBarFull(int pieces) {
@@ -176,8 +176,8 @@ void UIManager::CheckClayBarFull(int pieces) {
 }
 
 void UIManager::ShowWud(int index) {
-    engine::GameObject* bar = clayBar.Get();
-    if (!bar || !bar->IsActiveInHierarchy()) return;
+    engine::Transform* bar = ClayBar.Get();
+    if (!bar || !bar->GetGameObject()->IsActiveInHierarchy()) return;
     flights_.push_back(index);
     corouList_.push_back(StartCoroutine(FlyWud(index)));
 }
@@ -186,21 +186,26 @@ namespace {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
+using screens::ShowOf;
 }  // namespace
 
+void UIManager::ShowClayBar(bool on) {
+    ShowOf(ClayBar, on);
+}
+
 void UIManager::LightOff() {
-    SetActive(stepBar, false);
-    SetActive(homeButton, false);
-    SetActive(coinCounter, false);
-    if (engine::GameObject* v = vipBadge.Get()) v->GetTransform()->SetLocalScale({0, 0, 0});
+    ShowOf(StepUI, false);
+    ShowOf(HomeBtnUI, false);
+    ShowOf(CoinUI, false);
+    if (engine::Transform* v = VIPUI.Get()) v->SetLocalScale({0, 0, 0});
 }
 
 void UIManager::LightOn() {
     UIManager* live = inst ? inst : this;
-    SetActive(live->stepBar, true);
-    SetActive(live->homeButton, true);
-    SetActive(live->coinCounter, true);
-    if (engine::GameObject* v = live->vipBadge.Get()) v->GetTransform()->SetLocalScale({1, 1, 1});
+    ShowOf(live->StepUI, true);
+    ShowOf(live->HomeBtnUI, true);
+    ShowOf(live->CoinUI, true);
+    if (engine::Transform* v = live->VIPUI.Get()) v->SetLocalScale({1, 1, 1});
 }
 
 bool UIManager::CheckShowShopBtn() {
@@ -238,13 +243,15 @@ engine::Coroutine UIManager::OpenShop() {
 
 ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("dailyRewardUI", &UIManager::dailyRewardUI);
-    t.Field("clayBar", &UIManager::clayBar);
-    t.Field("clayBarFill", &UIManager::clayBarFill);
+    t.Field("ClayBar", &UIManager::ClayBar);
+    t.Field("LineImg", &UIManager::LineImg);
     t.Field("MudList", &UIManager::MudList);
-    t.Field("stepBar", &UIManager::stepBar);
-    t.Field("homeButton", &UIManager::homeButton);
-    t.Field("coinCounter", &UIManager::coinCounter);
-    t.Field("vipBadge", &UIManager::vipBadge);
+    t.Field("CurClayIndex", &UIManager::CurClayIndex);
+    t.Field("StepUI", &UIManager::StepUI);
+    t.Field("HomeBtnUI", &UIManager::HomeBtnUI);
+    t.Field("CoinUI", &UIManager::CoinUI);
+    t.Field("VIPUI", &UIManager::VIPUI);
+    t.Field("vip", &UIManager::vip);
     t.Field("menuPopupManager", &UIManager::menuPopupManager);
     t.Field("ClayBtn", &UIManager::ClayBtn);
     t.Field("ClayBtnRV", &UIManager::ClayBtnRV);
@@ -276,6 +283,9 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("m_iceSculptIcons", &UIManager::m_iceSculptIcons);
     t.Field("m_iceSculptButtonIcons", &UIManager::m_iceSculptButtonIcons);
     t.Field("ScreenFlash", &UIManager::ScreenFlash);
+    t.Field("polaroids", &UIManager::polaroids);
+    t.Field("polaroidsPopup", &UIManager::polaroidsPopup);
+    t.Field("minLevelForPolaroids", &UIManager::minLevelForPolaroids);
     t.Field("partile", &UIManager::partile);
     t.Field("levelText", &UIManager::levelText);
     t.Field("levelTextGame", &UIManager::levelTextGame);

@@ -59,14 +59,19 @@ public:
 
     // The daily reward calendar (a meta screen), shown by the level flow.
     engine::Ref<engine::Component> dailyRewardUI;
-    engine::Ref<engine::GameObject> clayBar;
-    // The bar's fill and the three mud pieces that fly into it.
-    engine::Ref<engine::ui::Image> clayBarFill;
+    // The HUD's clay collection bar, its fill and the three mud pieces that fly into it.
+    engine::Ref<engine::Transform> ClayBar;
+    engine::Ref<engine::ui::Image> LineImg;
     std::vector<engine::Ref<engine::Transform>> MudList;
-    engine::Ref<engine::GameObject> stepBar;
-    engine::Ref<engine::GameObject> homeButton;
-    engine::Ref<engine::GameObject> coinCounter;
-    engine::Ref<engine::GameObject> vipBadge;
+    // Kept for the scene; the saved "CurClayIndex" is what counts.
+    int CurClayIndex = 0;
+    // HUD pieces that step aside for the dark show scene.
+    engine::Ref<engine::Transform> StepUI;
+    engine::Ref<engine::Transform> HomeBtnUI;
+    engine::Ref<engine::Transform> CoinUI;
+    engine::Ref<engine::Transform> VIPUI;
+    // The HUD's VIP badge, shown while a VIP customer's level is played.
+    engine::Ref<engine::GameObject> vip;
     engine::Ref<GameMenuPopupManager> menuPopupManager;
     // The menu's button for the clay level on offer, with its video and free looks.
     engine::Ref<engine::ui::Button> ClayBtn;
@@ -103,6 +108,10 @@ public:
     Sprites m_iceSculptIcons;
     Sprites m_iceSculptButtonIcons;
     engine::Ref<engine::GameObject> ScreenFlash;
+    // The photo album: its menu button (from minLevelForPolaroids on) and its popup.
+    engine::Ref<engine::GameObject> polaroids;
+    engine::Ref<engine::GameObject> polaroidsPopup;
+    int minLevelForPolaroids = 1;
     engine::Ref<engine::ParticleSystem> partile;
     engine::Ref<engine::ui::Text> levelText;
     engine::Ref<engine::ui::Text> levelTextGame;
@@ -148,6 +157,8 @@ public:
     // The first sprite whose name contains name.
     static engine::Sprite* GetSprite(const Sprites& sprites, const std::string& name);
     void OnBusy(int count);
+    // A photo's replay: the album closes and that level is played again without changing progress.
+    void OnPolaroidPlay(int level);
     bool PulsedStep() const { return pulsedStep_; }
     // Hides the clay bar and resets its pieces.
     void HideClayBar();
@@ -184,6 +195,7 @@ private:
     void InitWud();
     engine::Coroutine FlyWud(int pindex);
     void SetClayFill(float f);
+    void ShowClayBar(bool on);
     void WireMenuButtons();
     void RefreshPlayButtons();
     void StartClayLevel(bool wheelSound);

@@ -107,7 +107,7 @@ void UIManager::OnTapSkipVIP() {
     if (c) c->SayByeAndGo(true, true, true, true, true, true);
     ShowOf(tapToPlayVIP, false);
     ShowOf(tapToSkipVIP, false);
-    Show(vipBadge, false);
+    Show(vip, false);
     Show(vipTitle, false);
     if (c) c->Play(customerSayingByeDelay);
     Invoke("LoadNextLevelInvoke", skipVIPLoadLevelDelay);

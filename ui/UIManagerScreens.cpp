@@ -19,6 +19,7 @@
 #include "game/flow/Steps.h"
 #include "game/scenes/SceneLoader.h"
 #include "ui/EndOfGameScreen.h"
+#include "ui/PolaroidWidget.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/StepsWidget.h"
 #include "ui/UIManager.h"
@@ -37,6 +38,12 @@ void UIManager::SubscribeScreens() {
     Game::Steps::OnStepActivated.Add(this, &UIManager::OnStepActivated);
     Game::Steps::OnFinished.Add(this, &UIManager::OnFinishedSteps);
     Game::SceneLoader::OnBusy.Add(this, [this](int count) { OnBusy(count); });
+    PolaroidWidget::OnPlay.Add(this, &UIManager::OnPolaroidPlay);
+}
+
+void UIManager::OnPolaroidPlay(int level) {
+    Show(polaroidsPopup, false);
+    if (GameManager* gm = GameManager::inst) gm->CreateLevel(level, true, true);
 }
 
 void UIManager::OnBusy(int count) {
@@ -80,6 +87,7 @@ void UIManager::RefreshUI() {
         FreshIceSculptPanel();
         RefreshPlayButtons();
     }
+    Show(polaroids, gm && gm->GetCurrentLevel() >= minLevelForPolaroids);
     RefreshLevelUI();
     FreshClayBtn();
     if (engine::ui::Text* t = startText.Get())
@@ -122,8 +130,8 @@ void UIManager::OnStepActivated(Game::Steps* steps, int activeStep) {
                              : nullptr;
     if (engine::ui::Image* bar = stepProgression.Get()) bar->SetEnabled(step && step->showProgress);
     GameManager* gm = GameManager::inst;
-    const bool vip = gm && gm->GetLevelData() && gm->GetLevelData()->vip && !gm->isDryRun();
-    Show(vipBadge, vip);
+    const bool vipLevel = gm && gm->GetLevelData() && gm->GetLevelData()->vip && !gm->isDryRun();
+    Show(vip, vipLevel);
     StepsWidget* w = stepsWidget.Get();
     if (!w || !steps) return;
     const int last = static_cast<int>(steps->steps.size()) - 1;

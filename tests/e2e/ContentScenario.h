@@ -357,6 +357,22 @@ protected:
         return false;
     }
 
+    static bool Shown(const char* path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        return go && go->IsActiveInHierarchy();
+    }
+    // The day's calendar may greet a return to the menu: the player puts it off for later.
+    void PutOffTheCalendar() {
+        if (!RunUntil([] { return Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3)) return;
+        engine::GameObject* later = engine::GameObject::Find(
+            Shown("UI/Screens/DailyReward/Calendar/Panel/ClaimButton")
+                ? "UI/Screens/DailyReward/Calendar/Panel/ClaimButton/NoNeedButton"
+                : "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
+        ASSERT_NE(later, nullptr);
+        world_->RunFor(1.f);
+        Tap(later->GetTransform());
+        ASSERT_TRUE(RunUntil([] { return !Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3));
+    }
     static engine::Vec2 CentreOf(engine::GameObject* go) {
         auto* rt = go->GetComponent<engine::ui::RectTransform>();
         const auto c = rt->GetWorldCorners();

@@ -11,6 +11,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_album  # noqa: E402
 import make_customers  # noqa: E402
 import make_sounds  # noqa: E402
 import make_economy  # noqa: E402
@@ -517,6 +518,7 @@ def main():
     write_documents()
     make_economy.write_resources(CONTENT, save)
     make_loop.write_sprites(CONTENT)
+    make_album.write_sprites(CONTENT)
     make_sounds.main(save)
     make_popups.write_sprites(CONTENT)
     make_popups.write_templates(save)

@@ -9,6 +9,7 @@ import math
 import json
 import os
 
+import make_album
 import make_economy as eco
 import make_map
 import make_offers
@@ -334,7 +335,8 @@ def menu():
          "children": [text("StartText", "START\nDAY", 80, (1, 1, 1, 1), r=fill())]},
         call_button("Studio", "STUDIO", rect((0.5, 0), (0.5, 0), (0, 620), (520, 150), (0.5, 0)),
                     (0.55, 0.4, 0.85, 1), "UI", "OpenShop"),
-        make_popups.menu_clay_button(), make_map.levels_button(), *vip_buttons(), ice_offer(), ice_button()]}
+        make_popups.menu_clay_button(), make_map.levels_button(), *vip_buttons(), ice_offer(), ice_button(),
+        make_album.menu_button()]}
 
 
 def vip_buttons():
@@ -421,31 +423,41 @@ def hud():
     return {"name": "Hud", "layer": UI, "active": False, "components": [fill()], "children": [
         text("LevelText", "LEVEL 1", 56, (0.45, 0.22, 0.6, 1), "MiddleCenter",
              rect((0.5, 1), (0.5, 1), (0, -70), (600, 80), (0.5, 1))),
-        {"name": "Steps", "layer": UI, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -170), (700, 90), (0.5, 1)),
-            {"type": "UI.HorizontalLayoutGroup", "fields": {"spacing": 30, "childAlignment": 4,
-                                                            "childControlWidth": False,
-                                                            "childControlHeight": False,
-                                                            "childForceExpandWidth": False,
-                                                            "childForceExpandHeight": False}},
-            {"type": "StepsWidget", "fields": {"iconTemplate": {"ref": h + "/Steps/Icon"}}}],
-         "children": [{"name": "Icon", "layer": UI, "active": False, "components": [
-             rect((0.5, 0.5), (0.5, 0.5), (0, 0), (80, 80)), raw("ui/step_coming.png", raycast=False),
-             {"type": "Step", "fields": {"image": {"ref": h + "/Steps/Icon"},
-                                         "validatedSprite": {"asset": "ui/step_done.png"},
-                                         "activeSprite": {"asset": "ui/step_active.png"},
-                                         "comingSprite": {"asset": "ui/step_coming.png"}}}]}]},
-        {"name": "Progress", "layer": UI, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
-         "children": [
-             {"name": "Fill", "layer": UI, "components": [
-                 rect((0, 0), (1, 1), (0, 0), (-14, -14)),
-                 {"type": "UI.Image", "fields": {"color": [1.0, 0.72, 0.2, 1], "type": "Filled",
-                                                 "fillMethod": "Horizontal", "fillAmount": 0,
-                                                 "raycastTarget": False}}]},
-             {"name": "Pulse", "layer": UI, "active": False, "components": [
-                 fill(), raw("ui/pill.png", (1, 1, 0.8, 0.9), False)]}]},
+        # The step icons and the progress bar, which step aside together for a dark show.
+        {"name": "StepUI", "layer": UI, "components": [fill()], "children": [
+            {"name": "Steps", "layer": UI, "components": [
+                rect((0.5, 1), (0.5, 1), (0, -170), (700, 90), (0.5, 1)),
+                {"type": "UI.HorizontalLayoutGroup", "fields": {"spacing": 30, "childAlignment": 4,
+                                                                "childControlWidth": False,
+                                                                "childControlHeight": False,
+                                                                "childForceExpandWidth": False,
+                                                                "childForceExpandHeight": False}},
+                {"type": "StepsWidget", "fields": {"iconTemplate": {"ref": h + "/StepUI/Steps/Icon"}}}],
+             "children": [{"name": "Icon", "layer": UI, "active": False, "components": [
+                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (80, 80)), raw("ui/step_coming.png", raycast=False),
+                 {"type": "Step", "fields": {"image": {"ref": h + "/StepUI/Steps/Icon"},
+                                             "validatedSprite": {"asset": "ui/step_done.png"},
+                                             "activeSprite": {"asset": "ui/step_active.png"},
+                                             "comingSprite": {"asset": "ui/step_coming.png"}}}]}]},
+            {"name": "Progress", "layer": UI, "components": [
+                rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
+             "children": [
+                 {"name": "Fill", "layer": UI, "components": [
+                     rect((0, 0), (1, 1), (0, 0), (-14, -14)),
+                     {"type": "UI.Image", "fields": {"color": [1.0, 0.72, 0.2, 1], "type": "Filled",
+                                                     "fillMethod": "Horizontal", "fillAmount": 0,
+                                                     "raycastTarget": False}}]},
+                 {"name": "Pulse", "layer": UI, "active": False, "components": [
+                     fill(), raw("ui/pill.png", (1, 1, 0.8, 0.9), False)]}]}]},
+        vip_badge(),
         make_popups.hud_clay_bar(h)]}
+
+
+def vip_badge():
+    """The HUD's gold VIP pill while a VIP customer's level is played."""
+    return {"name": "Vip", "layer": UI, "active": False, "components": [
+        rect((0, 1), (0, 1), (40, -60), (220, 100), (0, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
+        "children": [text("Text", "VIP", 60, (0.45, 0.22, 0.1, 1))]}
 
 
 def ui_root():
@@ -458,7 +470,7 @@ def ui_root():
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
         "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s),
-                     make_selection.screen(s), make_map.vip_screen(s), *make_offers.screens(s)]}
+                     make_selection.screen(s), make_map.vip_screen(s), *make_offers.screens(s), make_album.album()]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
@@ -468,8 +480,11 @@ def ui_root():
         "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6, "shopUI": {"ref": s + "/Shop"},
         "tapToPlay": {"ref": s + "/Menu/Play"}, "startText": {"ref": s + "/Menu/Play/StartText"},
         "levelText": {"ref": s + "/Menu/LevelText"}, "levelTextGame": {"ref": s + "/Hud/LevelText"},
-        "stepsWidget": {"ref": s + "/Hud/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/Progress"},
-        "stepProgression": {"ref": s + "/Hud/Progress/Fill"}, "pulseProgression": {"ref": s + "/Hud/Progress/Pulse"},
+        "stepsWidget": {"ref": s + "/Hud/StepUI/Steps"}, "stepsProgressionRoot": {"ref": s + "/Hud/StepUI/Progress"},
+        "stepProgression": {"ref": s + "/Hud/StepUI/Progress/Fill"},
+        "pulseProgression": {"ref": s + "/Hud/StepUI/Progress/Pulse"},
+        "StepUI": {"ref": s + "/Hud/StepUI"}, "CoinUI": {"ref": "HUD/CoinCounter"},
+        "vip": {"ref": s + "/Hud/Vip"}, "VIPUI": {"ref": s + "/Hud/Vip"},
         "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu"),
-        **menu_fields(s + "/Menu"), **make_offers.ui_fields(s)}},
+        **menu_fields(s + "/Menu"), **make_offers.ui_fields(s), **make_album.ui_fields(s + "/Menu")}},
         {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}

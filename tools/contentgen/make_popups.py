@@ -243,7 +243,7 @@ def hud_clay_bar(path):
 
 def ui_fields(hud_path):
     p = hud_path + "/ClayBar"
-    return {"clayBar": {"ref": p}, "clayBarFill": {"ref": p + "/Fill"},
+    return {"ClayBar": {"ref": p}, "LineImg": {"ref": p + "/Fill"},
             "MudList": [{"ref": p + "/Pieces/Mud%d" % i} for i in range(3)]}
 
 
@@ -346,4 +346,5 @@ def quit_popup():
 def main_objects():
     """The back key and the quit question it asks in the menu; the settings panel is a popup it closes."""
     return [quit_popup(), {"name": "BackKey", "components": [{"type": "Game.AndroidBackButton", "fields": {
-        "quitGamePopup": {"ref": "QuitGame"}, "popups": [{"ref": "QuitGame"}, {"ref": "Settings/Panel"}]}}]}]
+        "quitGamePopup": {"ref": "QuitGame"}, "popups": [{"ref": "QuitGame"}, {"ref": "Settings/Panel"},
+                                                 {"ref": "UI/Screens/Album"}]}}]}]

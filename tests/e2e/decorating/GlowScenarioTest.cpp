@@ -92,6 +92,10 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     const engine::Color night = ColourOf(antennaModel);
     EXPECT_LT(std::max({night.r, night.g, night.b}), 0.36f * std::max({day.r, day.g, day.b}));
     EXPECT_GT(night.b, night.r) << "the same hue, only darker and greyer";
+    UIManager* ui = UIManager::inst;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->StepUI.Get(), nullptr);
+    EXPECT_FALSE(ui->StepUI->GetGameObject()->IsActiveInHierarchy());
 
     // Lights on again: back to the day colour.
     Tap(CentreOf(show->day_btn.Get()));
@@ -99,6 +103,7 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     world_->RunFor(0.6f);
     EXPECT_NEAR(ColourOf(antennaModel).r, day.r, 0.01f);
     EXPECT_TRUE(Shown(show->night_btn));
+    EXPECT_TRUE(ui->StepUI->GetGameObject()->IsActiveInHierarchy());
 
     Tap(CentreOf(clearNext->next.Get()));
     ASSERT_TRUE(

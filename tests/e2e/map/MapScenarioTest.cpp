@@ -109,20 +109,7 @@ protected:
             60 * 20));
         ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
         // The day's calendar greets the player; later.
-        if (RunUntil([] { return Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3)) {
-            engine::GameObject* later = engine::GameObject::Find(
-                Shown("UI/Screens/DailyReward/Calendar/Panel/ClaimButton")
-                    ? "UI/Screens/DailyReward/Calendar/Panel/ClaimButton/NoNeedButton"
-                    : "UI/Screens/DailyReward/Calendar/Panel/ClaimRVButton_DONTAPPLY/NoNeedButton");
-            ASSERT_NE(later, nullptr);
-            world_->RunFor(1.f);
-            Tap(later->GetTransform());
-            ASSERT_TRUE(RunUntil([] { return !Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3));
-        }
-    }
-    static bool Shown(const char* path) {
-        engine::GameObject* go = engine::GameObject::Find(path);
-        return go && go->IsActiveInHierarchy();
+        PutOffTheCalendar();
     }
     // The levels button of the menu opens the map, with no guide once it has been seen.
     LevelMainUIView* OpenMap() {
@@ -204,16 +191,16 @@ TEST_F(MapScenario, AStepEndsWithACheerTheMudFliesAndTheMenuRunsItsChain) {
     auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
     ASSERT_NE(step, nullptr);
     // The clay bar shows with the molding step; sculpting sends the mud pieces flying into it.
-    ASSERT_NE(ui->clayBar.Get(), nullptr);
-    EXPECT_TRUE(ui->clayBar->IsActiveSelf());
+    ASSERT_NE(ui->ClayBar.Get(), nullptr);
+    EXPECT_TRUE(ui->ClayBar->GetGameObject()->IsActiveSelf());
     const float fillAtStart = ui->ClayFill();
     SculptUntilDone(step->sculptableBrush->sculptableMesh.Get(), step);
     ASSERT_FALSE(ui->FlyingPieces().empty());
     EXPECT_EQ(ui->FlyingPieces().front(), 1);
     world_->RunFor(3.5f);
     EXPECT_GT(ui->ClayFill(), fillAtStart + 0.1f);
-    ASSERT_NE(ui->clayBarFill.Get(), nullptr);
-    EXPECT_FLOAT_EQ(ui->clayBarFill->GetFillAmount(), ui->ClayFill());
+    ASSERT_NE(ui->LineImg.Get(), nullptr);
+    EXPECT_FLOAT_EQ(ui->LineImg->GetFillAmount(), ui->ClayFill());
 
     // Next ends the step: its cheer pops up with a face and a word, and goes by itself.
     auto* clear = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);

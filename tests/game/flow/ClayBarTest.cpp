@@ -19,7 +19,7 @@ protected:
         go->SetActive(false);
         ui = go->AddComponent<UIManager>();
         bar = engine::GameObject::Create("ClayBar", go->GetTransform());
-        ui->clayBar = bar;
+        ui->ClayBar = bar->GetTransform();
         go->SetActive(true);
     }
     ~ClayBarTest() override {
@@ -114,4 +114,25 @@ TEST_F(ClayBarTest, AStateChangeClearsTheFloatingTexts) {
     ASSERT_TRUE(texts->isShowingAnything());
     GameManager::OnStateChanged.Invoke(GameManager::State::Shop, GameManager::State::Menu);
     EXPECT_FALSE(texts->isShowingAnything());
+}
+
+// A dark show hides the HUD's step bar, home button and coins and shrinks the VIP badge; the light brings
+// them back.
+TEST_F(ClayBarTest, TheHudStepsAsideForADarkShowAndComesBack) {
+    auto piece = [&](const char* name) {
+        return engine::GameObject::Create(name, ui->GetTransform())->GetTransform();
+    };
+    ui->StepUI = piece("StepUI");
+    ui->HomeBtnUI = piece("Home");
+    ui->CoinUI = piece("Coins");
+    ui->VIPUI = piece("Vip");
+    ui->LightOff();
+    for (engine::Transform* t : {ui->StepUI.Get(), ui->HomeBtnUI.Get(), ui->CoinUI.Get()})
+        EXPECT_FALSE(t->GetGameObject()->IsActiveSelf()) << t->GetGameObject()->GetName();
+    EXPECT_TRUE(ui->VIPUI->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(ui->VIPUI->GetLocalScale(), engine::Vec3(0.f));
+    ui->LightOn();
+    for (engine::Transform* t : {ui->StepUI.Get(), ui->HomeBtnUI.Get(), ui->CoinUI.Get()})
+        EXPECT_TRUE(t->GetGameObject()->IsActiveSelf()) << t->GetGameObject()->GetName();
+    EXPECT_EQ(ui->VIPUI->GetLocalScale(), engine::Vec3(1.f));
 }
