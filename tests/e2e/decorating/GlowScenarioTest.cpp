@@ -16,6 +16,7 @@
 #include "steps/decorating/GlowNailLight.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
+#include "ui/UIManager.h"
 
 using Game::GameManager;
 
