@@ -14,6 +14,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
@@ -230,6 +231,11 @@ engine::Coroutine EndOfGameScreen::ShowUnlockCR() {
     GameManager* gm = GameManager::inst;
     UnlockUI* bar = unlockUI.Get();
     const int level = gm ? gm->GetCurrentLevel() : 0;
+    // A replay moves no progress: no bar, no gift, no claim.
+    if (gm && gm->isDryRun()) {
+        ReportOutcome();
+        co_return;
+    }
     if (GameManager::isClayLevel || !bar || !bar->HasUnlockLeft(level + 1)) {
         ReportOutcome();
         ShowClaimRV();
@@ -295,10 +301,12 @@ void EndOfGameScreen::TakePhoto(engine::Camera& camera) {
     camera.SetTargetTexture(photo_);
     world->GetSystem<engine::RenderSystem>()->RenderCamera(camera, *device);
     camera.SetTargetTexture(nullptr);
-    if (engine::ui::RawImage* img = polaroidImage.Get()) img->SetTexture(photo_.get());
+    // The frame shows a copy: a render target does not survive a lost GPU context.
+    std::shared_ptr<engine::Texture2D> picture = PolaroidsManager::ReadBack(photo_.get());
     GameManager* gm = GameManager::inst;
     if (PolaroidsManager* pm = PolaroidsManager::inst; pm && gm)
-        pm->SavePolaroid(photo_.get(), gm->GetLoadedLevel(), numStars_);
+        pm->SavePicture(picture.get(), gm->GetLoadedLevel(), numStars_);
+    if (engine::ui::RawImage* img = polaroidImage.Get()) img->SetTexture(picture);
 }
 
 void EndOfGameScreen::ReportOutcome() {

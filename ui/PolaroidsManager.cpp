@@ -32,21 +32,30 @@ std::string PolaroidsManager::GetPolaroidJpgFilename(int level) {
                                   "pol_" + std::to_string(level) + ".jpg");
 }
 
-void PolaroidsManager::SavePolaroid(engine::RenderTexture* texture, int level, int stars) const {
-    engine::PlayerPrefs::SetInt(GetSaveKey(level), stars);
-    engine::PlayerPrefs::Save();
-    if (!texture) {
-        engine::Log::Error("Polaroid of level {}: no picture to save", level);
-        return;
-    }
+std::shared_ptr<engine::Texture2D> PolaroidsManager::ReadBack(engine::RenderTexture* texture) {
+    if (!texture) return nullptr;
     const int w = texture->GetWidth(), h = texture->GetHeight();
     engine::RenderTexture* active = engine::RenderTexture::GetActive();
     engine::RenderTexture::SetActive(texture);
-    engine::Texture2D picture(w, h, engine::TextureFormat::RGB24, false);
-    picture.ReadPixels({0, 0, w, h}, 0, 0);
-    picture.Apply();
+    auto picture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGB24, false);
+    picture->ReadPixels({0, 0, w, h}, 0, 0);
+    picture->Apply();
     engine::RenderTexture::SetActive(active);
-    const std::vector<uint8_t> jpg = picture.EncodeToJPG(polaroidJpgQuality);
+    return picture;
+}
+
+void PolaroidsManager::SavePolaroid(engine::RenderTexture* texture, int level, int stars) const {
+    SavePicture(ReadBack(texture).get(), level, stars);
+}
+
+void PolaroidsManager::SavePicture(const engine::Texture2D* picture, int level, int stars) const {
+    engine::PlayerPrefs::SetInt(GetSaveKey(level), stars);
+    engine::PlayerPrefs::Save();
+    if (!picture) {
+        engine::Log::Error("Polaroid of level {}: no picture to save", level);
+        return;
+    }
+    const std::vector<uint8_t> jpg = picture->EncodeToJPG(polaroidJpgQuality);
     if (jpg.empty() || !engine::File::WriteAtomic(GetPolaroidJpgFilename(level), jpg))
         engine::Log::Error("Polaroid of level {} could not be written to {}", level,
                            GetPolaroidJpgFilename(level));

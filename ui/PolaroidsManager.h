@@ -25,6 +25,9 @@ public:
     static std::string GetPolaroidJpgFilename(int level);
     // The stars stay stored even when the picture cannot be written.
     void SavePolaroid(engine::RenderTexture* texture, int level, int stars) const;
+    void SavePicture(const engine::Texture2D* picture, int level, int stars) const;
+    // The render copied into a plain texture: it outlives the render target and a lost GPU context.
+    static std::shared_ptr<engine::Texture2D> ReadBack(engine::RenderTexture* texture);
     static std::shared_ptr<engine::Texture2D> LoadPolaroid(int level, int& stars);
     static void DeleteAll(int numberOfLevels);
 };

@@ -18,6 +18,10 @@ ALBUM = SCREENS + "/Album"
 ALBUM_ORDER = 35
 CARD = (430, 540)
 PHOTO = 380
+# The end screen's card, beside the rating bars (its centre from the panel's top centre), and its photo.
+END_CARD = (310, 390)
+END_CARD_AT = (292, -780)
+END_PHOTO = 274
 
 
 # ---------------------------------------------------------------- pictures
@@ -129,6 +133,27 @@ def album():
     # The panel pops in each time the album opens.
     pop["components"].append({"type": "PopIn", "fields": {"panel": {"ref": p}, "fromScale": 0.7}})
     return pop
+
+
+def end_photo(panel):
+    """The end screen's photo of the finished piece: a white card pinned beside the rating bars over a
+    tilted pastel one, popping in once the stars are out. Returns the two objects and the screen's fields."""
+    w, h = END_CARD
+    back = {"name": "PhotoBack", "layer": UI, "active": False, "transform": {"rotation": [0, 0, 7]},
+            "components": [rect((0.5, 1), (0.5, 1), END_CARD_AT, END_CARD),
+                           raw("ui/album/card.png", (1.0, 0.78, 0.86, 1), False),
+                           {"type": "PopIn", "fields": {"fromScale": 0.4}}]}
+    photo = {"name": "Photo", "layer": UI, "components": [
+        rect((0.5, 1), (0.5, 1), (-3, -round(h * 0.045)), (END_PHOTO, END_PHOTO), (0.5, 1)),
+        {"type": "UI.RawImage", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}}]}
+    card = {"name": "Polaroid", "layer": UI, "active": False, "transform": {"rotation": [0, 0, -4]},
+            "components": [rect((0.5, 1), (0.5, 1), END_CARD_AT, END_CARD),
+                           raw("ui/album/card.png", raycast=False),
+                           {"type": "PopIn", "fields": {"fromScale": 0.3, "duration": 0.4}}],
+            "children": [photo]}
+    fields = {"polaroid": {"ref": panel + "/Polaroid"}, "bgImage": {"ref": panel + "/PhotoBack"},
+              "polaroidImage": {"ref": panel + "/Polaroid/Photo"}}
+    return [back, card], fields
 
 
 def menu_button():

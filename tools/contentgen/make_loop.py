@@ -155,7 +155,8 @@ button = make_popups.button
 def bar(name, caption, y):
     path = ROOT + "/EndOfGame/Panel/" + name
     return {"name": name, "layer": UI, "components": [
-        rect((0.5, 1), (0.5, 1), (0, y), (760, 120), (0.5, 1)),
+        # Left of the photo card.
+        rect((0.5, 1), (0.5, 1), (-160, y), (440, 120), (0.5, 1)),
         {"type": "Game.RatingWidget", "fields": {
             "filler": {"ref": path + "/Track/Fill"}, "full": {"ref": path + "/Full"},
             "m_categoryName": {"ref": path + "/Caption"}, "fillSpeed": 1.2}}],
@@ -186,6 +187,7 @@ def stars():
 
 def end_of_game():
     p = ROOT + "/EndOfGame/Panel"
+    photo, photo_fields = make_album.end_photo(p)
     panel = {"name": "Panel", "layer": UI, "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 40), (960, 1640)), raw("ui/panel.png", raycast=True)],
         "children": [
@@ -196,13 +198,21 @@ def end_of_game():
             bar("Art", "ART", -720),
             bar("Color", "COLOUR", -880),
             unlock_bar(),
+            *photo,
+            # The amount and its plain claim come and go together: no claim shows before the stars, on a
+            # failed level or on a replay, and none after the coins are taken.
             {"name": "Reward", "layer": UI, "active": False, "components": [
-                rect((0.5, 1), (0.5, 1), (0, -1150), (420, 130)), raw("ui/pill.png", raycast=False)],
+                rect((0.5, 0), (0.5, 0), (0, 90), (900, 470), (0.5, 0))],
              "children": [
-                 {"name": "Coin", "layer": UI, "components": [rect((0, 0.5), (0, 0.5), (75, 0), (100, 100)),
-                                                             raw("ui/coin.png", raycast=False)]},
-                 text("Amount", "+0", 72, (1, 0.93, 0.6, 1), "MiddleCenter", rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
-            button("Claim", "CLAIM", rect((0.5, 0), (0.5, 0), (-230, 90), (400, 150), (0.5, 0)), (0.3, 0.75, 0.4, 1)),
+                 {"name": "Pill", "layer": UI, "components": [
+                     rect((0.5, 1), (0.5, 1), (0, -25), (420, 130), (0.5, 1)), raw("ui/pill.png", raycast=False)],
+                  "children": [
+                      {"name": "Coin", "layer": UI, "components": [rect((0, 0.5), (0, 0.5), (75, 0), (100, 100)),
+                                                                  raw("ui/coin.png", raycast=False)]},
+                      text("Amount", "+0", 72, (1, 0.93, 0.6, 1), "MiddleCenter",
+                           rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
+                 button("Claim", "CLAIM", rect((0.5, 0), (0.5, 0), (-230, 0), (400, 150), (0.5, 0)),
+                        (0.3, 0.75, 0.4, 1))]},
             button("ClaimRV", "CLAIM x3", rect((0.5, 0), (0.5, 0), (230, 90), (400, 150), (0.5, 0)),
                    (1.0, 0.6, 0.15, 1), active=False),
             button("Continue", "CONTINUE", rect((0.5, 0), (0.5, 0), (0, 90), (480, 150), (0.5, 0)),
@@ -215,8 +225,8 @@ def end_of_game():
         {"type": "Game.EndOfGameScreen", "fields": {
             "levelComplete": {"ref": p + "/Title"},
             "ressemblance": {"ref": p + "/Resemblance"}, "art": {"ref": p + "/Art"}, "color": {"ref": p + "/Color"},
-            "rewardAmountGroup": {"ref": p + "/Reward"}, "rewardAmount": {"ref": p + "/Reward/Amount"},
-            "claim": {"ref": p + "/Claim"}, "claimRV": {"ref": p + "/ClaimRV"},
+            "rewardAmountGroup": {"ref": p + "/Reward"}, "rewardAmount": {"ref": p + "/Reward/Pill/Amount"},
+            "claim": {"ref": p + "/Reward/Claim"}, "claimRV": {"ref": p + "/ClaimRV"},
             "continueButton": {"ref": p + "/Continue"}, "retryCannotCollect": {"ref": p + "/Retry"},
             "retryButton": {"ref": p + "/Retry/Button"},
             "stars": [{"ref": p + "/Slot%d/Star" % i} for i in range(3)],
@@ -224,7 +234,7 @@ def end_of_game():
             "twoStarsReward": {"currency": "Coin", "quantity": 75},
             "threeStarsReward": {"currency": "Coin", "quantity": 100},
             "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3,
-            "polaroidCamera": {"ref": "UI/PhotoCamera"},
+            "polaroidCamera": {"ref": "UI/PhotoCamera"}, **photo_fields,
             "unlockUI": {"ref": p + "/Unlock"}, "giftDistributionPopup": {"ref": ROOT + "/GiftBox"},
             "openGiftDistributionDelay": 0.2}}],
         "children": [panel]}

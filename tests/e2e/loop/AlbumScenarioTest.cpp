@@ -32,6 +32,7 @@
 #include "ui/PolaroidWidget.h"
 #include "ui/PolaroidsFiller.h"
 #include "ui/UIManager.h"
+#include "ui/UnlockUI.h"
 
 using Game::GameManager;
 
@@ -179,6 +180,8 @@ TEST_F(AlbumScenario, TheFirstLevelsPhotoReplaysFromTheAlbumWithoutChangingProgr
     EXPECT_EQ(gm->GetLoadedLevel(), 0);
     ASSERT_TRUE(RunUntil([&] { return end->continueButton->GetGameObject()->IsActiveSelf(); }, 60 * 15));
     EXPECT_FALSE(end->claimRV->GetGameObject()->IsActiveSelf()) << "a replay pays nothing";
+    EXPECT_FALSE(end->claim->GetGameObject()->IsActiveInHierarchy()) << "no claim that pays nothing";
+    EXPECT_FALSE(end->unlockUI->group->IsActiveSelf()) << "a replay moves no unlock";
     const int replayStars = end->GetNumStars();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("nst_0", -1), replayStars)
         << "the replay's photo replaces the first";

@@ -21,6 +21,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Display.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -133,6 +134,10 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     // An interstitial may hold the game for a few seconds first.
     ASSERT_TRUE(RunUntil([&] { return end->GetGameObject()->IsActiveSelf(); }, 60 * 10));
     EXPECT_FALSE(ui->hud->IsActiveSelf());
+    // While the bars fill nothing can be claimed yet.
+    world_->RunFor(0.3f);
+    EXPECT_FALSE(end->claim->GetGameObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(end->polaroid->IsActiveSelf()) << "the photo comes after the stars";
 
     // The first level fills the bar to the first gift; no claim shows until the gift box is done.
     UnlockUI* unlockBar = end->unlockUI.Get();
@@ -140,6 +145,7 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     GiftDistribution* box = end->giftDistributionPopup.Get();
     ASSERT_TRUE(RunUntil([&] { return box->GetGameObject()->IsActiveSelf(); }, 60 * 15));
     EXPECT_FALSE(end->claimRV->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(end->claim->GetGameObject()->IsActiveInHierarchy());
     ASSERT_NE(box->toGive.Get(), nullptr);
     const std::string gift = box->toGive->GetShortName();
     auto* unlocks = UnlockManager::Instance();
@@ -167,10 +173,24 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("nst_0", -1), stars);
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "pol_0.jpg"));
     EXPECT_GT(std::filesystem::file_size(dataDir_ / "pol_0.jpg"), 1000u);
-    Screenshot("end_screen.png", [](const Pixel& centre, const Pixel& corner) {
+    // The photo on the end screen is that render of the finished piece, on its white card.
+    ASSERT_TRUE(end->polaroid->IsActiveInHierarchy());
+    ASSERT_NE(end->polaroidImage.Get(), nullptr);
+    ASSERT_NE(end->polaroidImage->GetTexture(), nullptr);
+    EXPECT_EQ(end->polaroidImage->GetTexture()->GetWidth(), end->polaroidRenderTextureWidth);
+    Shot("end_screen.png", [&](const engine::Image& img) {
+        const Pixel centre = PixelAt(img, img.width * 12 / 100, img.height / 2), corner = PixelAt(img, 4, 4);
         // The cream panel over a dimmed studio.
         EXPECT_GT(centre.r + centre.g + centre.b, 600);
         EXPECT_LT(corner.r + corner.g + corner.b, centre.r + centre.g + centre.b);
+        // The photo fills its frame on the white card. What it shows is checked in the album: this run's
+        // earlier shot swapped the GPU device, and meshes are not uploaded again to the new one.
+        engine::Component* photo = end->polaroidImage.Get();
+        const Pixel inside = PixelOf(img, photo, 0.5f, 0.55f);
+        const Pixel card = PixelOf(img, end->polaroid->GetTransform(), 0.5f, 0.07f);
+        EXPECT_GT(std::abs(inside.r - card.r) + std::abs(inside.g - card.g) + std::abs(inside.b - card.b), 40)
+            << "an empty frame";
+        EXPECT_GT(card.r + card.g + card.b, 690) << "the white card under the photo";
     });
     EXPECT_EQ(due, stars == 3 ? 100 : stars == 2 ? 75 : 50);
 
@@ -181,8 +201,11 @@ TEST_F(LoopScenario, PlayRateClaimOnceAndMoveToTheNextLevel) {
     EXPECT_EQ(before, atStart);
     engine::ui::Button* claim = end->claim.Get();
     ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->GetGameObject()->IsActiveInHierarchy());
     Tap(claim);
     EXPECT_TRUE(end->IsClaimed());
+    EXPECT_FALSE(claim->GetGameObject()->IsActiveInHierarchy()) << "the claim goes with the coins";
+    // A second tap where it was pays nothing.
     Tap(claim);
     ASSERT_TRUE(
         RunUntil([&] { return CurrencyCounter::GetCurrency(Currency::Coin) >= before + due; }, 60 * 10));

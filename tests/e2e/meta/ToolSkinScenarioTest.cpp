@@ -12,6 +12,7 @@
 #include "meta/ToolSkinProgress.h"
 #include "meta/ToolSkinsController.h"
 #include "services/startup/switches/ABTest2_8_0.h"
+#include "tests/e2e/GiftBoxPlayer.h"
 #include "tests/e2e/meta/MetaFixture.h"
 #include "ui/EndOfGameScreen.h"
 
@@ -24,11 +25,19 @@ protected:
         ToolSkinsController::Forget();
         ABTest2_8_0::tool_skins_free = ABTest2_8_0::tool_skins_rv = 0;
     }
-    // The end screen's plain claim, once it is offered.
+    // The end screen's plain claim, once it is offered: after the stars, and after the gift box when the
+    // unlock bar fills on this level.
     void Claim() {
         EndOfGameScreen* end = UIManager::inst->endOfGame.Get();
-        ASSERT_TRUE(RunUntil([&] { return end->claim && end->claim->GetGameObject()->IsActiveInHierarchy(); },
-                             60 * 30));
+        GiftDistribution* box = end->giftDistributionPopup.Get();
+        auto offered = [&] { return end->claim && end->claim->GetGameObject()->IsActiveInHierarchy(); };
+        ASSERT_TRUE(
+            RunUntil([&] { return offered() || (box && box->GetGameObject()->IsActiveSelf()); }, 60 * 30));
+        if (!offered())
+            TakeTheGift(
+                box, [&](auto cond, int frames) { return RunUntil(cond, frames); },
+                [&](engine::GameObject* g) { Tap(g->GetTransform()); });
+        ASSERT_TRUE(RunUntil(offered, 60 * 15));
         Tap(end->claim.Get());
     }
     // The sculpting tool of the level being played, and whether it wears a skin.
