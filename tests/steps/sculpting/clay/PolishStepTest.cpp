@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/input/Draggable.h"
+#include "game/input/RotateOnDrag.h"
 #include "steps/sculpting/clay/PolishStep.h"
 
 using namespace engine;
@@ -93,6 +94,18 @@ TEST(PolishStepTest, TheCanComesAfterItsDelayAndLoadsByItsSpeedPerFrame) {
     EXPECT_EQ(v.loadingRaised, 2);
     EXPECT_EQ(v.loadedRaised, 0);
     EXPECT_FLOAT_EQ(v.step->GetProgression(), 0.f) << "shaking is not spraying";
+}
+
+TEST(PolishStepTest, ThePieceHoldsStillWhileTheCanIsShaken) {
+    World world;
+    Varnish v(1);
+    auto* turn = v.root->AddComponent<RotateOnDrag>();
+    v.step->InitWith(nullptr, nullptr, v.root);
+    world.RunFor(0.8f);
+    turn->SetEnabled(true);
+    v.Shake(world, 0.05f, 1.f / 60.f);
+    ASSERT_LT(v.step->GetPaintLoading(), 1.f);
+    EXPECT_FALSE(turn->IsEnabled()) << "a shake of the can must not turn the piece";
 }
 
 TEST(PolishStepTest, LoadedCanDropsItsLastTwoWallsAndSprayingNeedsADrag) {

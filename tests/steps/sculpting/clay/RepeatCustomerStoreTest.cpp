@@ -102,6 +102,8 @@ TEST_F(RepeatCustomerStore, ANewRunReadsTheSameStoreInItsFixedForm) {
 
     RepairSculptureUtility::Forget();
     ASSERT_TRUE(RepairSculptureUtility::RepeatCustomerReady());
+    EXPECT_EQ(RepairSculptureUtility::RepeatCustomerCount(), 2) << "the count carries over a relaunch";
+    EXPECT_EQ(RepairSculptureUtility::RepeatCustomerNextId(), 3) << "so no folder number is used twice";
     ASSERT_EQ(RepairSculptureUtility::SculptDB().models.size(), 2u);
     const RepeatCustomerData* back = RepairSculptureUtility::GetRepeatCustomerData();
     EXPECT_EQ(back->levelResource, "level_owl");
