@@ -1,5 +1,9 @@
 #include "UiFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
@@ -200,6 +204,72 @@ TEST(FontAtlas, MeasuringDrawsNoGlyphs) {
     EXPECT_NEAR(g->advance, adv, 1e-4f);
     // A character the font lacks advances like the replacement box.
     EXPECT_NEAR(font->GetAdvance(0x10FFFF, 30), font->GetAdvance(0xFFFD, 30), 1e-4f);
+}
+
+}  // namespace uitest
+
+namespace uitest {
+
+// A tag is at most 40 characters long and must be closed: anything else is text that shows.
+TEST_F(TextFixture, LongOrUnclosedTagsShowAsText) {
+    const std::string longTag = "<size=" + std::string(40, '1') + ">";
+    struct Case {
+        std::string rich, shown;
+    } cases[] = {
+        {"<b>ab", "ab"},
+        {longTag + "ab", longTag + "ab"},
+        {"ab<b", "ab<b"},
+        {"ab<", "ab<"},
+    };
+    for (const Case& c : cases) {
+        text->SetSupportRichText(true);
+        const float rich = Width(c.rich);
+        text->SetSupportRichText(false);
+        EXPECT_NEAR(rich, Width(c.shown), 1e-3f) << c.rich;
+    }
+}
+
+// Trailing spaces of a line do not count towards its width, whichever line they end.
+TEST_F(TextFixture, TrailingSpacesAreLeftOutOfEachLinesWidth) {
+    const float ab = Width("ab");
+    for (const std::string s : {"ab ", "ab  ", "ab \ncd", "ab  \nmmmm"}) {
+        text->SetText(s);
+        const TextLayout l = text->ComputeLayout();
+        ASSERT_FALSE(l.lines.empty());
+        EXPECT_NEAR(l.lines[0].width, ab, 1e-3f) << '"' << s << '"';
+    }
+}
+
+// The pen moves by the advance plus the kerning with the next character, in the layout and the mesh alike.
+TEST_F(TextFixture, KerningWithTheNextCharacterMovesTheWidthAndTheGlyphs) {
+    Font* f = text->GetFont();
+    const int px = 20;
+    std::string pair;
+    for (const char* p : {"AV", "AT", "To", "LT", "Yo", "VA", "Te"})
+        if (std::fabs(f->GetKerning(static_cast<uint8_t>(p[0]), static_cast<uint8_t>(p[1]), px)) > 0.1f &&
+            std::fabs(f->GetKerning(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[0]), px) -
+                      f->GetKerning(static_cast<uint8_t>(p[0]), static_cast<uint8_t>(p[1]), px)) > 0.1f) {
+            pair = p;
+            break;
+        }
+    if (pair.empty()) GTEST_SKIP() << "the default font has no kerning pair to show";
+    const uint32_t a = static_cast<uint8_t>(pair[0]), b = static_cast<uint8_t>(pair[1]);
+    const float kern = f->GetKerning(a, b, px);
+    EXPECT_NEAR(Width(pair), f->GetAdvance(a, px) + kern + f->GetAdvance(b, px), 1e-3f);
+
+    text->SetAlignment(TextAnchor::UpperLeft);
+    VertexHelper vh;
+    text->BuildMesh(vh);
+    ASSERT_EQ(vh.VertCount(), 8);
+    auto left = [&](int quad) {
+        float m = 1e9f;
+        for (int v = quad * 4; v < quad * 4 + 4; ++v)
+            m = std::min(m, vh.verts[static_cast<size_t>(v)].position.x);
+        return m;
+    };
+    const float expected =
+        left(0) - f->GetGlyph(a, px)->min.x + f->GetAdvance(a, px) + kern + f->GetGlyph(b, px)->min.x;
+    EXPECT_NEAR(left(1), expected, 0.01f);
 }
 
 }  // namespace uitest
