@@ -200,3 +200,21 @@ TEST(Random, SeedAndStateReproduce) {
     z.SetState({});
     EXPECT_NE(z.NextUInt() | z.NextUInt(), 0u);
 }
+
+// The particles' colour over life: between inner keys, at a key, and with two keys at one time.
+TEST(Gradient, InnerKeysBlendTheirOwnNeighbours) {
+    const Gradient g({{Colors::Red, 0.f}, {Colors::Green, 0.5f}, {Colors::Blue, 1.f}},
+                     {{0.f, 0.f}, {1.f, 0.2f}, {0.5f, 0.6f}, {0.f, 1.f}});
+    const Color q = g.Evaluate(0.75f);
+    EXPECT_NEAR(q.r, 0.f, 1e-6f);
+    EXPECT_NEAR(q.g, 0.5f, 1e-6f);
+    EXPECT_NEAR(q.b, 0.5f, 1e-6f);
+    EXPECT_EQ(g.Evaluate(0.5f).g, 1.f);
+    EXPECT_NEAR(g.Evaluate(0.4f).a, 0.75f, 1e-6f);
+    EXPECT_NEAR(g.Evaluate(0.8f).a, 0.25f, 1e-6f);
+    // A key repeated at one time: just past it the later key holds.
+    const Gradient step({{Colors::Red, 0.f}, {Colors::Red, 0.5f}, {Colors::Blue, 0.5f}, {Colors::Blue, 1.f}},
+                        {});
+    EXPECT_EQ(step.Evaluate(0.25f), Colors::Red);
+    EXPECT_EQ(step.Evaluate(0.75f), Colors::Blue);
+}

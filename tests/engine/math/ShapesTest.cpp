@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
 
 using namespace engine;
 
@@ -94,4 +97,44 @@ TEST(Matrix, TRSInverseAndProjection) {
     // The view matrix puts the target straight ahead.
     Mat4 v = Matrix::LookAt(Vec3(0, 5, -10), Vec3(0, 5, 0), Vector3::Up());
     ExpectVec(Matrix::MultiplyPoint3x4(v, Vec3(0, 5, 0)), Vec3(0, 0, 10));
+}
+
+// Slab crossings: a slanted ray that passes beside the box, one that enters through an edge, one from
+// behind a face that points away.
+TEST(Bounds, IntersectRaySlantedMissesAndHits) {
+    const Bounds b(Vec3(0, 0, 5), Vec3(2));
+    struct Case {
+        Vec3 origin, direction;
+        bool hits;
+        float distance;
+    } cases[] = {
+        {Vec3(0, 3, 0), Vector3::Normalize(Vec3(0, 0.1f, 1)), false, 0.f},
+        {Vec3(0, 3, 0), Vector3::Normalize(Vec3(0, -0.5f, 1)), true, 4.f * std::sqrt(1.25f)},
+        {Vec3(-3, 0, 5), Vec3(1, 0, 0), true, 2.f},
+        {Vec3(-3, 0, 5), Vec3(-1, 0, 0), false, 0.f},
+        {Vec3(0, 1, 0), Vec3(0, 0, 1), true, 4.f},  // along the top face
+    };
+    for (const Case& c : cases) {
+        float d = -1.f;
+        EXPECT_EQ(b.IntersectRay(Ray(c.origin, c.direction), d), c.hits)
+            << c.origin.y << " " << c.direction.y;
+        EXPECT_NEAR(d, c.distance, 1e-4f);
+    }
+}
+
+// Degenerate projections stay finite (a zero-sized window, a camera with equal planes), a point on the
+// camera plane keeps its coordinates, and a scale is read per axis with a mirror on x.
+TEST(Matrix, DegenerateProjectionsAndPerAxisScale) {
+    for (const Mat4& p : {Matrix::Perspective(60.f, 0.f, 0.3f, 100.f),
+                          Matrix::Perspective(60.f, 1.f, 5.f, 5.f), Matrix::Ortho(1, 1, -1, 1, 0, 10),
+                          Matrix::Ortho(-1, 1, 2, 2, 0, 10), Matrix::Ortho(-1, 1, -1, 1, 3, 3)})
+        ExpectVec(Matrix::MultiplyPoint(p, Vec3(1, 2, 3)), Vec3(1, 2, 3));
+    const Mat4 p = Matrix::Perspective(60.f, 1.f, 0.3f, 100.f);
+    const Vec3 onPlane = Matrix::MultiplyPoint(p, Vec3(2, 3, 0));
+    EXPECT_TRUE(std::isfinite(onPlane.x) && std::isfinite(onPlane.y) && std::isfinite(onPlane.z));
+
+    const Quat r = Quaternion::Euler(10, 20, 30);
+    ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, 3, 4))), Vec3(2, 3, 4));
+    ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(-2, 3, 4))), Vec3(-2, 3, 4));
+    ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, -3, 4))), Vec3(-2, 3, 4));
 }

@@ -1,0 +1,67 @@
+// Colour conversions the glow lights and the paint swatches rely on: every hue sector, values above one,
+// HTML colours with alpha, byte lerps.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "engine/math/Color.h"
+
+using namespace engine;
+
+TEST(ColorHsv, EverySectorOfTheHueWheelRoundTrips) {
+    struct Case {
+        Color rgb;
+        float hueDegrees;
+    } cases[] = {
+        {Color(1, 0.5f, 0), 30},  {Color(0.5f, 1, 0), 90},  {Color(0, 1, 0.5f), 150},
+        {Color(0, 0.5f, 1), 210}, {Color(0.5f, 0, 1), 270}, {Color(1, 0, 0.5f), 330},
+    };
+    for (const Case& c : cases) {
+        float h = -1, s = -1, v = -1;
+        Colors::RGBToHSV(c.rgb, h, s, v);
+        EXPECT_NEAR(h * 360.f, c.hueDegrees, 1e-3f) << c.hueDegrees;
+        EXPECT_NEAR(s, 1.f, 1e-6f);
+        EXPECT_NEAR(v, 1.f, 1e-6f);
+        const Color back = Colors::HSVToRGB(h, s, v);
+        EXPECT_NEAR(back.r, c.rgb.r, 1e-5f) << c.hueDegrees;
+        EXPECT_NEAR(back.g, c.rgb.g, 1e-5f) << c.hueDegrees;
+        EXPECT_NEAR(back.b, c.rgb.b, 1e-5f) << c.hueDegrees;
+    }
+    // A hue past one wraps round; grey has no hue.
+    const Color wrapped = Colors::HSVToRGB(1.f + 30.f / 360.f, 1.f, 1.f);
+    EXPECT_NEAR(wrapped.g, 0.5f, 1e-4f);
+    float h = -1, s = -1, v = -1;
+    Colors::RGBToHSV(Color(0.4f, 0.4f, 0.4f), h, s, v);
+    EXPECT_EQ(h, 0.f);
+    EXPECT_EQ(s, 0.f);
+    EXPECT_NEAR(v, 0.4f, 1e-6f);
+    EXPECT_EQ(Colors::HSVToRGB(0.7f, 0.f, 0.3f), Color(0.3f, 0.3f, 0.3f, 1.f));
+}
+
+TEST(ColorHsv, ValuesAboveOneAreKeptOnlyForHdr) {
+    const Color hdr = Colors::HSVToRGB(0.f, 0.5f, 2.f, true);
+    EXPECT_NEAR(hdr.r, 2.f, 1e-5f);
+    EXPECT_NEAR(hdr.g, 1.f, 1e-5f);
+    const Color ldr = Colors::HSVToRGB(0.f, 0.5f, 2.f, false);
+    EXPECT_EQ(ldr.r, 1.f);
+    EXPECT_EQ(ldr.g, 1.f);
+}
+
+TEST(ColorHtml, EightDigitsCarryAlphaInEitherCase) {
+    Color c;
+    ASSERT_TRUE(Colors::TryParseHtml("80ff00cc", c));
+    EXPECT_EQ(Colors::ToColor32(c), Color32(0x80, 0xFF, 0x00, 0xCC));
+    ASSERT_TRUE(Colors::TryParseHtml("#80FF00", c));
+    EXPECT_EQ(c.a, 1.f);
+    for (const char* bad :
+         std::initializer_list<const char*>{"", "#", "#80FF0", "#80FF00C", "#80FF00CC0", "#80FF0Z", nullptr})
+        EXPECT_FALSE(Colors::TryParseHtml(bad, c)) << (bad ? bad : "null");
+}
+
+TEST(Color32Lerp, BlendsEachChannelAndClampsTheFraction) {
+    const Color32 a(0, 200, 100, 255), b(200, 0, 100, 55);
+    EXPECT_EQ(Colors::Lerp32(a, b, 0.5f), Color32(100, 100, 100, 155));
+    EXPECT_EQ(Colors::Lerp32(a, b, 2.f), b);
+    EXPECT_EQ(Colors::Lerp32(a, b, -1.f), a);
+}

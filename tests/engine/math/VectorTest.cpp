@@ -1,0 +1,62 @@
+// Vector helpers the tweens, springs and camera moves lean on: capped smoothing, slerp of lengths and of
+// opposite directions, turning with a length change.
+
+#include <gtest/gtest.h>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector.h"
+
+using namespace engine;
+
+TEST(Vector3Smoothing, AMaximumSpeedCapsTheMoveAndTheTargetIsNeverPassed) {
+    Vec3 v(0), x(0);
+    const Vec3 target(100, 0, 0);
+    for (int i = 0; i < 60; ++i)
+        x = Vector3::SmoothDamp(x, target, v, 0.25f, 2.f, 1.f / 60.f);
+    EXPECT_GT(x.x, 1.5f);
+    EXPECT_LT(x.x, 2.1f) << "one second at two units a second";
+
+    // Arriving fast: the output stops on the target instead of swinging past it.
+    Vec3 fast(0, 0, 50), at(0, 0, 0.99f);
+    const Vec3 home(0, 0, 1);
+    at = Vector3::SmoothDamp(at, home, fast, 0.3f, Mathf::Infinity, 1.f / 30.f);
+    EXPECT_EQ(at, home);
+    EXPECT_EQ(fast, Vec3(0));
+    // No time passing moves nothing.
+    Vec3 still(1, 1, 1);
+    EXPECT_EQ(Vector3::SmoothDamp(Vec3(5), home, still, 0.3f, Mathf::Infinity, 0.f), Vec3(5));
+}
+
+TEST(Vector3Slerp, LengthsBlendAndOppositeDirectionsTurnThroughAPerpendicular) {
+    const Vec3 half = Vector3::Slerp(Vector3::Forward() * 2.f, Vector3::Right() * 4.f, 0.5f);
+    EXPECT_NEAR(Vector3::Magnitude(half), 3.f, 1e-4f);
+    EXPECT_NEAR(Vector3::Angle(half, Vector3::Forward()), 45.f, 1e-3f);
+
+    const Vec3 turn = Vector3::Slerp(Vector3::Forward(), Vector3::Back(), 0.5f);
+    EXPECT_NEAR(Vector3::Magnitude(turn), 1.f, 1e-4f);
+    EXPECT_NEAR(Vector3::Dot(turn, Vector3::Forward()), 0.f, 1e-3f);
+    const Vec3 end = Vector3::Slerp(Vector3::Forward(), Vector3::Back(), 1.f);
+    EXPECT_NEAR(Vector3::Distance(end, Vector3::Back()), 0.f, 1e-3f);
+
+    // Slerp clamps its fraction; the unclamped form goes on turning.
+    EXPECT_NEAR(
+        Vector3::Distance(Vector3::Slerp(Vector3::Forward(), Vector3::Right(), 2.f), Vector3::Right()), 0.f,
+        1e-4f);
+    const Vec3 past = Vector3::SlerpUnclamped(Vector3::Forward(), Vector3::Right(), 2.f);
+    EXPECT_NEAR(Vector3::Distance(past, Vector3::Back()), 0.f, 1e-3f);
+    // A zero vector blends straight.
+    EXPECT_EQ(Vector3::Slerp(Vec3(0), Vec3(4, 0, 0), 0.25f), Vec3(1, 0, 0));
+}
+
+TEST(Vector3Turning, RotateTowardsTurnsByTheAngleAndStepsTheLength) {
+    const Vec3 r =
+        Vector3::RotateTowards(Vector3::Forward(), Vector3::Right() * 3.f, 30.f * Mathf::Deg2Rad, 0.5f);
+    EXPECT_NEAR(Vector3::Angle(r, Vector3::Forward()), 30.f, 1e-3f);
+    EXPECT_NEAR(Vector3::Magnitude(r), 1.5f, 1e-4f);
+    // Enough angle reaches the target's direction; the length never passes the target's.
+    const Vec3 all = Vector3::RotateTowards(Vector3::Forward(), Vector3::Right() * 3.f, 10.f, 10.f);
+    EXPECT_NEAR(Vector3::Distance(all, Vector3::Right() * 3.f), 0.f, 1e-4f);
+    // Same direction: only the length moves. From zero: a straight move.
+    EXPECT_EQ(Vector3::RotateTowards(Vector3::Up(), Vector3::Up() * 5.f, 1.f, 1.f), Vec3(0, 2, 0));
+    EXPECT_EQ(Vector3::RotateTowards(Vec3(0), Vec3(0, 0, 5), 1.f, 2.f), Vec3(0, 0, 2));
+}
