@@ -101,6 +101,8 @@ ITEMS = [
     ("stamp_star", "LockedUntilMet", "Coin", 20),
     ("clayglow_2", "Unlocked", "RewardedVideo", 1),
     ("glow_heart", "Unlocked", "Coin", 45),
+    # The robot's glow eye: unlocked by its own level for the dressing, kept only when paid for.
+    ("robot_eye_level_robotglow", "LockedUntilMet", "Coin", 50),
     # Given by the end screen's gift box, or bought.
     ("tool_dots", "LockedUntilMet", "Coin", 60),
     ("tool_lines", "LockedUntilMet", "Coin", 80),

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +14,9 @@
 #include "game/flow/Steps.h"
 #include "game/items/ModelItemWidget.h"
 #include "game/stage/ClearNext.h"
+#include "services/ads/AdManager.h"
+#include "services/unlocks/UnlockManager.h"
+#include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/GlowNailLight.h"
 #include "steps/sculpting/clay/ShowStep.h"
@@ -36,6 +41,7 @@ protected:
         if (placing) world_->RunFor(3.5f);
         return placing;
     }
+    static void GiveCoins(int coins) { CurrencyCounter::SetCurrency(Currency::Coin, coins, true, true); }
     static engine::Color ColourOf(engine::GameObject* placed) {
         engine::Renderer* r = placed->GetComponentInChildren<engine::Renderer>(false);
         return r->GetMaterial()->GetColor("_Color");
@@ -138,6 +144,56 @@ TEST_F(GlowScenario, TheBackKeyInTheDarkLeavesTheLevelWithTheLightOn) {
     EXPECT_TRUE(
         RunUntil([] { return GameManager::inst->GetState() != GameManager::State::Playing; }, 60 * 10))
         << "the back key still leaves the level";
+}
+
+// The shipped price of the glow eye, paid through the buy flow: refused one coin short, then paid once.
+TEST_F(GlowScenario, TheGlowEyeIsBoughtOnceWithCoinsAndRefusedWithoutEnough) {
+    Game::Steps* steps = nullptr;
+    PlacingStep* placing = UpToDressing(steps);
+    ASSERT_NE(placing, nullptr);
+    const std::string eye = "robot_eye_level_robotglow";
+    UnlockManager* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    const UnlockManager::Pricing price = unlocks->GetPricing(eye);
+    ASSERT_EQ(price.currency, Currency::Coin);
+    const int cost = UnlockManager::CoinCost(price.amount);
+    ASSERT_GT(cost, 0);
+    EXPECT_FALSE(unlocks->isPurchased(eye));
+    std::vector<std::pair<std::string, std::string>> glows;
+    const engine::EventToken glowToken = GameManager::glowSelectedEvent.Add(
+        [&](std::string what, std::string paid) { glows.emplace_back(what, paid); });
+    int tooPoor = 0;
+    const engine::EventToken poorToken = AdManager::OnNotEnoughCurrency.Add([&](Currency) { ++tooPoor; });
+    int paid = 0;
+    std::string refused;
+
+    GiveCoins(cost - 1);
+    AdManager::BuyIntent(
+        eye, [&] { ++paid; }, [&](const std::string* why) { refused = why ? *why : "?"; });
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(refused, "Not enough: Coin");
+    EXPECT_EQ(tooPoor, 1) << "the player is told the coins are missing";
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), cost - 1);
+    EXPECT_FALSE(unlocks->isPurchased(eye));
+    EXPECT_TRUE(glows.empty());
+
+    GiveCoins(cost + 7);
+    AdManager::BuyIntent(eye, [&] { ++paid; }, {});
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 7);
+    EXPECT_TRUE(unlocks->isPurchased(eye));
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_EQ(glows[0], std::make_pair(std::string("item"), std::string("coins")));
+    // Bought once: the second eye of the pair costs nothing more, and it goes on the piece.
+    AdManager::BuyIntent(eye, [&] { ++paid; }, {});
+    EXPECT_EQ(paid, 2);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 7);
+    EXPECT_EQ(glows.size(), 1u);
+    ModelSelector* selector = placing->modelSelector.Get();
+    PullOntoSocket(selector, selector->selector.Get(), eye, Socket(placing, "Snap_EyeL"));
+    EXPECT_TRUE(Socket(placing, "Snap_EyeL")->isTaken());
+    GameManager::glowSelectedEvent.Remove(glowToken);
+    AdManager::OnNotEnoughCurrency.Remove(poorToken);
 }
 
 }  // namespace
