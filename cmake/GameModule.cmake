@@ -127,8 +127,12 @@ function(game_test NAME)
   add_executable(${NAME} ${srcs})
   _game_link_whole(${NAME} ${ARG_DEPS})
   target_link_libraries(${NAME} PRIVATE game_settings ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  # The sanitizers run the scenarios several times slower: they get a longer bound.
+  # The whole-game scenarios (twenty levels in a row, a killed and restarted process) take minutes on a
+  # loaded machine, and the sanitizers run them several times slower: their bound is set here, not by
+  # the command line's default.
   if(GAME_SANITIZE)
+    set(timeout PROPERTIES TIMEOUT 1500)
+  else()
     set(timeout PROPERTIES TIMEOUT 900)
   endif()
   gtest_discover_tests(${NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
