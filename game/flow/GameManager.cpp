@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/FlowHooks.h"
+#include "game/flow/MetaHooks.h"
 
 #include <algorithm>
 
@@ -29,11 +30,6 @@
 #include "game/scenes/SceneLoader.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Shop.h"
-#include "meta/DailyRewardUI.h"
-#include "meta/GameAuctionManager.h"
-#include "meta/LevelSelectionManager.h"
-#include "meta/LevelUnitManger.h"
-#include "meta/RevengeManager.h"
 #include "services/feedback/SoundManagerPlayer.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest2_9_0.h"
@@ -71,13 +67,11 @@ void GameManager::Awake() {
     sharedBundle = engine::AssetBundle::LoadFromFile(sharedPath);
     if (!sharedBundle.Get()) engine::Log::Error("Couldn't load shared asset bundle: " + sharedAssetBundle);
 
-    engine::GameObject* rm = engine::GameObject::Create("RevengeManager", GetTransform());
-    revengeManager = rm->AddComponent<RevengeManager>();
+    MetaHooks::Run(MetaHooks::Get().awake, *this);
 }
 
 void GameManager::Start() {
-    engine::GameObject* am = engine::GameObject::Create("GameAuctionManager", GetTransform());
-    auctionManager = am->AddComponent<GameAuctionManager>();
+    MetaHooks::Run(MetaHooks::Get().start, *this);
     ReadSavedCounters();
     // Bound to this controller, so a destroyed controller is never called.
     Steps::OnFinished.Add(this, &GameManager::OnFinished);
@@ -274,8 +268,7 @@ void GameManager::SaveLevel() {
     engine::PlayerPrefs::SetInt("is_ice_level", is_ice_level ? 1 : 0);
     engine::PlayerPrefs::SetInt("ice_ignore_time", ice_ignore_time);
     engine::PlayerPrefs::Save();
-    if (ABTest2_4_0DataManager::IsLevelSelection() && LevelSelectionManager::inst)
-        LevelSelectionManager::inst->SaveData();
+    if (ABTest2_4_0DataManager::IsLevelSelection()) MetaHooks::Tell(MetaHooks::Get().saveSelection);
 }
 
 void GameManager::SetIceTry() {
@@ -289,7 +282,7 @@ void GameManager::SetCurrentLevel(int lvl) {
 }
 
 void GameManager::LevelCompleted(int starNums) {
-    if (ABTest_3_2_0::NewLevelIsList) LevelUnitManger::Instance()->SetCompleteLevel(starNums);
+    if (ABTest_3_2_0::NewLevelIsList) MetaHooks::Tell(MetaHooks::Get().levelListCompleted, starNums);
     if (OnLevelComplete.HasSubscribers()) OnLevelComplete.Invoke(loadedLevel);
 }
 
@@ -327,19 +320,14 @@ void GameManager::MoveToNextLevel(bool isSkip) {
         ++none_vip_missionid;
         if (!isSkip && !ignoreLip) ++unSkippedLevelIndex;
     } else {
-        LevelSelectionManager* sel = LevelSelectionManager::inst;
         if (isSkip) {
-            if (sel) sel->SelectionScreenLevel = sel->GetNextLevel(sel->SelectionScreenLevel);
+            MetaHooks::Tell(MetaHooks::Get().selectionLevelDone, currentLevel, true);
         } else {
             const int old = currentLevel;
             ++currentLevel;
             ++day;
             ++none_vip_missionid;
-            if (sel) {
-                sel->levelCompleteData.dayToLevel.try_emplace(old, sel->SelectionScreenLevel);
-                sel->AddCompleteLevel(sel->SelectionScreenLevel);
-                sel->SelectionScreenLevel = sel->GetNextLevel(sel->SelectionScreenLevel);
-            }
+            MetaHooks::Tell(MetaHooks::Get().selectionLevelDone, old, false);
             if (!ignoreLip) ++unSkippedLevelIndex;
         }
     }
@@ -492,9 +480,9 @@ bool GameManager::IsIgnoreAdjustLevel() {
 
 void GameManager::SetDebugLevelData() {
     auto& L = GetLevels();
-    if (L.empty() || !LevelSelectionManager::inst) return;
-    levelData = L[static_cast<size_t>(
-        Wrap(LevelSelectionManager::inst->SelectionScreenLevel, static_cast<int>(L.size())))];
+    const std::optional<int> selected = MetaHooks::Ask(MetaHooks::Get().selectionLevel, std::optional<int>());
+    if (L.empty() || !selected) return;
+    levelData = L[static_cast<size_t>(Wrap(*selected, static_cast<int>(L.size())))];
 }
 
 namespace {

@@ -18,7 +18,6 @@
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
-#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {
 

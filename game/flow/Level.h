@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/items/BrushItem.h"
 #include "game/items/ModelItem.h"
+#include "game/stage/LevelMode.h"
 
 namespace engine {
 class AssetBundle;
@@ -20,7 +21,6 @@ class AssetBundle;
 
 namespace Game {
 
-enum class ELevelMode { Normal_Sculpt = 0, Ice_Sculpt = 1 };
 enum class BodyPart { Head = 0 };
 
 class Level : public engine::DataAsset {

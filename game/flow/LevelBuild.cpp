@@ -15,12 +15,14 @@
 #include "foundation/core/NativeBinding.h"
 #include "foundation/helpers/Helpers.h"
 #include "foundation/text/GLDManager.h"
+#include "game/flow/ClayHooks.h"
 #include "game/flow/Desk.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Instructions.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelFeatureDataSO.h"
+#include "game/flow/MetaHooks.h"
 #include "game/flow/Steps.h"
 #include "game/items/ModelItem.h"
 #include "game/scenes/ManageBundle.h"
@@ -28,15 +30,10 @@
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
 #include "game/stage/Shop.h"
-#include "meta/DailyRewardUI.h"
-#include "meta/GameAuctionManager.h"
-#include "meta/LevelSelectionManager.h"
-#include "meta/RevengeManager.h"
 #include "services/rewards/Rewarder.h"
 #include "services/skills/Skills.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
-#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace Game {
 
@@ -68,7 +65,7 @@ void GameManager::AbandonBuild(const std::string& why) {
 }
 
 engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun) {
-    RepairSculptureUtility::SetCanRecordRegularCustomer(false);
+    ClayHooks::AllowRecordingCustomer(false);
     isRepairSculptures = false;
     auto& levels = GetLevels();
     if (levels.empty()) {
@@ -121,7 +118,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
     if (isAuctionLevel) {
         std::vector<LevelData>* list = features ? features->auction_levels() : nullptr;
         if (list && !list->empty()) {
-            int idx = auctionManager.Get() ? auctionManager->GetAuctionData().index : 0;
+            const int idx = MetaHooks::Ask(MetaHooks::Get().auctionIndex, 0, *this);
             levelData = &(*list)[static_cast<size_t>(Wrap(idx, static_cast<int>(list->size())))];
         } else {
             engine::Log::Error("No auction levels; building the base level");
@@ -144,44 +141,34 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
         levelData = BaseEntry(loadedLevelIndex);
         nextLevelData = GetNextLevelData(levels, levelToCreate);
     } else if (dryRun) {
-        int idx = loadedLevelIndex;
-        if (LevelSelectionManager* sel = LevelSelectionManager::inst) {
-            auto it = sel->levelCompleteData.dayToLevel.find(loadedLevel);
-            if (it != sel->levelCompleteData.dayToLevel.end()) idx = it->second;
-        }
-        levelData = BaseEntry(idx);
+        const std::optional<int> played =
+            MetaHooks::Ask(MetaHooks::Get().levelOfDay, std::optional<int>(), loadedLevel);
+        levelData = BaseEntry(played.value_or(loadedLevelIndex));
         nextLevelData = GetNextLevelData(levels, levelToCreate);
-    } else if (RepairSculptureUtility::RepeatCustomerReady() &&
-               RepairSculptureUtility::GetRepeatCustomerData() && sequenceMode == SequenceMode::Menu &&
-               features && features->repairSculptures()) {
-        const RepeatCustomerData* record = RepairSculptureUtility::GetRepeatCustomerData();
-        const int stored = record->levelIndex;
+    } else if (std::optional<ClayHooks::RepeatVisit> visit;
+               ClayHooks::RepeatCustomerReady() && (visit = ClayHooks::Visit()) &&
+               sequenceMode == SequenceMode::Menu && features && features->repairSculptures()) {
+        const int stored = visit->levelIndex;
         LevelData* base = BaseEntry(stored);
         if (stored < 0 || stored >= static_cast<int>(levels.size()))
             engine::Log::Error("Stored repair piece names level {} outside the list", stored);
         repairEntry_ = std::make_unique<LevelData>(base->DeepCopy());
         repairEntry_->scene = features->repairSculptures()->scene;
-        repairEntry_->levelResource = record->levelResource;
+        repairEntry_->levelResource = visit->levelResource;
         levelData = repairEntry_.get();
         isRepairSculptures = true;
         nextLevelData = GetNextLevelData(levels, levelToCreate);
     } else {
-        LevelSelectionManager* sel = LevelSelectionManager::inst;
-        int idx = 0;
-        if (!DEBUGStartLevel.empty()) {
-            // A developer's start level wins over the selection.
-            idx = loadedLevelIndex;
-        } else if (sel) {
-            if (sel->SelectionScreenLevel < 0 || sel->SelectionScreenLevel >= static_cast<int>(levels.size()))
-                sel->SelectionScreenLevel = 0;
-            idx = sel->SelectionScreenLevel;
-        } else {
-            idx = loadedLevelIndex;
-        }
+        int idx = loadedLevelIndex;
+        // A developer's start level wins over the selection.
+        if (DEBUGStartLevel.empty())
+            idx = MetaHooks::Ask(MetaHooks::Get().selectedLevel, std::optional<int>(),
+                                 static_cast<int>(levels.size()))
+                      .value_or(loadedLevelIndex);
         levelData = BaseEntry(idx);
         isRepairSculptures = false;
         if (levelData->levelMode == ELevelMode::Normal_Sculpt && !levelData->vip)
-            RepairSculptureUtility::SetCanRecordRegularCustomer(true);
+            ClayHooks::AllowRecordingCustomer(true);
         nextLevelData = GetNextLevelData(levels, levelToCreate);
     }
 
@@ -230,7 +217,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
             break;
         case SequenceMode::Menu:
             SetState(State::Menu, true, true);
-            if (day > 0) DailyRewardUI::CheckShowDailyRewardPop();
+            if (day > 0) MetaHooks::Tell(MetaHooks::Get().checkDailyReward);
             break;
         case SequenceMode::Play:
             SetState(State::Playing, true, true);
@@ -258,7 +245,7 @@ Level* GameManager::LoadLevelBundle(const std::string& name, engine::AssetBundle
 }
 
 bool GameManager::CheckNeedLipFiller() {
-    if (RepairSculptureUtility::RepeatCustomerReady()) return false;
+    if (ClayHooks::RepeatCustomerReady()) return false;
     if (!levelData || levelData->ignoreLipFiller || levelData->levelMode == ELevelMode::Ice_Sculpt)
         return false;
     if (NeedLipFiller == ELipFillerLogicType::LipFiller_Free ||

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "game/flow/ClayHooks.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelData.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
-#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 using Game::Level;
 using Game::LevelData;
@@ -20,10 +20,10 @@ std::vector<LevelData>* LevelFeatureDataSO::levels() {
 LevelData* LevelFeatureDataSO::repairSculptures() {
     std::vector<LevelData>* list = ListOf(Level_RepairSculptures);
     size_t index = 2;
-    if (!RepairSculptureUtility::DebugRepeatCustomer) {
-        if (RepairSculptureUtility::RepeatCustomerCount() == 2)
+    if (!ClayHooks::DebugRepeatCustomer()) {
+        if (ClayHooks::RepeatCustomerCount() == 2)
             index = 0;
-        else if (RepairSculptureUtility::RepeatCustomerCount() == 4)
+        else if (ClayHooks::RepeatCustomerCount() == 4)
             index = 1;
     }
     if (!list || index >= list->size()) {

@@ -2,8 +2,10 @@
 
 #include "services/startup/tuning/RemoteTuning.h"
 
+#include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 
 GAME_REMOTE_TUNING(Flow) {
     RemoteTuning::Bool("surprise", Game::GameManager::AlwaysSurprise);
+    RemoteTuning::Float("minnext", Game::ClearAndNextUI::MinAnimateNextProgressionOverride);
 }

@@ -1,5 +1,6 @@
 // What the level flow's events sound and feel like.
 
+#include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/scenes/SceneLoader.h"
@@ -27,6 +28,7 @@ GAME_FEEDBACK_BINDING(Flow, MusicManager) {
 GAME_FEEDBACK_BINDING(Flow, AutoButtonsAudio) {
     subs.On(Steps::OnStepActivated, [&m](Steps*, int) { m.Refresh(); });
     subs.On(Game::SceneLoader::OnSceneLoaded, [&m] { m.Refresh(); });
+    subs.On(Game::ClearAndNextUI::OnGlobalShow, [&m](Game::ClearAndNextUI*) { m.Refresh(); });
 }
 
 GAME_FEEDBACK_BINDING(Flow, HapticEvents) {

@@ -1,4 +1,5 @@
 #include "game/flow/Steps.h"
+#include "game/flow/ClayHooks.h"
 #include "game/flow/FlowHooks.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest3_0_0.h"
-#include "steps/sculpting/clay/BakeClayStep.h"
 
 namespace Game {
 
@@ -58,7 +58,7 @@ void Steps::Awake() {
 
     // A scene that bakes carries its own oven; the switch only adds one where there is none.
     const bool hasBakeStep = std::any_of(steps.begin(), steps.end(), [](const engine::Ref<Step>& s) {
-        return s.Get() && s->GetGameObject()->GetComponent<BakeClayStep>();
+        return s.Get() && s->GetGameObject()->GetComponent("BakeClayStep");
     });
     if (!hasBakeStep && ABTest3_0_0::Bake_clay() && GameManager::inst && GameManager::inst->GetDay() != 0) {
         for (size_t i = 0; i < steps.size(); ++i) {
@@ -73,8 +73,8 @@ void Steps::Awake() {
             engine::GameObject* go = engine::InstantiateInScene(tmpl, GetGameObject()->GetScene());
             go->SetName("BakeClayStep");
             go->SetActive(false);
-            if (auto* bake = go->GetComponent<BakeClayStep>()) {
-                bake->SetModel();
+            if (auto* bake = dynamic_cast<Step*>(go->GetComponent("BakeClayStep"))) {
+                if (ClayHooks::Get().prepareAddedBake) ClayHooks::Get().prepareAddedBake(bake);
                 steps.insert(steps.begin() + static_cast<long>(i) + 1, engine::Ref<Step>(bake));
             } else {
                 engine::Log::Error("The BakeClayStep template has no baking step");

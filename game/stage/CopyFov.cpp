@@ -12,7 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "game/flow/GameManager.h"
+#include "game/stage/StageHooks.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 
 using engine::Vec3;
@@ -21,8 +21,7 @@ void CopyFov::LateUpdate() {
     if (source.Get() && destination.Get()) destination->SetFieldOfView(source->GetFieldOfView());
     time += engine::Time::DeltaTime();
     if (time > cameraUpdate) return;
-    engine::Transform* from =
-        Game::GameManager::PriceOfferBoardMode ? clientOfferTrans.Get() : originTrans.Get();
+    engine::Transform* from = Game::StageHooks::BoardMode() ? clientOfferTrans.Get() : originTrans.Get();
     if (ABTest2_9_0::displayShelfEnable()) from = originTransDisplayShelf.Get();
     if (!from) return;
     GetTransform()->SetLocalPosition(from->GetLocalPosition());

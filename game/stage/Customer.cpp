@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
+#include "game/stage/StageHooks.h"
 
 namespace Game {
 
@@ -79,7 +79,7 @@ void Customer::Lookat(const engine::Vec3& target, bool snap) {
 
 void Customer::Arrive() {
     GetTransform()->SetPosition(targetPosition);
-    SetState(GameManager::isRepairSculptures ? State::BackCustomerUnhappy : State::Idle, false);
+    SetState(StageHooks::RepairLevel() ? State::BackCustomerUnhappy : State::Idle, false);
     auto done = std::move(OnArrived);
     OnArrived = nullptr;
     if (done) done();

@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/helpers/Helpers.h"
 #include "game/behaviours/SimpleUIAnimator.h"
-#include "game/flow/GameManager.h"
 #include "game/items/ModelItem.h"
 #include "game/scenes/BundlesShadersPatcher.h"
 #include "game/scenes/ManageBundle.h"
@@ -26,6 +25,7 @@
 #include "game/stage/CharacterEmotion.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Portrait.h"
+#include "game/stage/StageHooks.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 
@@ -100,7 +100,7 @@ void Customers::Init(int level, const std::string& customerResource, const std::
 void Customers::PrepareBubble(const std::string& request, const engine::Color& requestColor, bool isVip) {
     CharacterEmotion* e = currentEmotions.Get();
     if (!e) return;
-    if (GameManager::isRepairSculptures) {
+    if (StageHooks::RepairLevel()) {
         e->GetGameObject()->SetActive(true);
         e->currentEmotionText = request;
         if (engine::ui::Text* t = e->emotionText.Get()) t->SetColor(requestColor);
@@ -185,7 +185,7 @@ void Customers::AttachPortrait(engine::GameObject* root, engine::Texture2D* text
         return;
     }
     if (Portrait* old = portrait.Get()) engine::DestroyImmediate(old->GetGameObject());
-    if (GameManager::isRevengeLevel) return;
+    if (StageHooks::RevengeLevel()) return;
     engine::GameObject* p = engine::Instantiate(portraitPrefab.Get(), hand);
     portrait = p->GetComponentInChildren<Portrait>(true);
     if (Portrait* pc = portrait.Get()) pc->InitWith(texture, frameColor);
@@ -209,8 +209,7 @@ void Customers::CreateRepairSculpture() {
     if (!root) return;
     root->SetLocalPosition(engine::Vec3(-48.07f, 0.405f, -3.137f));
     DestroyNow(HeadRotationAxisInstance);
-    if (!GameManager::isRepairSculptures || !ABTest2_8_0::IsRepairSculpture() || !HeadRotationAxis.Get())
-        return;
+    if (!StageHooks::RepairLevel() || !ABTest2_8_0::IsRepairSculpture() || !HeadRotationAxis.Get()) return;
     root->SetLocalPosition(engine::Vec3(-45.7f, 0.405f, -3.137f));
     engine::GameObject* turntable = engine::Instantiate(HeadRotationAxis.Get(), root);
     HeadRotationAxisInstance = turntable;

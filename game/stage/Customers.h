@@ -10,9 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/render/Texture2D.h"
-#include "game/flow/Level.h"
 #include "game/stage/AnimPlayer.h"
 #include "game/stage/CameraSettings.h"
+#include "game/stage/LevelMode.h"
 
 namespace engine {
 class Animator;

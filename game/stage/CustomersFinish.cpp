@@ -16,12 +16,12 @@
 #include "engine/time/Time.h"
 #include "foundation/helpers/Helpers.h"
 #include "game/behaviours/SimpleUIAnimator.h"
-#include "game/flow/GameManager.h"
 #include "game/stage/CameraBlender.h"
 #include "game/stage/CharacterEmotion.h"
 #include "game/stage/Customer.h"
 #include "game/stage/Customers.h"
 #include "game/stage/Portrait.h"
+#include "game/stage/StageHooks.h"
 
 namespace Game {
 
@@ -189,7 +189,7 @@ void Customers::Reset() {
     numStars = -1;
     finished = false;
     ResetCamera();
-    if (!GameManager::PriceOfferBoardMode)
+    if (!StageHooks::BoardMode())
         if (Customer* c = currentCustomer.Get()) engine::DestroyImmediate(c->GetGameObject());
     currentCustomer = engine::Ref<Customer>();
     if (engine::GameObject* v = vip.Get()) engine::DestroyImmediate(v);
@@ -204,7 +204,7 @@ void Customers::DestroyResult() {
 
 void Customers::DisableCustomers() {
     CancelInvoke();
-    if (GameManager::PriceOfferBoardMode) return;
+    if (StageHooks::BoardMode()) return;
     for (auto& r : toDestroyOnDisable)
         if (engine::GameObject* g = r.Get()) engine::DestroyImmediate(g);
     toDestroyOnDisable.clear();
@@ -223,8 +223,7 @@ engine::GameObject* Customers::GetResultRoot() const {
 }
 
 engine::GameObject* Customers::GetSculptObject() const {
-    const bool ice = GameManager::inst && GameManager::inst->GetLevel() &&
-                     GameManager::inst->GetLevel()->levelMode == ELevelMode::Ice_Sculpt;
+    const bool ice = StageHooks::IceLevel();
     const char* type = ice ? "IceSculptMesh" : "SculptableMesh";
     std::vector<engine::Transform*> open{GetTransform()};
     while (!open.empty()) {

@@ -12,7 +12,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "game/flow/GameManager.h"
 
 using engine::Vec3;
 

@@ -2,12 +2,10 @@
 
 #include "services/startup/tuning/RemoteTuning.h"
 
-#include "game/stage/ClearNext.h"
 #include "game/stage/Customer.h"
 #include "game/stage/PlayableDirectorSwipeControl.h"
 
 GAME_REMOTE_TUNING(Stage) {
-    RemoteTuning::Float("minnext", Game::ClearAndNextUI::MinAnimateNextProgressionOverride);
     RemoteTuning::Speed("byespeed", Game::Customer::SayingByeSpeedup);
     RemoteTuning::Speed("moldspeed", PlayableDirectorSwipeControl::SpeedMultiplier);
 }

@@ -10,9 +10,9 @@
 #include "engine/math/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 #include "game/input/DragRotate.h"
 #include "game/input/RotateOnDrag.h"
+#include "game/stage/StageHooks.h"
 #include "services/startup/switches/StoreButtonDataManager.h"
 
 using engine::Quat;
@@ -50,9 +50,9 @@ void SnapReceiver::AnimateTowardsSnap() {
             const float y = static_cast<float>(engine::Random::Range(-28, 28));
             dr->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(x, y, 0.f));
         }
-        const int day = Game::GameManager::inst ? Game::GameManager::inst->GetDay() : -1;
-        if (!Game::GameManager::isRevengeLevel && ((StoreButtonDataManager::IsEyesLevel1() && day == 0) ||
-                                                   (StoreButtonDataManager::IsEyesLevel2() && day == 1)))
+        const int day = Game::StageHooks::Day();
+        if (!Game::StageHooks::RevengeLevel() && ((StoreButtonDataManager::IsEyesLevel1() && day == 0) ||
+                                                  (StoreButtonDataManager::IsEyesLevel2() && day == 1)))
             OnShowEyeTutorial.Invoke();
     }
     startTakenByRotation = t->GetRotation();
@@ -82,7 +82,7 @@ void SnapReceiver::LateUpdate() {
     engine::Transform* t = go->GetTransform();
     t->SetPosition(startTakenByPosition + (GetTargetPosition() - startTakenByPosition) * b);
     // Eyes on the eye levels keep the random tilt they were given (not on the second level's first day).
-    const int day = Game::GameManager::inst ? Game::GameManager::inst->GetDay() : -1;
+    const int day = Game::StageHooks::Day();
     const bool e1 = StoreButtonDataManager::IsEyesLevel1(), e2 = StoreButtonDataManager::IsEyesLevel2();
     const bool keepTilt = go->CompareTag("Eye") && (e1 || e2) && !(e2 && !e1 && day == 0);
     if (!keepTilt) t->SetRotation(engine::Quaternion::Slerp(startTakenByRotation, GetTargetRotation(), b));

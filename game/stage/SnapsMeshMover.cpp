@@ -9,7 +9,6 @@
 #include "engine/math/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/stage/SnapReceiver.h"
 

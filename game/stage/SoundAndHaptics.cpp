@@ -1,10 +1,8 @@
 // What the studio's own events sound and feel like: upgrades, snapping, swipe controls.
 
-#include "game/stage/ClearNext.h"
 #include "game/stage/PlayableDirectorSwipeControl.h"
 #include "game/stage/Shop.h"
 #include "game/stage/SnapReceiver.h"
-#include "services/feedback/AutoButtonsAudio.h"
 #include "services/feedback/HapticEvents.h"
 #include "services/feedback/SFXManager.h"
 
@@ -15,10 +13,6 @@ GAME_FEEDBACK_BINDING(Stage, SFXManager) {
         if (big) m.PlaySFX(m.shopUpgrade);
     });
     subs.On(PlayableDirectorSwipeControl::OnControlling, [&m](bool b) { m.OnManipulating(b); });
-}
-
-GAME_FEEDBACK_BINDING(Stage, AutoButtonsAudio) {
-    subs.On(Game::ClearAndNextUI::OnGlobalShow, [&m](Game::ClearAndNextUI*) { m.Refresh(); });
 }
 
 GAME_FEEDBACK_BINDING(Stage, HapticEvents) {

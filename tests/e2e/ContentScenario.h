@@ -24,10 +24,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
-#include "game/stage/ClearNext.h"
 #include "game/stage/Pause.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 

@@ -9,13 +9,7 @@
 namespace layering {
 
 inline const std::vector<Allowed>& KnownDebt() {
-    static const std::vector<Allowed> debt = {
-        // The game controller still names meta records and the clay steps.
-        {"game/flow", "meta"},
-        {"game/flow", "steps/sculpting/clay"},
-        // The stage reads the game controller back.
-        {"game/stage", "game/flow"},
-    };
+    static const std::vector<Allowed> debt = {};
     return debt;
 }
 

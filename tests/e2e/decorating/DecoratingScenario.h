@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "game/flow/ClearNext.h"
 #include "game/flow/Steps.h"
 #include "game/items/ItemsFiller.h"
-#include "game/stage/ClearNext.h"
 #include "game/stage/SnapReceiver.h"
 #include "steps/decorating/ModelSelector.h"
 #include "steps/decorating/PaintingStep.h"

@@ -1,4 +1,4 @@
-#include "game/stage/ClearNext.h"
+#include "game/flow/ClearNext.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"

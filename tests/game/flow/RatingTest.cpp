@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RatingEvaluator.h"
 #include "game/flow/Steps.h"
-#include "game/stage/RatingEvaluator.h"
 #include "services/startup/switches/ABTest2_7_0.h"
 
 namespace {

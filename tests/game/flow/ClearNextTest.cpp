@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/behaviours/SimpleUIAnimator.h"
+#include "game/flow/ClearNext.h"
 #include "game/flow/Step.h"
-#include "game/stage/ClearNext.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/stage/RatingEvaluator.h"
+#include "game/flow/RatingEvaluator.h"
 
 #include <cmath>
 
