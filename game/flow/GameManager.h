@@ -10,9 +10,11 @@
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/flow/FlowTuning.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelFeatureDataSO.h"
+#include "game/flow/LevelKind.h"
 
 namespace engine {
 class AssetBundle;
@@ -28,14 +30,6 @@ namespace Game {
 class Customers;
 
 class Steps;
-
-enum class ELipFillerLogicType {
-    LipFiller_Off = 0,
-    LipFiller_Free = 1,
-    LipFiller_Free_2 = 2,
-    LipFiller_RV = 3,
-    LipFiller_FullScreen = 4
-};
 
 class GameManager : public engine::Component {
 public:
@@ -63,25 +57,29 @@ public:
     std::string loopedLevelRequest;
     std::string loopedLevelTodo;
 
-    static inline bool PriceOfferBoardMode = false;
-    static inline ELipFillerLogicType NeedLipFiller = ELipFillerLogicType::LipFiller_Free_2;
-    static inline int LipFillerStartDay = 2;
-    static inline int LipFillerEveryLevel = 2;
-    static inline bool IceSculptCheckMode = false;
-    static inline bool IgnoreNextInterstitial = false;
-    static inline bool AlwaysSurprise = false;
-    static inline float speedScale = 1.f;
+    // Grouped so a test resets them with `tuning = {}` and `levelKind = {}`; the names below are
+    // what the rest of the game reads.
+    static inline FlowTuning tuning;
+    static inline LevelKind levelKind;
+    static inline bool& PriceOfferBoardMode = tuning.PriceOfferBoardMode;
+    static inline ELipFillerLogicType& NeedLipFiller = tuning.NeedLipFiller;
+    static inline int& LipFillerStartDay = tuning.LipFillerStartDay;
+    static inline int& LipFillerEveryLevel = tuning.LipFillerEveryLevel;
+    static inline bool& IceSculptCheckMode = tuning.IceSculptCheckMode;
+    static inline bool& IgnoreNextInterstitial = tuning.IgnoreNextInterstitial;
+    static inline bool& AlwaysSurprise = tuning.AlwaysSurprise;
+    static inline float& speedScale = tuning.speedScale;
     static constexpr int MAX_ICE_IGNORE_TIME = 3;
-    static inline int clay_feature_active = 1;
-    static inline int start_rv = 0;
-    static inline int include_rvs = 1;
+    static inline int& clay_feature_active = tuning.clay_feature_active;
+    static inline int& start_rv = tuning.start_rv;
+    static inline int& include_rvs = tuning.include_rvs;
     static inline GameManager* inst = nullptr;
-    static inline bool isAuctionLevel = false;
-    static inline bool isRevengeLevel = false;
-    static inline bool isClayLevel = false;
-    static inline std::string ClayLevelStartType;
-    static inline bool RestartIsCLayLevel = false;
-    static inline bool isRepairSculptures = false;
+    static inline bool& isAuctionLevel = levelKind.isAuctionLevel;
+    static inline bool& isRevengeLevel = levelKind.isRevengeLevel;
+    static inline bool& isClayLevel = levelKind.isClayLevel;
+    static inline std::string& ClayLevelStartType = levelKind.ClayLevelStartType;
+    static inline bool& RestartIsCLayLevel = levelKind.RestartIsCLayLevel;
+    static inline bool& isRepairSculptures = levelKind.isRepairSculptures;
     // Seconds of real time within which a second build request is dropped.
     static constexpr double kBuildDebounceSeconds = 0.3;
 

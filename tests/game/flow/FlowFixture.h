@@ -67,13 +67,8 @@ inline std::string PackRoot() {
 
 inline void ResetStatics() {
     using Game::GameManager;
-    GameManager::isAuctionLevel = GameManager::isRevengeLevel = GameManager::isClayLevel = false;
-    GameManager::isRepairSculptures = GameManager::RestartIsCLayLevel = false;
-    GameManager::PriceOfferBoardMode = false;
-    GameManager::AlwaysSurprise = false;
-    GameManager::NeedLipFiller = Game::ELipFillerLogicType::LipFiller_Free_2;
-    GameManager::LipFillerStartDay = 2;
-    GameManager::LipFillerEveryLevel = 2;
+    GameManager::tuning = {};
+    GameManager::levelKind = {};
     ABTest2_4_0DataManager::level_selection = 1;
     ABTest2_4_0DataManager::stickers_step = 1;
     ABTest2_6_0DataManager::rearrange_levels = 0;
