@@ -4,18 +4,8 @@
 
 #include <vector>
 
-enum class EDailyRewaradType { Coin_Reward = 0, Surprise_Box_Small = 1, Surprise_Box_Big = 2 };
-
-struct DailyRewardData {
-    EDailyRewaradType rewardType = EDailyRewaradType::Coin_Reward;
-    int itemCount = 0;
-};
-
-struct DailyRewardReplaceData {
-    EDailyRewaradType originType = EDailyRewaradType::Coin_Reward;
-    EDailyRewaradType replacedType = EDailyRewaradType::Coin_Reward;
-    int itemCount = 0;
-};
+#include "meta/DailyRewardData.h"
+#include "meta/DailyRewardReplaceData.h"
 
 struct DailyRewardGroups {
     std::vector<DailyRewardData> dailyRewards;

@@ -8,6 +8,7 @@
 #include "engine/async/Coroutine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "meta/MiniGameRewardDataGroup.h"
 
 class GiftDistribution;
 class MiniGameRewardItemUI;
@@ -19,20 +20,6 @@ class Text;
 namespace Game {
 class Unlocks;
 }
-
-enum class EMiniGameRewardType { Coin = 0, Item = 1 };
-
-struct MiniGameRewardData {
-    EMiniGameRewardType m_rewardType = EMiniGameRewardType::Coin;
-    int m_count = 0;
-};
-
-struct MiniGameRewardDataGroup {
-    std::vector<float> m_bestPrizeRate;
-    MiniGameRewardData m_bestPrize;
-    MiniGameRewardData m_bestPrizeReplace;
-    std::vector<MiniGameRewardData> m_otherReward;
-};
 
 class MiniGameRewardUI : public engine::Component {
 public:

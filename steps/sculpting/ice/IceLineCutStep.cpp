@@ -13,14 +13,10 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "steps/sculpting/ice/IceCutObjFirstFlag.h"
-#include "steps/sculpting/ice/IceCutObjSecondFlag.h"
 #include "steps/sculpting/ice/IceCutPiece.h"
 #include "steps/sculpting/ice/IceCutStick.h"
 #include "steps/sculpting/ice/IceFlag.h"
-#include "steps/sculpting/ice/IceLineFirstCutTool.h"
-#include "steps/sculpting/ice/IceLineSecondCutTool.h"
-#include "steps/sculpting/ice/IceObjFromABLoad.h"
+#include "steps/sculpting/ice/IceLineRendererTool.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -168,52 +164,6 @@ void IceLineCutStep::TurnFlag(float degrees, bool shortest) {
         engine::DOLocalRotate(t, e, 0.5f, engine::RotateMode::FastBeyond360);
 }
 
-void IceLineCutFirstStep::InitWith(Level* lvl, const Level::Override* over, engine::GameObject* r) {
-    IceLineCutStep::InitWith(lvl, over, r);
-    engine::GameObject* under = rotateOnDrag.Get() ? rotateOnDrag->GetGameObject() : r;
-    IceLineFirstCutTool* tool = under ? under->GetComponentInChildren<IceLineFirstCutTool>(true) : nullptr;
-    IceCutObjFirstFlag* group = nullptr;
-    if (under)
-        for (IceCutObjFirstFlag* f : under->GetComponentsInChildren<IceCutObjFirstFlag>(true))
-            if (!dynamic_cast<IceCutObjSecondFlag*>(f)) {
-                group = f;
-                break;
-            }
-    PickUp(tool, group ? group->GetGameObject() : nullptr);
-    if (group) group->Init();
-    PlayStickEnter();
-}
-
-void IceLineCutFirstStep::Complete() {
-    IceLineCutStep::Complete();
-    if (IceLineRendererTool* tool = m_iceLineRenderTool.Get()) tool->Hide();
-    TurnFlag(-90.f, true);
-}
-
-void IceLineCutSecondStep::InitWith(Level* lvl, const Level::Override* over, engine::GameObject* r) {
-    IceLineCutStep::InitWith(lvl, over, r);
-    engine::GameObject* under = rotateOnDrag.Get() ? rotateOnDrag->GetGameObject() : r;
-    IceLineSecondCutTool* tool = under ? under->GetComponentInChildren<IceLineSecondCutTool>(true) : nullptr;
-    IceCutObjSecondFlag* group = under ? under->GetComponentInChildren<IceCutObjSecondFlag>(true) : nullptr;
-    PickUp(tool, group ? group->GetGameObject() : nullptr);
-    if (group) group->Init();
-    m_offsetIceCutPieces.clear();
-    if (IceObjFromABLoad* load = engine::FindObjectOfType<IceObjFromABLoad>())
-        m_offsetIceCutPieces = load->m_offsetIceCutPieces;
-    for (auto& p : m_offsetIceCutPieces)
-        if (IceCutPiece* piece = p.Get()) {
-            engine::Transform* t = piece->GetTransform();
-            t->SetLocalPosition(t->GetLocalPosition() + piece->m_direction * piece->m_moveDistance);
-        }
-    Invoke("PlayStickEnter", 0.6f);
-}
-
-void IceLineCutSecondStep::Complete() {
-    IceLineCutStep::Complete();
-    if (IceLineRendererTool* tool = m_iceLineRenderTool.Get()) tool->Hide();
-    TurnFlag(-270.f, false);
-}
-
 }  // namespace Game
 
 #define ICE_CUT_FIELDS(T)                              \
@@ -228,5 +178,3 @@ ENGINE_TYPE(Game::IceLineCutStep, "Game.IceLineCutStep", Game::Step) {
     ICE_CUT_FIELDS(Game::IceLineCutStep)
     t.Method("PlayStickEnter", &Game::IceLineCutStep::PlayStickEnter);
 }
-ENGINE_TYPE(Game::IceLineCutFirstStep, "Game.IceLineCutFirstStep", Game::IceLineCutStep) {}
-ENGINE_TYPE(Game::IceLineCutSecondStep, "Game.IceLineCutSecondStep", Game::IceLineCutStep) {}

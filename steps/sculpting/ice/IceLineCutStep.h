@@ -72,20 +72,4 @@ protected:
     bool m_finish = false;
 };
 
-class IceLineCutFirstStep : public IceLineCutStep {
-public:
-    void InitWith(Level* level, const Level::Override* levelOverride, engine::GameObject* root) override;
-    void Complete() override;
-    bool CanShowEndEmoji() override { return false; }
-};
-
-class IceLineCutSecondStep : public IceLineCutStep {
-public:
-    void InitWith(Level* level, const Level::Override* levelOverride, engine::GameObject* root) override;
-    void Complete() override;
-
-private:
-    std::vector<engine::Ref<IceCutPiece>> m_offsetIceCutPieces;
-};
-
 }  // namespace Game
