@@ -18,7 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/stage/RatingEvaluator.h"
+#include "game/flow/RatingEvaluator.h"
 #include "meta/LevelNode.h"
 #include "meta/LevelNodeData.h"
 #include "meta/LevelUnitManger.h"
