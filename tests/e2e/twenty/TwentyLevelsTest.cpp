@@ -135,7 +135,11 @@ TEST_F(TwentyLevels, EveryLevelInTableOrderWithARelaunchBeforeTheTenth) {
         return;
     }
     const auto golden = ReadGolden();
-    for (const LevelRun& r : runs) {
+    // The committed sequence is the full run's: a shortened run relaunches sooner, so only the levels
+    // before its relaunch follow it.
+    const size_t followed = played == rows.size() ? runs.size() : relaunchAt;
+    for (size_t i = 0; i < followed; ++i) {
+        const LevelRun& r = runs[i];
         auto it = golden.find(r.name);
         ASSERT_NE(it, golden.end()) << "the golden file has no " << r.name;
         ASSERT_EQ(it->second, std::to_string(r.stars) + ' ' + std::to_string(r.coins) + ' ' + Hex(r.hash))
