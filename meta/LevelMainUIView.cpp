@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTweens.h"
@@ -67,6 +68,10 @@ void LevelMainUIView::ShowLevelUI() {
 void LevelMainUIView::ShowLevelItems() {
     engine::ui::RectTransform* content = contentRect.Get();
     if (!content) return;
+    // A new map's canvas gets its screen size only at the next frame; the list is placed against the
+    // viewport now.
+    if (auto* canvas = GetComponent<engine::ui::Canvas>())
+        if (canvas->IsRootCanvas()) canvas->UpdateRootPlacement();
     engine::Transform* ct = content->GetTransform();
     for (int i = ct->GetChildCount() - 1; i >= 0; --i)
         engine::DestroyImmediate(ct->GetChild(i)->GetGameObject());

@@ -83,7 +83,7 @@ protected:
 
     // A returning player nine levels in: the first cloud gone, the coin branch after the fifth level
     // still unpaid, the VIP video branch and the VIP level after the ninth open, the map's guide seen.
-    void BootNineLevelsIn(int coins, bool guideSeen = true) {
+    void BootNineLevelsIn(int coins, bool guideSeen = true, int selected = 9) {
         nlohmann::json rows = nlohmann::json::array();
         for (int id = 1; id <= 20; ++id) {
             const bool open = id == 6 || id == 10 || id == 11;
@@ -93,7 +93,7 @@ protected:
         }
         engine::PlayerPrefs::SetString("LevelData", rows.dump());
         engine::PlayerPrefs::SetInt("CloundLockedLevel", 12);
-        engine::PlayerPrefs::SetInt("CurSelectedLevel", 9);
+        engine::PlayerPrefs::SetInt("CurSelectedLevel", selected);
         engine::PlayerPrefs::SetInt("LevelGuide", guideSeen ? 1 : 0);
         engine::PlayerPrefs::SetInt("Coin", coins);
         engine::PlayerPrefs::SetInt("lev", 9);
@@ -171,6 +171,12 @@ protected:
         for (const auto& r : rows)
             if (r.value("levelId", 0) == levelId) return r.value("isCosted", false);
         return false;
+    }
+    // How far the list stands outside its scrolled area (0 when it fills the viewport as it should).
+    static float OutOfBounds(LevelMainUIView* map) {
+        const engine::Rect view = map->scrollRect->GetViewBounds();
+        const engine::Rect list = map->scrollRect->GetContentBounds();
+        return std::max({0.f, list.YMin() - view.YMin(), view.YMax() - list.YMax()});
     }
     bool Playing(const std::string& level) {
         GameManager* gm = GameManager::inst;
@@ -542,5 +548,40 @@ TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo)
     EXPECT_EQ(LevelUnitManger::Instance()->curLevelId, 10);
     EXPECT_FALSE(sel->vipScreen->IsActiveSelf());
 }
+
+// The current level (a row of the map) and where it lies on the list.
+class MapOpeningScenario : public MapScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MapOpeningScenario, TheMapOpensAtTheCurrentLevelWithItsListInsideItsBounds) {
+    const int current = GetParam();
+    BootNineLevelsIn(100, /*guideSeen=*/true, current);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_TRUE(RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5));
+    Tap(sel->levelsButton.Get());
+    LevelMainUIView* map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    // From its first frame: a list that starts out of bounds jumps as the scroll view pulls it back.
+    EXPECT_LT(OutOfBounds(map), 1.f) << "as it opens";
+    ASSERT_EQ(LevelUnitManger::Instance()->curLevelId, current);
+    LevelItemView* entry = map->Entry(current);
+    ASSERT_NE(entry, nullptr);
+    const auto v = map->scrollRect->GetViewport()->GetWorldCorners();
+    const float y = CentreOf(entry->itemBtn->GetGameObject()).y;
+    EXPECT_GT(y, v[0].y);
+    EXPECT_LT(y, v[1].y);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
+    EXPECT_LT(OutOfBounds(map), 1.f) << "once opened";
+    // A stroke up the list and its coasting keep it inside.
+    const engine::Vec2 from((v[0].x + v[2].x) * 0.5f, v[0].y + 40.f);
+    std::vector<engine::Vec2> path;
+    for (int i = 1; i <= 12; ++i)
+        path.push_back(from + engine::Vec2(0.f, 40.f * static_cast<float>(i)));
+    Drag(path);
+    Frames(60);
+    EXPECT_LT(OutOfBounds(map), 1.f) << "after a stroke";
+}
+
+// Low on the list, in its middle, and the topmost entry under the cloud.
+INSTANTIATE_TEST_SUITE_P(Rows, MapOpeningScenario, ::testing::Values(1, 9, 12));
 
 }  // namespace
