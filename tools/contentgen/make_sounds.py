@@ -272,25 +272,28 @@ SETTINGS = "Settings"
 
 
 def switch_row(name, label, y, widget):
-    """One labelled switch: a grey OFF track under a green ON face that the toggle shows when on."""
-    path = SETTINGS + "/Panel/" + name
+    """One labelled switch: a grey OFF face, or a green ON face while the toggle is on."""
+    path = SETTINGS + "/Panel/Card/" + name + "/Switch"
     return {"name": name, "layer": eco.UI_LAYER, "components": [
         eco.rect((0.5, 1), (0.5, 1), (0, y), (700, 130), (0.5, 1))], "children": [
         eco.text("Label", label, 56, (0.42, 0.3, 0.5, 1), "MiddleLeft", eco.rect((0, 0), (0.6, 1))),
         {"name": "Switch", "layer": eco.UI_LAYER, "components": [
             eco.rect((1, 0.5), (1, 0.5), (0, 0), (240, 100), (1, 0.5)),
-            eco.raw("ui/pill.png", (0.78, 0.75, 0.82, 1)),
-            {"type": "UI.Toggle", "fields": {"graphic": {"ref": path + "/Switch/On"}}}, widget],
+            eco.raw("ui/button.png", (0.6, 0.56, 0.66, 1)),
+            {"type": "UI.Toggle"}, widget,
+            {"type": "SwitchFace", "fields": {"on": {"ref": path + "/On"}, "off": {"ref": path + "/Off"}}}],
          "children": [
              eco.text("Off", "OFF", 44, (1, 1, 1, 1)),
              {"name": "On", "layer": eco.UI_LAYER, "components": [
-                 eco.fill(), eco.raw("ui/pill.png", (0.3, 0.78, 0.42, 1), False)],
+                 eco.fill(), eco.raw("ui/button.png", (0.3, 0.78, 0.42, 1), False)],
               "children": [eco.text("Label", "ON", 44, (1, 1, 1, 1))]}]}]}
 
 
 def settings_screen():
     """A cog in the corner opens the sound, music and vibration switches."""
     panel = SETTINGS + "/Panel"
+    # Rows hang from the card's top and CLOSE from its bottom, so a screen taller or shorter than the
+    # reference keeps them inside the card and apart.
     return {"name": SETTINGS, "layer": eco.UI_LAYER, "components": [
         {"type": "UI.RectTransform"},
         {"type": "UI.Canvas", "fields": {"sortingOrder": 30}},
@@ -308,17 +311,19 @@ def settings_screen():
             eco.fill(), {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.55]}}], "children": [
             {"name": "Card", "layer": eco.UI_LAYER, "components": [
                 eco.rect((0.5, 0.5), (0.5, 0.5), (0, 0), (860, 900)), eco.raw("ui/panel.png", (1, 0.97, 0.92, 1))],
-             "children": [eco.text("Title", "SETTINGS", 80, (0.45, 0.22, 0.6, 1), "MiddleCenter",
-                                   eco.rect((0.5, 1), (0.5, 1), (0, -50), (800, 120), (0.5, 1)))]},
-            switch_row("Sound", "SOUND", -930, {"type": "AudioWidget", "fields": {"sfx": True}}),
-            switch_row("Music", "MUSIC", -1090, {"type": "AudioWidget", "fields": {"sfx": False}}),
-            switch_row("Vibration", "VIBRATION", -1250, {"type": "HapticsWidget"}),
-            {"name": "Close", "layer": eco.UI_LAYER, "components": [
-                eco.rect((0.5, 0.5), (0.5, 0.5), (0, -330), (420, 140)),
-                eco.raw("ui/button.png", (0.3, 0.78, 0.42, 1)),
-                {"type": "UI.Button", "fields": {"onClick": [
-                    {"target": {"ref": panel}, "method": "SetActive", "mode": "Bool", "boolArgument": False}]}}],
-             "children": [eco.text("Label", "CLOSE", 60, (1, 1, 1, 1))]}]}]}
+             "children": [
+                eco.text("Title", "SETTINGS", 80, (0.45, 0.22, 0.6, 1), "MiddleCenter",
+                         eco.rect((0.5, 1), (0.5, 1), (0, -50), (800, 120), (0.5, 1))),
+                switch_row("Sound", "SOUND", -200, {"type": "AudioWidget", "fields": {"sfx": True}}),
+                switch_row("Music", "MUSIC", -350, {"type": "AudioWidget", "fields": {"sfx": False}}),
+                switch_row("Vibration", "VIBRATION", -500, {"type": "HapticsWidget"}),
+                {"name": "Close", "layer": eco.UI_LAYER, "components": [
+                    eco.rect((0.5, 0), (0.5, 0), (0, 60), (420, 140), (0.5, 0)),
+                    eco.raw("ui/button.png", (0.3, 0.78, 0.42, 1)),
+                    {"type": "UI.Button", "fields": {"onClick": [
+                        {"target": {"ref": panel}, "method": "SetActive", "mode": "Bool",
+                         "boolArgument": False}]}}],
+                 "children": [eco.text("Label", "CLOSE", 60, (1, 1, 1, 1))]}]}]}]}
 
 
 def main_objects():
