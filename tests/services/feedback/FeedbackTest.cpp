@@ -21,6 +21,7 @@
 #include "services/feedback/MusicManager.h"
 #include "services/feedback/SFXManager.h"
 #include "services/feedback/SoundManagerPlayer.h"
+#include "services/feedback/SwitchFace.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/DragPaint.h"
 #include "steps/decorating/TapLauncher.h"
@@ -375,6 +376,28 @@ TEST_F(Feedback, TheHapticsSwitchKeepsHapticsOnForANewPlayerAndStoresItsChoice) 
     engine::Haptics::Instance().ClearHistory();
     toggle->SetIsOn(true);
     EXPECT_EQ(Presets(), (std::vector<HapticPreset>{HapticPreset::Success}));
+}
+
+// The widgets set the stored state without a notice: the face still follows it, whole, by the next frame.
+TEST_F(Feedback, ASwitchShowsOnlyTheFaceOfItsState) {
+    engine::GameObject* go = Canvas();
+    auto* toggle = go->AddComponent<engine::ui::Toggle>();
+    engine::GameObject* on = engine::GameObject::Create("On");
+    engine::GameObject* off = engine::GameObject::Create("Off");
+    auto* face = go->AddComponent<SwitchFace>();
+    face->on = on;
+    face->off = off;
+    Frames(1);
+    EXPECT_TRUE(on->IsActiveSelf());
+    EXPECT_FALSE(off->IsActiveSelf());
+    toggle->SetIsOnWithoutNotify(false);
+    Frames(1);
+    EXPECT_FALSE(on->IsActiveSelf());
+    EXPECT_TRUE(off->IsActiveSelf());
+    toggle->SetIsOn(true);
+    Frames(1);
+    EXPECT_TRUE(on->IsActiveSelf());
+    EXPECT_FALSE(off->IsActiveSelf());
 }
 
 }  // namespace
