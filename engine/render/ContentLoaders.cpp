@@ -1,4 +1,7 @@
 // Loaders that let content refer to textures, materials and procedural meshes by path or by name.
+#include <unordered_set>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
@@ -144,7 +147,19 @@ std::unique_ptr<Object> Own(const std::shared_ptr<Mesh>& m, const std::string& n
     return out;
 }
 
+// A texture set only in a material's slot has no scene field pointing at it: a material in use keeps its
+// textures through the clean-up of unused assets.
+void KeepTexturesOfUsedMaterials(std::unordered_set<const Object*>& used) {
+    std::vector<const Material*> materials;
+    for (const Object* o : used)
+        if (auto* m = dynamic_cast<const Material*>(o)) materials.push_back(m);
+    for (const Material* m : materials)
+        for (Texture* t : m->GetTextures())
+            used.insert(t);
+}
+
 const bool g_registered = [] {
+    Resources::AddUseScan(KeepTexturesOfUsedMaterials);
     Resources::RegisterLoader(".png", LoadTexture);
     Resources::RegisterLoader(".jpg", LoadTexture);
     Resources::RegisterLoader(".jpeg", LoadTexture);

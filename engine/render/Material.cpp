@@ -202,6 +202,13 @@ int Material::GetRenderQueue() const {
     return s ? s->renderQueue : RenderQueue::Geometry;
 }
 
+std::vector<Texture*> Material::GetTextures() const {
+    std::vector<Texture*> out;
+    for (const auto& [k, t] : textures_)
+        if (Texture* tex = t.Get()) out.push_back(tex);
+    return out;
+}
+
 std::vector<std::string> Material::GetSetPropertyNames() const {
     std::vector<std::string> out;
     for (const auto& [k, v] : values_)

@@ -74,6 +74,8 @@ public:
     void SetTexture(std::string_view name, std::nullptr_t) {
         SetTexture(name, static_cast<Texture*>(nullptr));
     }
+    // The textures in the slots, empty and destroyed ones left out.
+    std::vector<Texture*> GetTextures() const;
     Vec2 GetTextureOffset(std::string_view name) const;
     void SetTextureOffset(std::string_view name, const Vec2& v);
     Vec2 GetTextureScale(std::string_view name) const;

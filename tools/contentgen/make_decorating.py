@@ -496,8 +496,8 @@ def paper(rel, base, pattern, kind):
             on = ((x % 32) - 16) ** 2 + ((y % 32) - 16) ** 2 < 49
         else:
             on = ((x // 16) + (y // 16)) % 2 == 0
-        # The paper's colour is the material's; the picture carries the pattern over white.
-        c = [0.5 + 0.5 * q[k] for k in range(3)] if on else [1, 1, 1]
+        # The picture carries the paper's own colours: the box strip shows it as it is, untinted.
+        c = q if on else b
         return (int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255)
 
     mp.write_png(rel, 128, 128, pixel)
@@ -506,7 +506,7 @@ def paper(rel, base, pattern, kind):
 def gift_template(i):
     (base, pattern), kind, ribbon = GIFTS[i]
     paper("resources/textures/gift_%d.png" % i, base, pattern, kind)
-    save("resources/materials/gift_%d.mat" % i, {"shader": "Sculpt/Lit", "colors": {"_Color": COLOURS[base]},
+    save("resources/materials/gift_%d.mat" % i, {"shader": "Sculpt/Lit", "colors": {"_Color": [1, 1, 1, 1]},
                                                    "floats": {"_Glossiness": 0.3},
                                                    "textures": {"_MainTex": "textures/gift_%d" % i}})
     m = "materials/gift_%d" % i

@@ -2,15 +2,20 @@
 // eyes and horns on by itself, then it is wrapped. The
 // player picks a box from the strip, slides it up round the piece with a downward drag, holds a finger
 // down while the launcher fills the box, and taps to close it; the phases, the step's progression and
-// score and a screenshot of the filled box are checked.
+// score, the box cards' papers and a screenshot of the filled box are checked.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/io/Image.h"
 #include "engine/render/Display.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Graphic.h"
+#include "game/items/ImageItemWidget.h"
 #include "game/items/ItemWidget.h"
 #include "game/stage/SnapReceiver.h"
 #include "steps/decorating/AutoAccessoriesStep.h"
@@ -26,6 +31,23 @@ namespace {
 class WrapScenario : public DecoratingScenario {
 protected:
     WrapScenario() : DecoratingScenario("wrap", "dragon") {}
+
+    // A grey or white paper has almost no strongly coloured pixels; each paper is at least half colour.
+    static void ExpectColouredPaper(ImageItemWidget* card) {
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->image.Get(), nullptr);
+        const std::string id = card->GetItem() ? card->GetItem()->GetShortName() : "?";
+        auto* paper = dynamic_cast<engine::Texture2D*>(card->image->GetTexture());
+        ASSERT_NE(paper, nullptr) << id << ": the card shows no paper";
+        const engine::Color tint = card->image->GetColor();
+        int coloured = 0;
+        const auto pixels = paper->GetPixels32();
+        for (const engine::Color32& p : pixels) {
+            const float r = p.r * tint.r, g = p.g * tint.g, b = p.b * tint.b;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 80.f) ++coloured;
+        }
+        EXPECT_GE(coloured * 3, static_cast<int>(pixels.size())) << id << ": a grey paper";
+    }
 };
 
 TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
@@ -57,9 +79,12 @@ TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
     EXPECT_EQ(wrap->GetPhase(), WrapStep::Phase::SlideGift);
     EXPECT_EQ(wrap->GetBox(), nullptr);
 
-    // Three box designs in the strip; the first is picked and slides in from the side.
+    // Three box designs in the strip, each card showing its paper in colour: the level start's clean-up
+    // of unused assets left the textures that only the box materials hold.
     ItemsFiller* strip = wrap->boxesFiller.Get();
     ASSERT_EQ(strip->GetWidgets().size(), 3u);
+    for (const auto& w : strip->GetWidgets())
+        ExpectColouredPaper(dynamic_cast<ImageItemWidget*>(w.Get()));
     Pick(strip, "gift_0");
     ASSERT_NE(wrap->GetBox(), nullptr);
     EXPECT_EQ(wrap->GetBox()->GetName().rfind("gift_0", 0), 0u);
