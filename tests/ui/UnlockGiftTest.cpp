@@ -15,9 +15,9 @@
 #include "engine/ui/Text.h"
 #include "game/items/ToolItem.h"
 #include "game/items/ToolItemWidget.h"
-#include "services/ads/AdHandler.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "tests/ui/FakeAds.h"
 #include "ui/GiftDistribution.h"
 #include "ui/UnlockUI.h"
 
@@ -136,24 +136,6 @@ TEST(UnlockUITest, NoBarBeyondTheLastUnlockAndSameLevelUnlocksShowNothing) {
     Bar twin({4, 4}, {a, a});
     EXPECT_EQ(twin.ui->ComputeProgression(1, 4), (std::pair<float, float>(0.f, 0.f)));
 }
-
-// A video that succeeds or fails when the test says.
-class FakeAds : public AdHandler {
-public:
-    std::function<void()> success;
-    FailureCallback failure;
-    int asked = 0;
-    void InterstitialOpportunity(const std::string&) override {}
-    bool canPlayRewardedAd(bool) override { return true; }
-    bool wasInterstitialActive() override { return false; }
-    bool wasRewardedAdActive() override { return false; }
-    void PlayRewardedAd(const std::string&, std::function<void()> onSuccess,
-                        FailureCallback onFailure) override {
-        ++asked;
-        success = std::move(onSuccess);
-        failure = std::move(onFailure);
-    }
-};
 
 struct Box {
     GiftDistribution* box = nullptr;
