@@ -63,7 +63,9 @@ void EndOfGameScreen::Awake() {
     bind(claimRV, [this] { OnClaimRV(); });
     bind(claimRVWithAmount, [this] { OnClaimRV(); });
     bind(continueButton, [this] { OnTapContinue(); });
-    bind(retryButton, [] {
+    // The restart's own reset marks the light on without switching the lights: do it first.
+    bind(retryButton, [this] {
+        GlowShowOnLight();
         if (GameManager::inst) GameManager::inst->Restart();
     });
     // The screen's canvas takes no taps while the unlock bar fills.

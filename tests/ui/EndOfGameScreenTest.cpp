@@ -22,10 +22,13 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "steps/decorating/GlowDataManager.h"
+#include "steps/decorating/GlowImageLight.h"
 #include "tests/ui/FakeAds.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GiftDistribution.h"
 #include "ui/RatingWidget.h"
+#include "ui/UIManager.h"
 #include "ui/UnlockUI.h"
 
 using namespace engine;
@@ -53,6 +56,7 @@ struct EndScreen {
         BuildScreen();
         GameManager::OnLevelComplete.Add(end, [this](int) { ++completed; });
         GameManager::OnLevelFailed.Add(end, [this](int) { ++failed; });
+        GameManager::OnRestartLevel.Add(end, [this](int level) { restarts.push_back(level); });
         GameManager::coinsGainedEvent.Add(end, [this](int paid, int) { coinsEvents.push_back(paid); });
         EndOfGameScreen::OnStar.Add(end, [this](int i) { starEvents.push_back(i); });
         EndOfGameScreen::OnRewardCollected.Add(end, [this] { ++collected; });
@@ -69,6 +73,8 @@ struct EndScreen {
         GameManager::RestartIsCLayLevel = false;
         UnlockManager::RewardMultiplier = 1;
         GameManager::inst = nullptr;
+        GlowDataManager::isOnLight = true;
+        UIManager::isShowClay = false;
     }
 
     template <class C>
@@ -97,6 +103,7 @@ struct EndScreen {
         end->claimRVWithAmount = Child<ui::Button>("ClaimRVAmount", t);
         end->claimRVAmount = Child<ui::Text>("Amount", end->claimRVWithAmount->GetTransform());
         end->retryCannotCollect = Child("Retry", t);
+        end->retryButton = Child<ui::Button>("RetryButton", end->retryCannotCollect->GetTransform());
         end->levelComplete = Child<ui::Text>("Level", t);
         end->ressemblance = Child<Game::RatingWidget>("Ressemblance", t);
         end->art = Child<Game::RatingWidget>("Art", t);
@@ -169,7 +176,7 @@ struct EndScreen {
     Game::Unlocks* plan = nullptr;
     GiftDistribution* box = nullptr;
     int completed = 0, failed = 0, collected = 0, nextLevelBuilds = 0;
-    std::vector<int> coinsEvents, starEvents;
+    std::vector<int> coinsEvents, starEvents, restarts;
 };
 
 enum class Claim { Plain, Video, VideoFails };
@@ -217,8 +224,10 @@ TEST(EndOfGameScreenTest, AClaimPaysTheStarsRewardOnceAndBuildsTheNextLevelLater
         if (c.how == Claim::Plain) {
             s.end->claimWithAmount->Press();
         } else {
-            (c.showAmount ? s.end->claimRVWithAmount : s.end->claimRV)->Press();
-            ASSERT_EQ(s.ads->asked, 1);
+            ui::Button* video = (c.showAmount ? s.end->claimRVWithAmount : s.end->claimRV).Get();
+            video->Press();
+            video->Press();
+            ASSERT_EQ(s.ads->asked, 1) << "one video at a time";
             EXPECT_EQ(s.ads->lastName, "claimmultiplier");
             EXPECT_TRUE(s.rewarder->Queue().empty()) << "nothing is paid while the video plays";
             Log::Capture log;
@@ -275,6 +284,18 @@ TEST(EndOfGameScreenTest, AFailedLevelOffersOnlyARetryAndShowsTheBarWithoutMovin
     EXPECT_EQ(s.ads->asked, 0);
     EXPECT_EQ(s.gm->GetCurrentLevel(), 7);
     EXPECT_FALSE(s.end->IsInvoking("LoadNextLevelInvoke"));
+    // A show that ended in the dark restarts with the room's lights back on.
+    GameObject* glow = GameObject::Create("Glow");
+    glow->AddComponent<GlowImageLight>();
+    auto* picture = GameObject::Create("Picture", glow->GetTransform())->AddComponent<ui::RawImage>();
+    picture->SetColor({1, 1, 1, 1});
+    s.world.Step(kFrame);
+    GlowDataManager::SetLight(false, false);
+    s.world.RunFor(1.f);
+    ASSERT_LT(picture->GetColor().g, 0.9f);
+    s.end->retryButton->Press();
+    EXPECT_EQ(s.restarts, std::vector<int>{7});
+    EXPECT_FLOAT_EQ(picture->GetColor().g, 1.f);
 }
 
 TEST(EndOfGameScreenTest, TheUnlockBarAdvancesBeforeTheClaimAndAFullBarOpensTheGiftBoxFirst) {
@@ -346,7 +367,17 @@ TEST(EndOfGameScreenTest, TheUnlockBarAdvancesBeforeTheClaimAndAFullBarOpensTheG
     }
 }
 
-TEST(EndOfGameScreenTest, AReleaseShowsEveryEarnedStarAtOnceWithoutTheirEvents) {
+TEST(EndOfGameScreenTest, StarsComeAfterTheBarsOneByOneUnlessAReleaseShowsThemAllAtOnce) {
+    {
+        // 0.5 s before the bars, 0.2 s after each, 0.5 s before the first star.
+        EndScreen s;
+        s.Open(2);
+        s.world.RunFor(1.5f);
+        EXPECT_EQ(s.StarsShown(), 0);
+        s.world.RunFor(0.2f);
+        EXPECT_EQ(s.StarsShown(), 1);
+        EXPECT_EQ(s.starEvents, std::vector<int>{0});
+    }
     EndScreen s;
     s.Open(3);
     s.world.Step(kFrame);
@@ -367,7 +398,9 @@ TEST(EndOfGameScreenTest, AClayLevelPaysWithoutMovingTheCounterAndCountsTheClayL
     EXPECT_FALSE(s.bar->group->IsActiveSelf()) << "no unlock bar on a clay level";
     EXPECT_FALSE(s.end->levelComplete->GetGameObject()->IsActiveSelf());
     EXPECT_TRUE(GameManager::RestartIsCLayLevel) << "a retry stays a clay level";
+    UIManager::isShowClay = true;
     s.end->claimWithAmount->Press();
+    EXPECT_FALSE(UIManager::isShowClay);
     EXPECT_EQ(s.Paid(), 20);
     EXPECT_EQ(s.gm->GetCurrentLevel(), 7);
     EXPECT_EQ(PlayerPrefs::GetInt("ClayLevelsIndex", 0), 1);
