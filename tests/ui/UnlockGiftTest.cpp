@@ -13,10 +13,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/items/BrushItem.h"
+#include "game/items/ModelItem.h"
+#include "game/items/ModelItemWidget.h"
 #include "game/items/ToolItem.h"
 #include "game/items/ToolItemWidget.h"
+#include "services/startup/switches/StoreButtonDataManager.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "steps/decorating/BrushItemWidget.h"
 #include "tests/ui/FakeAds.h"
 #include "ui/GiftDistribution.h"
 #include "ui/UnlockUI.h"
@@ -119,6 +124,7 @@ TEST(UnlockUITest, NoBarBeyondTheLastUnlockAndSameLevelUnlocksShowNothing) {
     World world;
     ToolItem* a = Tool("tool_a");
     Bar bar({5, 10}, {a, a});
+    EXPECT_TRUE(bar.ui->HasUnlockLeft(1));
     EXPECT_TRUE(bar.ui->HasUnlockLeft(10));
     EXPECT_FALSE(bar.ui->HasUnlockLeft(11));
     bar.ui->Show(10);
@@ -132,6 +138,8 @@ TEST(UnlockUITest, NoBarBeyondTheLastUnlockAndSameLevelUnlocksShowNothing) {
     EXPECT_TRUE(bar.group->IsActiveSelf());
     EXPECT_NEAR(bar.fill->GetFillAmount(), 0.4f, 1e-5f);
     EXPECT_EQ(bar.percent->GetText(), "40%");
+    EXPECT_EQ(bar.ui->Animate(11, duration), nullptr);
+    EXPECT_FALSE(bar.group->IsActiveSelf()) << "a bar with nothing to advance to is hidden";
 
     Bar twin({4, 4}, {a, a});
     EXPECT_EQ(twin.ui->ComputeProgression(1, 4), (std::pair<float, float>(0.f, 0.f)));
@@ -157,6 +165,21 @@ struct Box {
         box->claim = claimGo->AddComponent<ui::Button>();
         box->toolItemWidget = widget;
         box->tutorial = GameObject::Create("Hint", root->GetTransform());
+        box->brushItemWidget =
+            GameObject::Create("Brush", root->GetTransform())->AddComponent<BrushItemWidget>();
+        box->modelItemWidget =
+            GameObject::Create("Model", root->GetTransform())->AddComponent<ModelItemWidget>();
+        // Both looks' titles: the kind captions of the UI box, the title group of the 3D one.
+        auto make = [root](const char* name) { return GameObject::Create(name, root->GetTransform()); };
+        box->NewGiftRoot = make("NewTitle");
+        box->toolText = make("ToolText");
+        box->brushText = make("BrushText");
+        box->itemText = make("ItemText");
+        box->titleGroup = make("Title");
+        box->toolTitle = make("ToolTitle");
+        box->brushTitle = make("BrushTitle");
+        box->modelItemTitle = make("ModelTitle");
+        box->endOfDistribution = make("TapToContinue");
         box->OnGiftClaimed = [this] { ++claimed; };
         box->OnDisabled = [this] { ++closed; };
     }
@@ -234,6 +257,48 @@ TEST(GiftDistributionTest, DailyAndMiniGameBoxesOpenByThemselves) {
         EXPECT_EQ(b.claimed, 1) << static_cast<int>(type);
         EXPECT_EQ(b.ads->asked, 0);
     }
+}
+
+TEST(GiftDistributionTest, TheBoxHandsOverTheGivenItemAndShowsOnlyItsKind) {
+    for (bool improved : {true, false}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (improved ? " drawn box" : " 3D box"));
+            World world;
+            Box b;
+            StoreButtonDataManager::improved_gift = improved ? 1 : 0;
+            ScriptableItem* item = nullptr;
+            if (kind == 0) item = Tool("tool_new");
+            if (kind == 1) item = DataAsset::CreateInstance<BrushItem>();
+            if (kind == 2) item = DataAsset::CreateInstance<ModelItem>();
+            item->SetName(kind == 0 ? "tool_new" : kind == 1 ? "brush_new" : "model_new");
+            const GameObject* widgets[] = {b.widget->GetGameObject(), b.box->brushItemWidget->GetGameObject(),
+                                           b.box->modelItemWidget->GetGameObject()};
+            const Ref<GameObject> captions[] = {b.box->toolText, b.box->brushText, b.box->itemText};
+            const Ref<GameObject> titles[] = {b.box->toolTitle, b.box->brushTitle, b.box->modelItemTitle};
+            b.Open(GiftDistributionType::MiniGame, item);
+            EXPECT_FALSE(b.box->endOfDistribution->IsActiveSelf());
+            EXPECT_FALSE(b.box->titleGroup->IsActiveSelf());
+            ASSERT_TRUE([&] {
+                for (int i = 0; i < 600 && !b.box->IsGiftOpened(); ++i)
+                    world.Step(1.f / 60.f);
+                return b.box->IsGiftOpened();
+            }());
+            EXPECT_TRUE(b.unlocks->isPurchased(item->GetName()));
+            // Each look leaves the other look's titles alone.
+            const Ref<GameObject>* shown = improved ? captions : titles;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(widgets[k]->IsActiveSelf(), k == kind) << k;
+                EXPECT_EQ(shown[k]->IsActiveSelf(), k == kind) << k;
+            }
+            EXPECT_TRUE((improved ? b.box->NewGiftRoot : b.box->titleGroup)->IsActiveSelf());
+            EXPECT_EQ(b.box->endOfDistribution->IsActiveSelf(), !improved) << "the 3D box's tap hint";
+            ItemWidget* given = kind == 0   ? static_cast<ItemWidget*>(b.widget)
+                                : kind == 1 ? static_cast<ItemWidget*>(b.box->brushItemWidget.Get())
+                                            : static_cast<ItemWidget*>(b.box->modelItemWidget.Get());
+            EXPECT_EQ(given->GetItem(), item);
+        }
+    }
+    StoreButtonDataManager::improved_gift = 1;
 }
 
 TEST(GiftDistributionTest, AFailedVideoClosesTheBoxAndHandsNothingOver) {
