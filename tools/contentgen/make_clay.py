@@ -607,7 +607,16 @@ def show_step_object():
             "children": [
                 camera([0, 0.05, -3.3], [0, 0, 0], 40), key_light(), confetti, deform_brush(S),
                 canvas("UI", [stars, hint("TapHint", "TAP TO CONTINUE", y=-2100),
-                              hint("SquishHint", "SQUISH IT!", y=-2100), clear_next(S)] + light_buttons(S))]}
+                              hint("SquishHint", "SQUISH IT!", y=-2100), show_next()] + light_buttons(S))]}
+
+
+def show_next():
+    """The show's Next asks the show itself to finish, so that an offer over the show can hold it."""
+    panel = clear_next(S)
+    panel["components"][-1]["fields"]["overrideNext"] = True
+    nxt = next(c for c in panel["children"] if c["name"] == "Next")
+    nxt["components"][2]["fields"] = {"onClick": [{"target": {"ref": S}, "method": "WantToFinishUp"}]}
+    return panel
 
 
 def light_buttons(step):
