@@ -22,11 +22,14 @@
 #include "game/flow/Steps.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/LevelCloundView.h"
+#include "meta/LevelIconItem.h"
 #include "meta/LevelItemView.h"
 #include "meta/LevelMainUIView.h"
 #include "meta/LevelSelectionManager.h"
+#include "meta/LevelSelectionScreen.h"
 #include "meta/LevelTryItPop.h"
 #include "meta/LevelUnitManger.h"
+#include "meta/NewScrollMovePage.h"
 #include "meta/OstrelButton.h"
 #include "meta/VipUnlockScreen.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -583,5 +586,107 @@ TEST_P(MapOpeningScenario, TheMapOpensAtTheCurrentLevelWithItsListInsideItsBound
 
 // Low on the list, in its middle, and the topmost entry under the cloud.
 INSTANTIATE_TEST_SUITE_P(Rows, MapOpeningScenario, ::testing::Values(1, 9, 12));
+
+// The paged level screen, shown where the map is not. The shipped screen has one page; the fixture gives
+// it the second one that twenty levels at sixteen a page need.
+class PagedSelectionScenario : public MapScenario {
+protected:
+    LevelSelectionScreen* OpenWithTwoPages(int selected) {
+        engine::GameObject* go = LevelSelectionManager::inst->Screen.Get();
+        auto* screen = go ? go->GetComponent<LevelSelectionScreen>() : nullptr;
+        if (!screen || screen->pagePanels.size() != 1 || screen->labels.size() != 1) return nullptr;
+        engine::GameObject* page0 = screen->pagePanels[0].Get();
+        engine::GameObject* page1 = engine::Instantiate(page0, page0->GetTransform()->GetParent());
+        page1->SetName("Page1");
+        auto* r0 = page0->GetComponent<engine::ui::RectTransform>();
+        auto* r1 = page1->GetComponent<engine::ui::RectTransform>();
+        r1->SetAnchoredPosition({r0->GetAnchoredPosition().x + r0->GetSizeDelta().x, 0.f});
+        auto* content = page0->GetTransform()->GetParent()->GetComponent<engine::ui::RectTransform>();
+        content->SetSizeDelta({r0->GetSizeDelta().x * 2.f, content->GetSizeDelta().y});
+        engine::GameObject* dot0 = screen->labels[0]->GetGameObject();
+        engine::GameObject* dot1 = engine::Instantiate(dot0, dot0->GetTransform()->GetParent());
+        screen->pagePanels.emplace_back(page1);
+        screen->labels.emplace_back(dot1->GetComponent<engine::ui::Graphic>());
+        pager_ = go->GetComponentInChildren<NewScrollMovePage>(true);
+        if (!pager_) return nullptr;
+        pager_->page = {0.f, 1.f};
+        LevelSelectionManager::inst->SelectionScreenLevel = selected;
+        go->SetActive(true);
+        Frames(3);
+        return screen;
+    }
+    // A finger's swipe across the pages, dx pixels sideways.
+    void Swipe(float dx) {
+        auto* view = pager_->GetComponent<engine::ui::RectTransform>();
+        const auto v = view->GetWorldCorners();
+        const engine::Vec2 from((v[0].x + v[2].x) * 0.5f - dx * 0.5f, (v[0].y + v[1].y) * 0.5f);
+        std::vector<engine::Vec2> path;
+        for (int i = 1; i <= 12; ++i)
+            path.push_back(from + engine::Vec2(dx * static_cast<float>(i) / 12.f, 0.f));
+        Drag(path);
+        // The view glides to its page.
+        world_->RunFor(1.5f);
+    }
+    // The lit page marker, or -1 when not exactly one is lit.
+    static int LitLabel(LevelSelectionScreen* s) {
+        int lit = -1;
+        for (size_t i = 0; i < s->labels.size(); ++i) {
+            const float a = s->labels[i]->GetColor().a;
+            if (a > 0.99f)
+                lit = lit == -1 ? static_cast<int>(i) : -2;
+            else if (std::abs(a - 0.3f) > 0.01f)
+                return -3;
+        }
+        return lit;
+    }
+    float Position() const { return pager_->rect->GetHorizontalNormalizedPosition(); }
+    NewScrollMovePage* pager_ = nullptr;
+};
+
+TEST_F(PagedSelectionScenario, SixteenIconsToAPageAndTheCurrentLevelsPageFirst) {
+    BootNineLevelsIn(100);
+    LevelSelectionScreen* screen = OpenWithTwoPages(17);
+    ASSERT_NE(screen, nullptr);
+    const auto& icons = LevelSelectionScreen::allLevelIconItems;
+    ASSERT_EQ(icons.size(), GameManager::inst->GetLevels().size());
+    ASSERT_GT(icons.size(), 16u);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i]->GetTransform()->GetParent()->GetGameObject(),
+                  screen->pagePanels[i < 16 ? 0 : 1].Get())
+            << "icon " << i;
+        EXPECT_EQ(icons[i]->myIndex, static_cast<int>(i));
+    }
+    // The selected level is lit and its page is the one shown.
+    EXPECT_TRUE(icons[17]->pickOn->IsActiveSelf());
+    EXPECT_FALSE(icons[9]->pickOn->IsActiveSelf());
+    EXPECT_EQ(pager_->currentIndex, 1);
+    EXPECT_EQ(LitLabel(screen), 1);
+    world_->RunFor(1.5f);
+    EXPECT_NEAR(Position(), 1.f, 0.02f);
+}
+
+TEST_F(PagedSelectionScenario, SwipesTurnOnePageAtATimeAndStopAtBothEnds) {
+    BootNineLevelsIn(100);
+    LevelSelectionScreen* screen = OpenWithTwoPages(3);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(pager_->currentIndex, 0);
+    const float wide = static_cast<float>(engine::Screen::Width()) * 0.4f;
+    // Finger leftwards shows the next page, rightwards the previous one; a short swipe glides back.
+    struct Case {
+        float dx;
+        int page;
+        const char* what;
+    } cases[] = {{wide, 0, "before the first page"},
+                 {-wide * 0.05f, 0, "a short swipe"},
+                 {-wide, 1, "the next page"},
+                 {-wide, 1, "past the last page"},
+                 {wide, 0, "the previous page"}};
+    for (const Case& c : cases) {
+        Swipe(c.dx);
+        EXPECT_EQ(pager_->currentIndex, c.page) << c.what;
+        EXPECT_EQ(LitLabel(screen), c.page) << c.what;
+        EXPECT_NEAR(Position(), pager_->page[static_cast<size_t>(c.page)], 0.02f) << c.what;
+    }
+}
 
 }  // namespace
