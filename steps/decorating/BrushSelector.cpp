@@ -20,12 +20,27 @@ void BrushSelector::Awake() {
 }
 
 void BrushSelector::Start() {
-    if (DragPaint* b = brush.Get()) b->GetGameObject()->SetActive(false);
+    PutAwayBrush();
 }
 
 void BrushSelector::SetBrushType(EToggleType type) {
     _brushType = type;
-    if (DragPaint* b = brush.Get()) b->GetGameObject()->SetActive(false);
+    PutAwayBrush();
+}
+
+// A strip that fills at once has already picked its first colour by the time the brush is put away; that
+// colour stays in hand, or the first drag would paint nothing until the player tapped it again.
+void BrushSelector::PutAwayBrush() {
+    DragPaint* b = brush.Get();
+    if (!b) return;
+    b->GetGameObject()->SetActive(false);
+    ItemsFiller* strip = (_brushType == EToggleType::Glitter ? selector_Glitter : selector).Get();
+    ItemWidget* picked = strip ? strip->GetSelected() : nullptr;
+    auto* item = picked ? dynamic_cast<BrushItem*>(picked->GetItem()) : nullptr;
+    if (!item) return;
+    b->GetGameObject()->SetActive(true);
+    brushItem = item;
+    RefreshBrush();
 }
 
 void BrushSelector::RefreshBrush() {

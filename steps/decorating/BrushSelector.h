@@ -30,4 +30,8 @@ public:
     void OnSelectedNormal(bool userSelection, bool fromDrag, ItemWidget* widget);
     void OnSelectedGlitter(bool userSelection, bool fromDrag, ItemWidget* widget);
     void OnSelected(bool userSelection, bool fromDrag, ItemWidget* widget);
+
+private:
+    // Hides the spray brush, then takes up the colour the tab's strip shows as picked, if any.
+    void PutAwayBrush();
 };

@@ -1,5 +1,6 @@
 // The alien level played headless on the real content pack: molded by scripted drags, then painted. The
-// player picks colours from the strip, sprays until the coverage completes the step, erases, presses a
+// player first sprays the colour the strip opened on, without a tap, then picks colours from the strip,
+// sprays until the coverage completes the step, erases, presses a
 // tool into the surface (the mask flies away), and the step goes on by itself; the rating and a
 // screenshot of the painted head are checked.
 
@@ -57,6 +58,22 @@ class PaintingScenario : public PlayScenario {
 protected:
     PaintingScenario() : PlayScenario("painting") { GameManager::StartLevelOverride = "alien"; }
     ~PaintingScenario() override { GameManager::StartLevelOverride.clear(); }
+
+    // The well-covered texels of the colour layer carry the colour.
+    static void ExpectPaintedIn(engine::PaintableTexture* layer, const engine::Color& colour) {
+        ASSERT_NE(layer, nullptr);
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (const engine::Color32& p : layer->GetPaintPixels())
+            if (p.a > 200) {
+                sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
+                ++n;
+            }
+        ASSERT_GT(n, 0) << "no paint on the layer";
+        const float want[3] = {colour.r, colour.g, colour.b};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(sum[k] / n / 255.0, want[k], 0.08) << "channel " << k;
+    }
 };
 
 TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
@@ -118,6 +135,15 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_NE(measure, nullptr);
     EXPECT_GT(measure->numPaintableVertices, 1000);
     EXPECT_LT(measure->numPaintableVertices, 10585) << "only the front is to be painted";
+
+    // The strip shows its first colour as picked, and that is what the brush sprays: no tap needed.
+    ASSERT_NE(strip->GetSelected(), nullptr);
+    auto* shown = dynamic_cast<BrushItem*>(strip->GetSelected()->GetItem());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, painting->brushSelector->brushItem);
+    Spray(0.2f, 0.5f);
+    EXPECT_GT(painting->GetRawProgression(), 0.05f) << "a drag right after the step opened painted nothing";
+    ExpectPaintedIn(engine::PaintableTexture::FindOn(painting->GetRoot(), 0), shown->color);
 
     // Pick purple from the strip and spray the face.
     Pick(strip, "purple");
