@@ -84,7 +84,6 @@ protected:
     }
     // The step goes by itself, or through its Next once that is on screen.
     void MoveOn(Game::Steps* steps, Game::Step* step) {
-        if (!steps) return;
         auto gone = [&] { return steps->GetCurrentStep() != step; };
         if (RunUntil(gone, 60 * 3)) return;
         auto* ui = step->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
@@ -132,7 +131,6 @@ protected:
         }
         Feed().PointerUp(c);
         Frame();
-        MoveOn(nullptr, shine);
     }
     static GameRateUsRewardUI* Gift() {
         return UIManager::inst ? UIManager::inst->m_rateUsRewardUI.Get() : nullptr;
