@@ -294,9 +294,11 @@ def settings_screen():
     panel = SETTINGS + "/Panel"
     # Rows hang from the card's top and CLOSE from its bottom, so a screen taller or shorter than the
     # reference keeps them inside the card and apart.
+    # The cog sits just over the HUD, so popups and the map's bars dim or cover it; the open card goes
+    # over every popup but the quit question.
     return {"name": SETTINGS, "layer": eco.UI_LAYER, "components": [
         {"type": "UI.RectTransform"},
-        {"type": "UI.Canvas", "fields": {"sortingOrder": 30}},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 21}},
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}], "children": [
@@ -308,7 +310,9 @@ def settings_screen():
          "children": [{"name": "Icon", "layer": eco.UI_LAYER, "components": [
              eco.rect((0.5, 0.5), (0.5, 0.5), (0, 0), (96, 96)), eco.raw("ui/gear.png", raycast=False)]}]},
         {"name": "Panel", "layer": eco.UI_LAYER, "active": False, "components": [
-            eco.fill(), {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.55]}}], "children": [
+            eco.fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 55}},
+            {"type": "UI.GraphicRaycaster"},
+            {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.55]}}], "children": [
             {"name": "Card", "layer": eco.UI_LAYER, "components": [
                 eco.rect((0.5, 0.5), (0.5, 0.5), (0, 0), (860, 900)), eco.raw("ui/panel.png", (1, 0.97, 0.92, 1))],
              "children": [

@@ -1,5 +1,6 @@
 // The settings card on the shipped content, opened and used through taps on phone, tall and wide
-// screens: every row sits inside the card clear of CLOSE, and each switch shows exactly one face.
+// screens: every row sits inside the card clear of CLOSE, and each switch shows exactly one face; a popup
+// over the menu covers the cog.
 
 #include <array>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/e2e/ContentScenario.h"
+#include "tests/e2e/meta/MetaFixture.h"
 
 namespace {
 
@@ -122,5 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, SettingsScenario,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+class SettingsOverPopups : public meta_test::MetaScenario {};
+
+TEST_F(SettingsOverPopups, APopupCoversTheCogWhichOpensTheCardOnceItIsGone) {
+    // A returning player: the calendar greets the menu.
+    Boot(1, 1);
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/DailyReward/Calendar"); }, 60 * 3));
+    Tap(Find("Settings/Open")->GetComponent<engine::ui::RectTransform>());
+    EXPECT_FALSE(Shown(kPanel)) << "the cog answered through the calendar";
+    CloseCalendar();
+    Seconds(1.f);
+    Tap("Settings/Open");
+    EXPECT_TRUE(Shown(kPanel));
+}
 
 }  // namespace
