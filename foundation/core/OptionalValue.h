@@ -2,30 +2,22 @@
 // Designer-set values with an "in use" switch, so an unset field can be told from one set to the default.
 
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Types.h"
-#include "engine/render/Sprite.h"
 #include "foundation/core/FoundationLog.h"
+#include "foundation/core/LayerMask.h"
+#include "foundation/core/NullableTraits.h"
+#include "foundation/core/OptionalValueBase.h"
 #include "foundation/core/TextForm.h"
 
 namespace Ostrel::Core {
 
-// Layers as a 32-bit set.
-struct LayerMask {
-    int32_t value = 0;
-    constexpr LayerMask() = default;
-    constexpr explicit LayerMask(int32_t v) : value(v) {}
-    bool operator==(const LayerMask&) const = default;
-};
-inline std::string ToText(const LayerMask& m) {
-    return std::to_string(m.value);
-}
 template <class T>
 std::string ToText(const engine::Ref<T>& r) {
     return r ? r->GetName() : std::string("null");
@@ -62,38 +54,10 @@ inline bool ValueEquals(const engine::Rect& a, const engine::Rect& b) {
 }
 
 template <class T>
-struct IsNullable : std::false_type {};
-template <class T>
-struct IsNullable<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsNullable<engine::Ref<T>> : std::true_type {};
-
-template <class T>
-bool HasValue(const std::optional<T>& v) {
-    return v.has_value();
-}
-template <class T>
-bool HasValue(const engine::Ref<T>& v) {
-    return v.Get() != nullptr;
-}
-template <class T>
-const T& Deref(const std::optional<T>& v) {
-    return *v;
-}
-template <class T>
-const T* Deref(const engine::Ref<T>& v) {
-    return v.Get();
-}
-template <class T>
 bool ValueEquals(const T* a, const T* b) {
     return a == b;
 }
 }  // namespace detail
-
-class OptionalValueBase {
-public:
-    virtual ~OptionalValueBase() = default;
-};
 
 // T is a value type, or std::optional<...> for a reference type whose null must be told apart.
 template <class T>
@@ -161,122 +125,4 @@ private:
     void WarnNotInUse() const { LogWarning(FullClassName() + ": NOT in use!"); }
 };
 
-#define OSTREL_OPTIONAL_CLASS(Name, T)                                              \
-    class Name : public OptionalValue<T> {                                          \
-    public:                                                                         \
-        Name() = default;                                                           \
-        explicit Name(T v) : OptionalValue<T>(std::move(v)) {}                      \
-        std::string FullClassName() const override { return "Ostrel.Core." #Name; } \
-    }
-
-OSTREL_OPTIONAL_CLASS(OptionalInt, int);
-OSTREL_OPTIONAL_CLASS(OptionalFloat, float);
-OSTREL_OPTIONAL_CLASS(OptionalString, std::optional<std::string>);
-OSTREL_OPTIONAL_CLASS(OptionalVector2, engine::Vec2);
-OSTREL_OPTIONAL_CLASS(OptionalVector3, engine::Vec3);
-OSTREL_OPTIONAL_CLASS(OptionalColor, engine::Color);
-OSTREL_OPTIONAL_CLASS(OptionalRect, engine::Rect);
-OSTREL_OPTIONAL_CLASS(OptionalSprite, engine::Ref<engine::Sprite>);
-
-class OptionalLayerMask : public OptionalValue<LayerMask> {
-public:
-    OptionalLayerMask() = default;
-    explicit OptionalLayerMask(LayerMask v) : OptionalValue<LayerMask>(v) {}
-    explicit OptionalLayerMask(int mask) : OptionalValue<LayerMask>(LayerMask(mask)) {}
-    std::string FullClassName() const override { return "Ostrel.Core.OptionalLayerMask"; }
-};
-
-#undef OSTREL_OPTIONAL_CLASS
-
-class RangeValueBase {
-public:
-    virtual ~RangeValueBase() = default;
-};
-
-// A from-to pair held as given: nothing orders, clamps or samples the ends.
-template <class T>
-class RangeValue : public RangeValueBase {
-public:
-    RangeValue(T from_, T to_) : from(std::move(from_)), to(std::move(to_)) {}
-    virtual std::string ToString() const { return "(" + ToText(from) + " <-> " + ToText(to) + ")"; }
-
-    T from;
-    T to;
-};
-
-class RangeInt : public RangeValue<int> {
-public:
-    RangeInt(int f, int t) : RangeValue<int>(f, t) {}
-};
-class RangeFloat : public RangeValue<float> {
-public:
-    RangeFloat(float f, float t) : RangeValue<float>(f, t) {}
-};
-class RangeVector2 : public RangeValue<engine::Vec2> {
-public:
-    RangeVector2(engine::Vec2 f, engine::Vec2 t) : RangeValue<engine::Vec2>(f, t) {}
-};
-class RangeVector3 : public RangeValue<engine::Vec3> {
-public:
-    RangeVector3(engine::Vec3 f, engine::Vec3 t) : RangeValue<engine::Vec3>(f, t) {}
-};
-class RangeColor : public RangeValue<engine::Color> {
-public:
-    RangeColor(engine::Color f, engine::Color t) : RangeValue<engine::Color>(f, t) {}
-};
-
-// Editor display markers; they change nothing at run time.
-struct EnumFlagAttribute {
-    EnumFlagAttribute() = default;
-    explicit EnumFlagAttribute(std::string name) : DisplayName(std::move(name)) {}
-    std::string DisplayName;
-};
-struct ReadOnlyAttribute {
-    ReadOnlyAttribute() = default;
-    explicit ReadOnlyAttribute(bool onlyOnPlayMode) : OnlyOnPlayMode(onlyOnPlayMode) {}
-    bool OnlyOnPlayMode = false;
-};
-
 }  // namespace Ostrel::Core
-
-// Registered for reflection, so that content can author these as fields ({"inUse": .., "value": ..} and
-// {"from": .., "to": ..}). Inline variables: registered once by whichever file uses them.
-#define OSTREL_REFLECT_TWO_FIELDS_(Name, first, second)                                                  \
-    template <>                                                                                          \
-    struct engine::Reflect<Ostrel::Core::Name> {                                                         \
-        using C = Ostrel::Core::Name;                                                                    \
-        static void Build(engine::TypeBuilder<C>& t) {                                                   \
-            t.Field(#first, static_cast<decltype(C::first) C::*>(&C::first));                            \
-            t.Field(#second, static_cast<decltype(C::second) C::*>(&C::second));                         \
-        }                                                                                                \
-    };                                                                                                   \
-    namespace Ostrel::Core::detail {                                                                     \
-    inline const bool registered##Name = engine::Reflection::RegisterStruct<Name>("Ostrel.Core." #Name); \
-    }
-
-template <>
-struct engine::Reflect<Ostrel::Core::LayerMask> {
-    static void Build(engine::TypeBuilder<Ostrel::Core::LayerMask>& t) {
-        t.Field("value", &Ostrel::Core::LayerMask::value);
-    }
-};
-namespace Ostrel::Core::detail {
-inline const bool registeredLayerMask =
-    engine::Reflection::RegisterStruct<LayerMask>("Ostrel.Core.LayerMask");
-}
-
-OSTREL_REFLECT_TWO_FIELDS_(OptionalInt, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalFloat, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalString, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalVector2, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalVector3, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalColor, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalLayerMask, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalRect, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(OptionalSprite, inUse, value)
-OSTREL_REFLECT_TWO_FIELDS_(RangeInt, from, to)
-OSTREL_REFLECT_TWO_FIELDS_(RangeFloat, from, to)
-OSTREL_REFLECT_TWO_FIELDS_(RangeVector2, from, to)
-OSTREL_REFLECT_TWO_FIELDS_(RangeVector3, from, to)
-OSTREL_REFLECT_TWO_FIELDS_(RangeColor, from, to)
-#undef OSTREL_REFLECT_TWO_FIELDS_

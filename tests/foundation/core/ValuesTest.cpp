@@ -2,7 +2,17 @@
 
 #include <cmath>
 
-#include "foundation/core/OptionalValue.h"
+#include "foundation/core/OptionalFloat.h"
+#include "foundation/core/OptionalInt.h"
+#include "foundation/core/OptionalLayerMask.h"
+#include "foundation/core/OptionalRect.h"
+#include "foundation/core/OptionalSprite.h"
+#include "foundation/core/OptionalString.h"
+#include "foundation/core/OptionalVector3.h"
+#include "foundation/core/RangeFloat.h"
+#include "foundation/core/RangeInt.h"
+#include "foundation/core/RangeVector2.h"
+#include "foundation/core/RangeVector3.h"
 #include "foundation/core/SerializableContainers.h"
 #include "tests/foundation/LogCapture.h"
 
