@@ -7,32 +7,12 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Object.h"
 #include "foundation/core/ComponentSingleton.h"
+#include "foundation/core/DebugSettingsSingletonProvider.h"
+#include "foundation/core/EditorOnlyDebugData.h"
+#include "foundation/core/ModuleDebugData.h"
 #include "foundation/core/OrderedMap.h"
 
 namespace Ostrel::Core {
-
-class ModuleDebugData : public engine::DataAsset {
-public:
-    class SettingsBase {
-    public:
-        virtual ~SettingsBase() = default;
-    };
-};
-
-class EditorOnlyDebugData : public engine::DataAsset {
-public:
-    class SettingsBase {
-    public:
-        virtual ~SettingsBase() = default;
-    };
-};
-
-class DebugSettings;
-
-class DebugSettingsSingletonProvider : public Singleton::ScriptableResourceSingletonProvider<DebugSettings> {
-public:
-    std::string SingletonResourcePath() const override;
-};
 
 class DebugSettings : public Singleton::ScriptableSingleton<DebugSettings, DebugSettingsSingletonProvider> {
 public:
@@ -79,75 +59,4 @@ private:
     bool editorMapBuilt_ = false;
 };
 
-template <class T>
-class ModuleDebugDataProvider : public Singleton::ISingletonProvider<T> {
-public:
-    T* ProvideSingleton() override {
-        DebugSettings* settings = DebugSettings::Instance();
-        return settings ? settings->GetModuleData<T>() : nullptr;
-    }
-};
-
-template <class T>
-class EditorOnlyDebugDataProvider : public Singleton::ISingletonProvider<T> {
-public:
-    T* ProvideSingleton() override {
-        DebugSettings* settings = DebugSettings::Instance();
-        return settings ? settings->GetEditorData<T>() : nullptr;
-    }
-};
-
-// A module's debug data with its settings object S.
-template <class T, class S>
-class ModuleDebugDataT : public ModuleDebugData {
-public:
-    // The entry's settings; null (with the creation error) while the asset holds no such entry.
-    static S* SettingsInstance() {
-        if (T* entry = settingsOwner.Get()) return &entry->settings;
-        settingsOwner = Singleton::SingletonUtil::Create<T, ModuleDebugDataProvider<T>>();
-        T* entry = settingsOwner.Get();
-        return entry ? &entry->settings : nullptr;
-    }
-    S settings{};
-
-private:
-    static inline engine::Ref<T> settingsOwner;
-};
-
-template <class T, class S>
-class EditorOnlyDebugDataT : public EditorOnlyDebugData {
-public:
-    // The entry's settings; null (with the creation error) while the asset holds no such entry.
-    static S* SettingsInstance() {
-        if (T* entry = settingsOwner.Get()) return &entry->settings;
-        settingsOwner = Singleton::SingletonUtil::Create<T, EditorOnlyDebugDataProvider<T>>();
-        T* entry = settingsOwner.Get();
-        return entry ? &entry->settings : nullptr;
-    }
-    S settings{};
-
-private:
-    static inline engine::Ref<T> settingsOwner;
-};
-
 }  // namespace Ostrel::Core
-
-namespace Ostrel::Native {
-
-struct NativeEditorOnlyDebugDataSettings : Core::EditorOnlyDebugData::SettingsBase {
-    std::string languageCode = "en";
-    std::string countryCode = "US";
-    float screenScaleFactor = 1.f;
-    const std::string& LanguageCode() const { return languageCode; }
-    const std::string& CountryCode() const { return countryCode; }
-    float ScreenScaleFactor() const { return screenScaleFactor; }
-};
-
-// Fake device values for runs without the device plugin.
-class NativeEditorOnlyDebugData
-    : public Core::EditorOnlyDebugDataT<NativeEditorOnlyDebugData, NativeEditorOnlyDebugDataSettings> {
-public:
-    using Settings = NativeEditorOnlyDebugDataSettings;
-};
-
-}  // namespace Ostrel::Native

@@ -10,6 +10,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/core/DebugSettings.h"
 #include "foundation/core/FoundationLog.h"
+#include "foundation/core/NativeEditorOnlyDebugData.h"
 #include "platform/common/ImGuiLayer.h"
 #include "platform/device/DevicePlugin.h"
 

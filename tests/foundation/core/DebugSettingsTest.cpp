@@ -3,6 +3,9 @@
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "foundation/core/DebugSettings.h"
+#include "foundation/core/ModuleDebugDataProvider.h"
+#include "foundation/core/ModuleDebugDataT.h"
+#include "foundation/core/NativeEditorOnlyDebugData.h"
 #include "tests/foundation/LogCapture.h"
 
 using namespace Ostrel::Core;

@@ -1,0 +1,5 @@
+#include "foundation/core/ModuleDebugData.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_TYPE(Ostrel::Core::ModuleDebugData, "Ostrel.Core.ModuleDebugData", engine::DataAsset) {}
