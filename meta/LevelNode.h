@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/text/LevelConfig.h"
+#include "foundation/text/LevelConfigData.h"
 #include "meta/LevelNodeData.h"
 
 class LevelNode {

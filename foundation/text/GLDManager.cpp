@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "foundation/core/FoundationLog.h"
+#include "foundation/text/Language.h"
 
 void GLDManager::Retain() {
     LoadLevelConfig();

@@ -7,7 +7,9 @@
 
 #include "foundation/core/GameSingleton.h"
 #include "foundation/core/OrderedMap.h"
+#include "foundation/text/Language_Data.h"
 #include "foundation/text/LevelConfig.h"
+#include "foundation/text/LevelConfigData.h"
 
 class GLDManager : public MonoSingleton<GLDManager> {
 public:

@@ -3,6 +3,16 @@
 #include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "foundation/text/GLDManager.h"
+#include "foundation/text/LevelConfigGP_B.h"
+#include "foundation/text/LevelConfigGP_Base.h"
+#include "foundation/text/LevelConfigGP_C.h"
+#include "foundation/text/LevelConfigGP_D.h"
+#include "foundation/text/LevelConfigGP_E.h"
+#include "foundation/text/LevelConfigIOS_B.h"
+#include "foundation/text/LevelConfigIOS_Base.h"
+#include "foundation/text/LevelConfigIOS_C.h"
+#include "foundation/text/LevelConfigIOS_D.h"
+#include "foundation/text/LevelConfigIOS_E.h"
 
 ABTest320Group ABTest_3_2_0::GroupOfSwitches() {
     const bool g = NewSculptingGems, r = ResortingFirstFiveLevels, l = NewLevelIsList, m = AddProcessMark;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/text/ConfigRows.h"
+#include "foundation/text/Language_Data.h"
 #include "foundation/text/LevelConfig.h"
+#include "foundation/text/LockType.h"
 #include "tests/foundation/LogCapture.h"
 
 using foundation_test::LogCapture;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "foundation/text/CSVReader.h"
+#include "foundation/text/ConfigRows.h"
+#include "foundation/text/Language_Data.h"
 #include "foundation/text/LevelConfig.h"
 #include "foundation/text/TextLocale.h"
 

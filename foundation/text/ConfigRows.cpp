@@ -1,39 +1,9 @@
-#include "foundation/text/LevelConfig.h"
+#include "foundation/text/ConfigRows.h"
 
-#include "engine/core/StringCase.h"
+#include <cstdint>
+
 #include "foundation/core/FoundationLog.h"
 #include "foundation/core/ResourceText.h"
-#include "foundation/text/TextLocale.h"
-
-std::string_view LockTypeName(LockType type) {
-    switch (type) {
-        case LockType::Unlocked:
-            return "Unlocked";
-        case LockType::Coin:
-            return "Coin";
-        case LockType::Rv:
-            return "Rv";
-        case LockType::None:
-            break;
-    }
-    return "None";
-}
-
-LockType LevelConfigData::lockConfig() {
-    if (_lockConfig != LockType::None) return _lockConfig;
-    const std::string t = engine::TrimBlanks(engine::ToLowerAscii(lockType));
-    if (t.empty()) {
-        _lockConfig = LockType::Unlocked;
-    } else if (t == "coin") {
-        _lockConfig = LockType::Coin;
-    } else if (t == "rv") {
-        _lockConfig = LockType::Rv;
-    } else {
-        Ostrel::Core::LogError("!!!!! Unknown lock type: " + t);
-        return LockType::None;
-    }
-    return _lockConfig;
-}
 
 void LogConfigError(const std::string& message) {
     Ostrel::Core::LogError(message);

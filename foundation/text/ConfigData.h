@@ -1,0 +1,4 @@
+#pragma once
+// The common root of every table row.
+
+struct ConfigData {};
