@@ -1,6 +1,6 @@
 #pragma once
 // Scene-graph shortcuts: get-or-add and remove components, copy templates under a parent with a placement
-// rule, and edit a transform one coordinate at a time.
+// rule.
 
 #include <string>
 #include <string_view>
@@ -10,37 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "foundation/core/FoundationLog.h"
+#include "foundation/core/TransformUtil.h"
 #include "foundation/core/TypeName.h"
 
 namespace Ostrel::Core {
-
-struct TransformUtil {
-    enum class StayOption { Local = 0, World = 1, Reset = 2 };
-
-    static void SetPosX(engine::Transform* t, float v);
-    static void SetPosY(engine::Transform* t, float v);
-    static void SetPosZ(engine::Transform* t, float v);
-    static void SetLocalPosX(engine::Transform* t, float v);
-    static void SetLocalPosY(engine::Transform* t, float v);
-    static void SetLocalPosZ(engine::Transform* t, float v);
-    static void AddPosX(engine::Transform* t, float amount);
-    static void AddPosY(engine::Transform* t, float amount);
-    static void AddPosZ(engine::Transform* t, float amount);
-    static void AddLocalPosX(engine::Transform* t, float amount);
-    static void AddLocalPosY(engine::Transform* t, float amount);
-    static void AddLocalPosZ(engine::Transform* t, float amount);
-    // Destroys (at the end of the frame) the object of every direct child.
-    static void RemoveAllChildren(engine::Transform* t);
-    // Every descendant gets the layer; the transform's own object keeps its own.
-    static void SetChildLayer(engine::Transform* t, int layer);
-    static void SetSelfAndChildLayer(engine::Transform* t, int layer);
-    static void SetParent(engine::Transform* t, engine::Transform* parent,
-                          StayOption option = StayOption::Local);
-    static void Reset(engine::Transform* t);
-};
-using StayOption = TransformUtil::StayOption;
-// The same operations as extensions of a transform.
-using TransformExtensions = TransformUtil;
 
 struct ObjectUtil {
     template <class T>
@@ -133,20 +106,3 @@ using ObjectExtensions = ObjectUtil;
 using ComponentExtensions = ObjectUtil;
 
 }  // namespace Ostrel::Core
-
-namespace Game {
-// Markers set by scene authors.
-class KeepExistingMaterial : public engine::Component {};
-class LevelIntegrator : public engine::Component {};
-}  // namespace Game
-
-// Development aid: spins its object while the "r" key is held.
-class TransformRotate : public engine::Component {
-public:
-    enum class AroundAxis { Non = 0, X = 1, Y = 2, Z = 3 };
-    float speed = 10.f;
-    AroundAxis axis = AroundAxis::Y;
-    engine::Space relativeTo = engine::Space::World;
-
-    void Update() override;
-};

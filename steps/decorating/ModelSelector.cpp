@@ -24,6 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/core/KeepExistingMaterial.h"
 #include "foundation/core/ObjectUtil.h"
 #include "game/behaviours/SetVertexColors.h"
 #include "game/input/DragRotate.h"

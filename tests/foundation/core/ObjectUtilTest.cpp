@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "foundation/core/ObjectUtil.h"
 #include "foundation/core/RayUtil.h"
+#include "foundation/core/TransformRotate.h"
+#include "foundation/core/TransformUtil.h"
 #include "tests/foundation/LogCapture.h"
 
 using namespace Ostrel::Core;
