@@ -18,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/FloatingText.h"
+#include "foundation/helpers/FloatingTextComponent.h"
 #include "foundation/helpers/ParticlesAttractor.h"
 #include "foundation/text/TextManager.h"
 #include "game/stage/Shop.h"

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/FloatingText.h"
+#include "foundation/helpers/FloatingTextComponent.h"
+#include "foundation/helpers/ScriptableText.h"
+#include "foundation/helpers/ScriptableTextTypeList.h"
 
 using engine::GameObject;
 using engine::Vec3;

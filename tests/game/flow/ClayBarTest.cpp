@@ -90,6 +90,9 @@ TEST_F(ClayBarTest, HooksGoWithTheUiRoot) {
 
 #include "engine/ui/RectTransform.h"
 #include "foundation/helpers/FloatingText.h"
+#include "foundation/helpers/FloatingTextComponent.h"
+#include "foundation/helpers/ScriptableText.h"
+#include "foundation/helpers/ScriptableTextTypeList.h"
 
 // Floating texts never outlive the game state they were shown in.
 TEST_F(ClayBarTest, AStateChangeClearsTheFloatingTexts) {
