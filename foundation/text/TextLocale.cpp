@@ -8,6 +8,7 @@
 #include "foundation/core/FoundationLog.h"
 #include "foundation/core/RandomSource.h"
 #include "foundation/text/CSVReader.h"
+#include "foundation/text/CsvGrid.h"
 
 namespace Brae::Txt {
 

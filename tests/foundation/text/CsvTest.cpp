@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/text/CSVBlockInfo.h"
 #include "foundation/text/CSVReader.h"
+#include "foundation/text/CsvGrid.h"
 
 using Brae::Bits::CSVBlockInfo;
 using Brae::Bits::CSVReader;
