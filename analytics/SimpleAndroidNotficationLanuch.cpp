@@ -1,9 +1,9 @@
 #include "analytics/SimpleAndroidNotficationLanuch.h"
 
-#include "analytics/NotficationABTest.h"
 #include "analytics/SimpleAndroidNotifications.h"
 #include "engine/core/Reflection.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "services/startup/switches/NotficationABTest.h"
 
 void SimpleAndroidNotficationLanuch::Start() {
     if (NotficationABTest::useNotfication()) {

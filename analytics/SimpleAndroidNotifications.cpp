@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "analytics/NotficationABTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "services/startup/switches/NotficationABTest.h"
 
 using engine::LocalDateTime;
 using engine::LocalNotifications;

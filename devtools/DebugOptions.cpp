@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <variant>
 
-#include "analytics/NotficationABTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -28,6 +27,7 @@
 #include "meta/GameEnterAuctionScreen.h"
 #include "services/feedback/AudioWidget.h"
 #include "services/rewards/Rewarder.h"
+#include "services/startup/switches/NotficationABTest.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
 #include "steps/decorating/PaintingStep.h"

@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "analytics/NotficationABTest.h"
 #include "analytics/SimpleAndroidNotficationLanuch.h"
 #include "analytics/SimpleAndroidNotifications.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "services/startup/switches/NotficationABTest.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "analytics/NotficationABTest.h"
 #include "devtools/DebugOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -25,6 +24,7 @@
 #include "game/flow/Instructions.h"
 #include "game/stage/Portrait.h"
 #include "meta/DisplayShelfUtility.h"
+#include "services/startup/switches/NotficationABTest.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/PaintingStep.h"
 #include "steps/sculpting/core/SculptRemoteTuning.h"

@@ -7,6 +7,7 @@
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 #include "services/startup/switches/ABTest3_0_0.h"
+#include "services/startup/switches/NotficationABTest.h"
 #include "services/startup/switches/RedesignUIDataManager.h"
 
 GAME_REMOTE_TUNING(Switches) {
@@ -28,6 +29,10 @@ GAME_REMOTE_TUNING(Switches) {
     RemoteTuning::Int("display_shelf_sell", ABTest2_9_0::display_shelf_sell, 0);
     RemoteTuning::Int("tool_skins_free", ABTest2_8_0::tool_skins_free, 1);
     RemoteTuning::Int("tool_skins_rv", ABTest2_8_0::tool_skins_rv, 0);
+    RemoteTuning::Int("dense_notifications", NotficationABTest::dense_notifications, 0);
+    RemoteTuning::Int("spacious_notificaitons", NotficationABTest::spacious_notificaitons, 0);
+    RemoteTuning::Int("spacious_notificaitons_message1", NotficationABTest::spacious_notificaitons_message1,
+                      0);
 
     // Switches fixed in this build.
     ABTest2_4_0DataManager::level_selection = 1;

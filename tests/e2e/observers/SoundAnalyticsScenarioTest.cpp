@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsSender.h"
-#include "analytics/NotficationABTest.h"
 #include "analytics/SimpleAndroidNotifications.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneManager.h"
@@ -38,6 +37,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "services/feedback/FeedbackBindings.h"
 #include "services/startup/gate/RemoteConfigHelper.h"
+#include "services/startup/switches/NotficationABTest.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/DragPaint.h"
 #include "steps/sculpting/clay/CinematicStep.h"
