@@ -37,6 +37,11 @@ TEST(ColorHsv, EverySectorOfTheHueWheelRoundTrips) {
     EXPECT_EQ(s, 0.f);
     EXPECT_NEAR(v, 0.4f, 1e-6f);
     EXPECT_EQ(Colors::HSVToRGB(0.7f, 0.f, 0.3f), Color(0.3f, 0.3f, 0.3f, 1.f));
+    // Black has neither hue nor saturation, rather than 0 / 0.
+    Colors::RGBToHSV(Colors::Black, h, s, v);
+    EXPECT_EQ(h, 0.f);
+    EXPECT_EQ(s, 0.f);
+    EXPECT_EQ(v, 0.f);
 }
 
 TEST(ColorHsv, ValuesAboveOneAreKeptOnlyForHdr) {
@@ -54,6 +59,8 @@ TEST(ColorHtml, EightDigitsCarryAlphaInEitherCase) {
     EXPECT_EQ(Colors::ToColor32(c), Color32(0x80, 0xFF, 0x00, 0xCC));
     ASSERT_TRUE(Colors::TryParseHtml("#80FF00", c));
     EXPECT_EQ(c.a, 1.f);
+    ASSERT_TRUE(Colors::TryParseHtml("#a0Af9A", c));
+    EXPECT_EQ(Colors::ToColor32(c), Color32(0xA0, 0xAF, 0x9A, 0xFF));
     for (const char* bad :
          std::initializer_list<const char*>{"", "#", "#80FF0", "#80FF00C", "#80FF00CC0", "#80FF0Z", nullptr})
         EXPECT_FALSE(Colors::TryParseHtml(bad, c)) << (bad ? bad : "null");

@@ -80,6 +80,14 @@ TEST(AnimationCurve, WrapModesRepeatTheKeysSpan) {
     EXPECT_NEAR(c.Evaluate(4.5f), 1.5f, 1e-5f);
     c.postWrapMode = WrapMode::Clamp;
     EXPECT_NEAR(c.Evaluate(9.f), 2.f, 1e-5f);
+    // A span that does not divide its start: value = time - 1 on 1..4.
+    AnimationCurve odd = AnimationCurve::Linear(1, 0, 4, 3);
+    odd.preWrapMode = odd.postWrapMode = WrapMode::Loop;
+    EXPECT_NEAR(odd.Evaluate(5.f), 1.f, 1e-5f);
+    EXPECT_NEAR(odd.Evaluate(0.5f), 2.5f, 1e-5f);
+    odd.preWrapMode = odd.postWrapMode = WrapMode::PingPong;
+    EXPECT_NEAR(odd.Evaluate(5.f), 2.f, 1e-5f);
+    EXPECT_NEAR(odd.Evaluate(0.5f), 0.5f, 1e-5f);
     // Keys with no span between them: wrapping has nothing to repeat and holds the end.
     AnimationCurve flat({Keyframe(1, 3), Keyframe(1, 5)});
     flat.postWrapMode = WrapMode::Loop;
@@ -110,6 +118,12 @@ TEST(AnimationCurve, SmoothTangentsAverageTheNeighbouringSlopes) {
         EXPECT_NEAR(curve[c.index].outTangent, c.expected, 1e-6f) << c.index << " " << c.weight;
     }
     AnimationCurve curve({Keyframe(0, 0, 9, 9), Keyframe(1, 2, 9, 9)});
+    // A neighbour at the same time adds no slope rather than an infinite one.
+    AnimationCurve doubled({Keyframe(0, 0), Keyframe(1, 5), Keyframe(1, 2), Keyframe(3, 3)});
+    doubled.SmoothTangents(1, 0.f);
+    EXPECT_NEAR(doubled[1].outTangent, 2.5f, 1e-6f);
+    doubled.SmoothTangents(2, 0.f);
+    EXPECT_NEAR(doubled[2].inTangent, 0.25f, 1e-6f);
     curve.SmoothTangents(2, 0.f);  // past the end: ignored
     curve.SmoothTangents(-1, 0.f);
     EXPECT_EQ(curve[1].inTangent, 9.f);
@@ -217,4 +231,13 @@ TEST(Gradient, InnerKeysBlendTheirOwnNeighbours) {
                         {});
     EXPECT_EQ(step.Evaluate(0.25f), Colors::Red);
     EXPECT_EQ(step.Evaluate(0.75f), Colors::Blue);
+    const Gradient fade({}, {{1.f, 0.f}, {1.f, 0.5f}, {0.f, 0.5f}, {0.f, 1.f}});
+    EXPECT_EQ(fade.Evaluate(0.25f).a, 1.f);
+    EXPECT_EQ(fade.Evaluate(0.75f).a, 0.f);
+    // Fixed mode exactly on an inner key shows that key, not the next.
+    Gradient fixed = g;
+    fixed.mode = GradientMode::Fixed;
+    EXPECT_EQ(fixed.Evaluate(0.5f).g, 1.f);
+    EXPECT_EQ(fixed.Evaluate(0.5f).b, 0.f);
+    EXPECT_EQ(fixed.Evaluate(0.51f).b, 1.f);
 }

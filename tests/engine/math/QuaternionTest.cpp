@@ -96,3 +96,92 @@ TEST(Quaternion, SlerpTakesShortestPathAndInverseUndoes) {
     Quat q = Quaternion::Euler(12, 34, 56);
     ExpectSameRotation(q * Quaternion::Inverse(q), Quaternion::Identity());
 }
+
+// Off the main axes, so every component of both ends takes part.
+TEST(Quaternion, SlerpAndLerpFollowTheArcAboutASlantedAxis) {
+    const Vec3 axis = Vector3::Normalize(Vec3(1, 2, 3));
+    const Quat from = Quaternion::AngleAxis(30.f, Vec3(-2, 1, 0.5f));
+    const Quat turn = Quaternion::AngleAxis(120.f, axis);
+    for (float t : {0.f, 0.25f, 0.5f, 0.8f, 1.f}) {
+        SCOPED_TRACE(t);
+        const Quat expected = Quaternion::AngleAxis(120.f * t, axis) * from;
+        ExpectSameRotation(Quaternion::Slerp(from, turn * from, t), expected);
+        ExpectSameRotation(Quaternion::SlerpUnclamped(from, turn * from, t), expected);
+    }
+    // The normalized straight blend agrees with the arc at its ends and its middle.
+    for (float t : {0.f, 0.5f, 1.f})
+        ExpectSameRotation(Quaternion::Lerp(from, turn * from, t),
+                           Quaternion::AngleAxis(120.f * t, axis) * from);
+    ExpectSameRotation(Quaternion::Lerp(from, turn * from, 3.f), turn * from);  // clamped
+}
+
+TEST(Quaternion, ToAngleAxisReadsBackTheTurn) {
+    struct Case {
+        float degrees;
+        Vec3 axis;
+        float outDegrees;
+        Vec3 outAxis;
+    };
+    const Vec3 slant = Vector3::Normalize(Vec3(1, -2, 2));
+    const Case cases[] = {
+        {90.f, Vector3::Up(), 90.f, Vector3::Up()},
+        {45.f, slant, 45.f, slant},
+        {170.f, Vec3(0, 0, 5), 170.f, Vector3::Forward()},
+        {270.f, Vector3::Up(), 90.f, Vector3::Down()},  // the short way round
+        {-60.f, Vector3::Right(), 60.f, Vector3::Left()},
+        {0.f, Vector3::Up(), 0.f, Vector3::Right()},  // no turn: about Right by convention
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        float degrees = -1.f;
+        Vec3 axis(0.f);
+        Quaternion::ToAngleAxis(Quaternion::AngleAxis(c.degrees, c.axis), degrees, axis);
+        EXPECT_NEAR(degrees, c.outDegrees, 1e-2f);
+        ExpectVec(axis, c.outAxis, 1e-3f);
+    }
+    // A scaled quaternion reads as the rotation it stands for.
+    float degrees = 0.f;
+    Vec3 axis(0.f);
+    const Quat q = Quaternion::AngleAxis(60.f, slant);
+    Quaternion::ToAngleAxis(Quat(q.w * 3.f, q.x * 3.f, q.y * 3.f, q.z * 3.f), degrees, axis);
+    EXPECT_NEAR(degrees, 60.f, 1e-2f);
+    ExpectVec(axis, slant, 1e-3f);
+}
+
+TEST(Quaternion, FromToTurnsAnyDirectionOntoAnother) {
+    struct Case {
+        Vec3 from, to;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {-2, 1, 0.5f}}, {{0, 0, 1}, {3, 4, 0}},  {{5, -1, 2}, {5, -1, 2.5f}},
+        {{1, 0, 0}, {-1, 0, 0}},    {{0, 2, 0}, {0, -1, 0}}, {{1, 1, 0}, {-1, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << "," << c.from.z);
+        const Quat q = Quaternion::FromToRotation(c.from, c.to);
+        EXPECT_NEAR(glm::length(q), 1.f, 1e-5f);
+        ExpectVec(q * Vector3::Normalize(c.from), Vector3::Normalize(c.to), 1e-4f);
+        // The shortest turn: exactly the angle between the two.
+        float degrees = 0.f;
+        Vec3 axis(0.f);
+        Quaternion::ToAngleAxis(q, degrees, axis);
+        EXPECT_NEAR(degrees, Vector3::Angle(c.from, c.to), 2e-2f);
+    }
+    ExpectSameRotation(Quaternion::FromToRotation(Vec3(0), Vector3::Up()), Quaternion::Identity());
+}
+
+TEST(Quaternion, DegenerateInputsGiveIdentityAndInverseHandlesScale) {
+    const Quat zero(0.f, 0.f, 0.f, 0.f);
+    const Quat inputs[] = {Quaternion::AngleAxis(90.f, Vec3(0)), Quaternion::Inverse(zero),
+                           Quaternion::Normalize(zero)};
+    for (const Quat& q : inputs) {
+        EXPECT_EQ(q.w, 1.f);
+        EXPECT_EQ(Vec3(q.x, q.y, q.z), Vec3(0));
+    }
+    const Quat q = Quaternion::Euler(12, 34, 56);
+    const Quat doubled(q.w * 2.f, q.x * 2.f, q.y * 2.f, q.z * 2.f);
+    const Quat product = doubled * Quaternion::Inverse(doubled);
+    EXPECT_NEAR(product.w, 1.f, 1e-5f);
+    ExpectVec(Vec3(product.x, product.y, product.z), Vec3(0), 1e-5f);
+    ExpectVec(Quaternion::Inverse(q) * (q * Vec3(1, 2, 3)), Vec3(1, 2, 3));
+}

@@ -112,7 +112,11 @@ TEST(Bounds, IntersectRaySlantedMissesAndHits) {
         {Vec3(0, 3, 0), Vector3::Normalize(Vec3(0, -0.5f, 1)), true, 4.f * std::sqrt(1.25f)},
         {Vec3(-3, 0, 5), Vec3(1, 0, 0), true, 2.f},
         {Vec3(-3, 0, 5), Vec3(-1, 0, 0), false, 0.f},
-        {Vec3(0, 1, 0), Vec3(0, 0, 1), true, 4.f},  // along the top face
+        {Vec3(0, 1, 0), Vec3(0, 0, 1), true, 4.f},              // along the top face
+        {Vec3(0, 2, 5), Vec3(1, -1, 0), true, std::sqrt(2.f)},  // grazes the top right edge
+        {Vec3(0.5f, 2, 5), Vec3(1, -1, 0), false, 0.f},
+        {Vec3(0, 0, 6), Vec3(0, 0, 1), true, 0.f},  // leaving through the far face
+        {Vec3(0, 0, 6.5f), Vec3(0, 0, 1), false, 0.f},
     };
     for (const Case& c : cases) {
         float d = -1.f;
@@ -137,4 +141,6 @@ TEST(Matrix, DegenerateProjectionsAndPerAxisScale) {
     ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, 3, 4))), Vec3(2, 3, 4));
     ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(-2, 3, 4))), Vec3(-2, 3, 4));
     ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, -3, 4))), Vec3(-2, 3, 4));
+    // Squashed flat is not mirrored.
+    ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, 0, 4))), Vec3(2, 0, 4));
 }

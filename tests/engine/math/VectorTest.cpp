@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 
@@ -59,4 +61,38 @@ TEST(Vector3Turning, RotateTowardsTurnsByTheAngleAndStepsTheLength) {
     // Same direction: only the length moves. From zero: a straight move.
     EXPECT_EQ(Vector3::RotateTowards(Vector3::Up(), Vector3::Up() * 5.f, 1.f, 1.f), Vec3(0, 2, 0));
     EXPECT_EQ(Vector3::RotateTowards(Vec3(0), Vec3(0, 0, 5), 1.f, 2.f), Vec3(0, 0, 2));
+}
+
+// One step from rest on a slanted line follows the same critically damped spring as the scalar form.
+TEST(Vector3Smoothing, OneStepFollowsACriticallyDampedSpring) {
+    const Vec3 direction = Vector3::Normalize(Vec3(1, -2, 2));
+    for (float dt : {0.25f, 0.1f}) {
+        Vec3 velocity(0);
+        const float w = 2.f;  // smooth time 1
+        const Vec3 x = Vector3::SmoothDamp(Vec3(0), direction, velocity, 1.f, Mathf::Infinity, dt);
+        const float decay = std::exp(-w * dt);
+        EXPECT_NEAR(Vector3::Dot(x, direction), 1.f - (1.f + w * dt) * decay, 1e-3f) << dt;
+        EXPECT_NEAR(Vector3::Dot(velocity, direction), w * w * dt * decay, 2e-3f) << dt;
+        EXPECT_NEAR(Vector3::Magnitude(Vector3::Cross(x, direction)), 0.f, 1e-6f) << dt;
+    }
+}
+
+TEST(Vector3Slerp, AnglesAndLengthsGrowEvenlyWithTheFraction) {
+    struct Case {
+        Vec3 a, b;
+        float t, angleFromA, length;
+    };
+    const Case cases[] = {
+        {Vector3::Forward(), Vector3::Right(), 0.25f, 22.5f, 1.f},
+        {Vector3::Forward(), Vector3::Right(), 0.75f, 67.5f, 1.f},
+        {Vector3::Up() * 2.f, Vec3(0, 1, 1) * 3.f, 0.2f, 9.f, 2.f + 0.2f * (3.f * std::sqrt(2.f) - 2.f)},
+        {Vector3::Forward() * 2.f, Vector3::Forward() * 4.f, 0.5f, 0.f, 3.f},  // same direction
+        {Vector3::Forward() * 2.f, Vector3::Forward() * 4.f, 0.25f, 0.f, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        const Vec3 s = Vector3::Slerp(c.a, c.b, c.t);
+        EXPECT_NEAR(Vector3::Angle(s, c.a), c.angleFromA, 1e-2f);
+        EXPECT_NEAR(Vector3::Magnitude(s), c.length, 1e-4f);
+    }
 }

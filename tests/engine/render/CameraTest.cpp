@@ -37,6 +37,7 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCamera) {
     cam->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), nullptr);
     cam->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), cam);
     go->SetTag("Untagged");
     EXPECT_EQ(Camera::Main(), nullptr);
 }
@@ -107,6 +108,52 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndFollowThePoint) {
         ExpectNear(glm::normalize(toTarget), r.direction, 1e-4f);
         ExpectNear(cam->ViewportPointToRay(Vec3(100 / 540.f, 800 / 960.f, 0)).direction, r.direction, 1e-5f);
     }
+}
+
+// A turned camera sees along its own forward axis.
+TEST_F(CameraTest, RotatedCameraKnownPoints) {
+    cam->SetFieldOfView(90.f);
+    go->GetTransform()->SetPosition(Vec3(0));
+    const float aspect = 540.f / 960.f;
+    struct Case {
+        Vec3 euler, world, screen;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {10, 0, 0}, {270, 480, 10}},             // yawed right: +X is straight ahead
+        {{0, 90, 0}, {10, 0, -10 * aspect}, {540, 480, 10}},  // and -Z on the right edge
+        {{0, -90, 0}, {-4, 4, 0}, {270, 960, 4}},
+        {{-90, 0, 0}, {0, 6, 0}, {270, 480, 6}},   // pitched up
+        {{-90, 0, 0}, {0, 6, -6}, {270, 960, 6}},  // its top now faces back
+        {{-90, 0, 0}, {0, 6, 6}, {270, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y);
+        go->GetTransform()->SetRotation(Quaternion::Euler(c.euler));
+        ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);
+        ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
+    }
+}
+
+// The matrices that draw agree with the point conversions that pick, in both projections.
+TEST_F(CameraTest, ProjectionMatrixAgreesWithViewportPoints) {
+    go->GetTransform()->SetRotation(Quaternion::Euler(Vec3(15, 40, -5)));
+    cam->SetRect(Rect(0.f, 0.2f, 1.f, 0.5f));  // wider than tall
+    cam->SetOrthographicSize(4.f);
+    const Vec3 points[] = {{0, 0, 0}, {3, -2, 5}, {-4, 6, 1}};
+    for (bool ortho : {false, true}) {
+        cam->SetOrthographic(ortho);
+        const Mat4 clip = cam->GetProjectionMatrix() * cam->GetWorldToCameraMatrix();
+        for (const Vec3& p : points) {
+            SCOPED_TRACE(testing::Message() << ortho << " " << p.x);
+            const Vec4 h = clip * Vec4(p, 1.f);
+            const Vec3 vp = cam->WorldToViewportPoint(p);
+            EXPECT_NEAR(h.x / h.w * 0.5f + 0.5f, vp.x, 1e-4f);
+            EXPECT_NEAR(h.y / h.w * 0.5f + 0.5f, vp.y, 1e-4f);
+        }
+    }
+    // A viewport with no height has no shape: square, not NaN.
+    cam->SetRect(Rect(0.f, 0.5f, 1.f, 0.f));
+    EXPECT_EQ(cam->GetAspect(), 1.f);
 }
 
 TEST_F(CameraTest, ScreenSizeIsReadOnEveryCallAndTargetsOverrideIt) {
