@@ -49,10 +49,17 @@ TEST(RandomSpread, FloatRangesCoverTheirSpanEvenly) {
 TEST(RandomSpread, DirectionsAndRotationsAreUniform) {
     RandomGenerator g(11);
     Moments sphere, rotated;
+    float quatSquares[4] = {0, 0, 0, 0};
     for (int i = 0; i < kDraws; ++i) {
         sphere.Add(g.OnUnitSphere());
-        rotated.Add(g.Rotation() * Vector3::Forward());
+        const Quat q = g.Rotation();
+        rotated.Add(q * Vector3::Forward());
+        for (int k = 0; k < 4; ++k)
+            quatSquares[k] += q[k] * q[k] / kDraws;
     }
+    // A uniform rotation spreads evenly over all four quaternion components too.
+    for (float sq : quatSquares)
+        EXPECT_NEAR(sq, 0.25f, 0.02f);
     for (const Moments* m : {&sphere, &rotated}) {
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(m->mean[axis], 0.f, 0.05f) << axis;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/math/Color.h"
 #include "engine/render/Mesh.h"
 
 using namespace engine;
@@ -135,9 +136,11 @@ TEST(Mesh, LargeMeshesSwitchTo32BitIndices) {
 TEST(Mesh, ChangingVertexCountDropsMismatchedAttributes) {
     auto m = MakeQuad();
     m->RecalculateNormals();
+    m->SetUV(1, std::vector<Vec2>(4, Vec2(0.5f)));
     m->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     EXPECT_TRUE(m->GetNormals().empty());
     EXPECT_TRUE(m->GetUV0().empty());
+    EXPECT_TRUE(m->GetUV(1).empty());
     // Arrays of the wrong length are refused.
     m->SetNormals(std::vector<Vec3>(5, Vec3(0, 1, 0)));
     EXPECT_TRUE(m->GetNormals().empty());
@@ -308,5 +311,46 @@ TEST(Mesh, TangentsWithoutAUvGradientStayAcrossTheNormal) {
         const Vec3 t(m->GetTangents()[0]);
         EXPECT_NEAR(glm::length(t), 1.f, 1e-5f) << facing.x << facing.y << facing.z;
         EXPECT_NEAR(glm::dot(t, facing), 0.f, 1e-5f) << facing.x << facing.y << facing.z;
+    }
+}
+
+// Whoever uploads the mesh reads these records: replacing an attribute with one of the same length is a
+// partial change of that attribute only, while adding one changes the vertex layout.
+TEST(Mesh, SettersRecordWhatTheyChanged) {
+    struct Case {
+        const char* name;
+        uint32_t attribute;
+        bool present;  // already on the quad
+        void (*set)(Mesh&);
+    };
+    const Case cases[] = {
+        {"positions", kAttrPosition, true,
+         [](Mesh& m) {
+             m.SetVertices({{0, 0, 1}, {0, 2, 0}, {1, 1, 0}, {1, 0, 0}});
+         }},
+        {"normals", kAttrNormal, false, [](Mesh& m) { m.SetNormals(std::vector<Vec3>(4, Vec3(0, 0, -1))); }},
+        {"tangents", kAttrTangent, false,
+         [](Mesh& m) { m.SetTangents(std::vector<Vec4>(4, Vec4(1, 0, 0, 1))); }},
+        {"uv0", kAttrUV0, true, [](Mesh& m) { m.SetUV0(std::vector<Vec2>(4, Vec2(0.25f))); }},
+        {"uv1", kAttrUV1, false, [](Mesh& m) { m.SetUV(1, std::vector<Vec2>(4, Vec2(0.75f))); }},
+        {"colours", kAttrColor, false, [](Mesh& m) { m.SetColors(std::vector<Color>(4, Colors::Red)); }},
+        {"bytes", kAttrColor, false,
+         [](Mesh& m) { m.SetColors32(std::vector<Color32>(4, Color32(1, 2, 3, 4))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = MakeQuad();
+        uint64_t layout = m->GetLayoutVersion();
+        c.set(*m);
+        EXPECT_EQ(m->GetLayoutVersion() > layout, !c.present);
+        layout = m->GetLayoutVersion();
+        const uint64_t seen = m->GetVertexVersion();
+        c.set(*m);
+        EXPECT_EQ(m->GetLayoutVersion(), layout);
+        const MeshChange change = m->GetVertexChangesSince(seen);
+        EXPECT_TRUE(change.any);
+        EXPECT_FALSE(change.full);
+        EXPECT_EQ(change.attributes, c.attribute);
+        EXPECT_EQ(change.count, 4);
     }
 }
