@@ -194,3 +194,48 @@ TEST(Mathf, PerlinNoiseStaysInRangeAndIsSmooth) {
     EXPECT_EQ(Mathf::PerlinNoise(3.f, 4.f), 0.5f);
     EXPECT_EQ(Mathf::PerlinNoise(1.25f, 2.5f), Mathf::PerlinNoise(1.25f, 2.5f));
 }
+
+// Blends away from zero: a start other than 0 must carry through.
+TEST(Mathf, BlendsFromANonZeroStart) {
+    struct Case {
+        float from, to, t, lerp, smooth;
+    };
+    const Case cases[] = {
+        {2, 4, 0.f, 2, 2},   {2, 4, 1.f, 4, 4},         {2, 4, 0.25f, 2.5f, 2.3125f},
+        {-3, 5, 0.5f, 1, 1}, {10, 6, 0.75f, 7, 6.625f}, {2, 4, -1.f, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "->" << c.to << " at " << c.t);
+        EXPECT_NEAR(Mathf::Lerp(c.from, c.to, c.t), c.lerp, 1e-5f);
+        EXPECT_NEAR(Mathf::SmoothStep(c.from, c.to, c.t), c.smooth, 1e-5f);
+        if (c.t >= 0.f && c.t <= 1.f) {
+            EXPECT_NEAR(Mathf::InverseLerp(c.from, c.to, c.lerp), c.t, 1e-5f);
+        }
+    }
+}
+
+TEST(Mathf, IntegerClampAndPowersOfTwo) {
+    struct Clamp {
+        int v, lo, hi, out;
+    };
+    for (Clamp c :
+         {Clamp{2, 0, 5, 2}, Clamp{0, 0, 5, 0}, Clamp{5, 0, 5, 5}, Clamp{9, 0, 5, 5}, Clamp{-1, 0, 5, 0}})
+        EXPECT_EQ(Mathf::Clamp(c.v, c.lo, c.hi), c.out) << c.v;
+    EXPECT_EQ(Mathf::Clamp(0.25f, 0.f, 1.f), 0.25f);
+
+    struct Power {
+        int v;
+        bool is;
+        int next, closest;
+    };
+    const Power powers[] = {
+        {-4, false, 1, 1}, {0, false, 1, 1},    {1, true, 1, 1},           {2, true, 2, 2},
+        {3, false, 4, 4},  {4, true, 4, 4},     {5, false, 8, 4},          {6, false, 8, 8},
+        {7, false, 8, 8},  {12, false, 16, 16}, {1000, false, 1024, 1024}, {1 << 20, true, 1 << 20, 1 << 20}};
+    for (const Power& p : powers) {
+        SCOPED_TRACE(p.v);
+        EXPECT_EQ(Mathf::IsPowerOfTwo(p.v), p.is);
+        EXPECT_EQ(Mathf::NextPowerOfTwo(p.v), p.next);
+        EXPECT_EQ(Mathf::ClosestPowerOfTwo(p.v), p.closest);
+    }
+}
