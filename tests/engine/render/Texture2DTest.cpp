@@ -118,3 +118,79 @@ TEST(Texture2D, GarbageImageLeavesTextureUnchanged) {
     EXPECT_EQ(t.GetWidth(), 2);
     EXPECT_EQ(t.GetPixel32(1, 1), Color32(1, 2, 3, 4));
 }
+
+// Edges of the texture are inside, and blocks that stick out on either axis are refused whole.
+TEST(Texture2D, EdgesAndOverhangs) {
+    Texture2D t(4, 3);
+    t.SetPixel32(0, 0, Color32(1, 2, 3, 4));
+    t.SetPixel32(3, 2, Color32(5, 6, 7, 8));
+    EXPECT_EQ(t.GetPixel32(0, 0), Color32(1, 2, 3, 4));
+    EXPECT_EQ(t.GetPixel32(3, 2), Color32(5, 6, 7, 8));
+    const std::vector<Color> all = t.GetPixels();
+    ASSERT_EQ(all.size(), 12u);
+    EXPECT_EQ(ToColor32(all[0]), Color32(1, 2, 3, 4));
+    EXPECT_EQ(ToColor32(all[11]), Color32(5, 6, 7, 8));
+
+    const std::vector<Color32> block(4, Color32(9, 9, 9, 9));
+    const std::vector<Color> floats(4, Color(1, 1, 1, 1));
+    struct Case {
+        int x, y;
+    };
+    for (Case c : {Case{3, 0}, Case{0, 2}, Case{-1, 0}, Case{0, -1}}) {
+        EXPECT_FALSE(t.SetPixels32(c.x, c.y, 2, 2, block)) << c.x << "," << c.y;
+        EXPECT_FALSE(t.SetPixels(c.x, c.y, 2, 2, floats)) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(t.GetPixel32(3, 1), Color32(0, 0, 0, 0));
+    EXPECT_TRUE(t.SetPixels32(2, 1, 2, 2, block));
+    EXPECT_EQ(t.GetPixel32(3, 2), Color32(9, 9, 9, 9));
+}
+
+TEST(Texture2D, BilinearBlendsAlphaToo) {
+    Texture2D t(2, 1);
+    t.SetWrapMode(TextureWrapMode::Clamp);
+    t.SetPixels(std::vector<Color>{Color(1, 0, 0, 0.2f), Color(0, 0, 1, 1.f)});
+    const Color mid = t.GetPixelBilinear(0.5f, 0.5f);
+    EXPECT_NEAR(mid.a, 0.6f, 1e-2f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-2f);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-2f);
+}
+
+// Whoever keeps a copy of the texture (the GPU) must re-read all of it after a resize, and after falling
+// further behind than the kept history.
+TEST(Texture2D, ResizeAndLongHistoryMeanAFullReread) {
+    Texture2D t(8, 8);
+    t.SetPixel32(1, 1, Color32(1, 1, 1, 1));
+    const uint64_t before = t.GetVersion();
+    ASSERT_TRUE(t.Reinitialize(6, 4));
+    EXPECT_GT(t.GetVersion(), before);
+    EXPECT_EQ(t.GetAppliedRectSince(before), (PixelRect{0, 0, 6, 4}));
+    EXPECT_TRUE(t.GetPendingDirtyRect().IsEmpty());
+
+    t.SetPixel32(0, 0, Color32());
+    t.Apply();
+    const uint64_t old = t.GetVersion();
+    for (int i = 0; i < 80; ++i) {
+        t.SetPixel32(5, 3, Color32());
+        t.Apply();
+    }
+    EXPECT_EQ(t.GetAppliedRectSince(old), (PixelRect{0, 0, 6, 4}));
+    const uint64_t recent = t.GetVersion();
+    t.SetPixel32(5, 3, Color32());
+    t.Apply(true, true);
+    EXPECT_EQ(t.GetAppliedRectSince(recent), (PixelRect{5, 3, 1, 1}));
+    EXPECT_FALSE(t.IsReadable());
+}
+
+// Files store the top row first: the top of a JPG stays the top.
+TEST(Texture2D, JpgKeepsOrientation) {
+    Texture2D t(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            t.SetPixel32(x, y, y < 4 ? Color32(20, 20, 230, 255) : Color32(230, 20, 20, 255));
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(t.EncodeToJPG(95)));
+    EXPECT_GT(back.GetPixel32(3, 7).r, 180);  // top row red
+    EXPECT_LT(back.GetPixel32(3, 7).b, 80);
+    EXPECT_GT(back.GetPixel32(3, 0).b, 180);  // bottom row blue
+    EXPECT_LT(back.GetPixel32(3, 0).r, 80);
+}
