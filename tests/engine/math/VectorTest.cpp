@@ -96,3 +96,68 @@ TEST(Vector3Slerp, AnglesAndLengthsGrowEvenlyWithTheFraction) {
         EXPECT_NEAR(Vector3::Magnitude(s), c.length, 1e-4f);
     }
 }
+
+// The small helpers away from the origin and off the axes, for both vector sizes.
+TEST(VectorHelpers, WorkFromAnyStart) {
+    struct Case3 {
+        Vec3 a, b;
+        float t, step;
+        Vec3 lerp, moved;
+    };
+    const Case3 cases3[] = {
+        {{1, 2, 3}, {5, 2, 0}, 0.5f, 2.5f, {3, 2, 1.5f}, {3, 2, 1.5f}},
+        {{-2, 4, 1}, {-2, 0, 1}, 0.25f, 1.f, {-2, 3, 1}, {-2, 3, 1}},
+        {{1, 1, 1}, {2, 1, 1}, 2.f, 5.f, {3, 1, 1}, {2, 1, 1}},  // unclamped lerp; the move stops on the
+                                                                 // target
+    };
+    for (const Case3& c : cases3) {
+        SCOPED_TRACE(c.t);
+        const Vec3 lerp = Vector3::LerpUnclamped(c.a, c.b, c.t),
+                   moved = Vector3::MoveTowards(c.a, c.b, c.step);
+        EXPECT_LT(Vector3::Distance(lerp, c.lerp), 1e-5f);
+        EXPECT_LT(Vector3::Distance(moved, c.moved), 1e-5f);
+        const Vec2 a(c.a.x, c.a.y), b(c.b.x, c.b.y);
+        EXPECT_LT(Vector2::Distance(Vector2::LerpUnclamped(a, b, c.t), Vec2(c.lerp.x, c.lerp.y)), 1e-5f);
+    }
+    EXPECT_EQ(Vector2::MoveTowards(Vec2(1, 1), Vec2(4, 5), 2.5f), Vec2(2.5f, 3));
+    EXPECT_EQ(Vector2::MoveTowards(Vec2(1, 1), Vec2(4, 5), 9.f), Vec2(4, 5));
+    EXPECT_EQ(Vector2::Lerp(Vec2(1, 1), Vec2(3, 5), 0.5f), Vec2(2, 3));
+    EXPECT_EQ(Vector2::Scale(Vec2(2, 3), Vec2(4, -1)), Vec2(8, -3));
+    EXPECT_EQ(Vector3::Scale(Vec3(2, 3, 1), Vec3(4, -1, 0.5f)), Vec3(8, -3, 0.5f));
+}
+
+TEST(VectorHelpers, ClampMagnitudeOnlyShortensLongVectors) {
+    struct Case {
+        Vec3 v;
+        float limit, length;
+    };
+    for (Case c : {Case{{1.5f, 0, 0}, 2.f, 1.5f}, Case{{3, 4, 0}, 2.f, 2.f},
+                   Case{{0.3f, 0, 0.4f}, 0.2f, 0.2f}, Case{{0.3f, 0, 0.4f}, 0.8f, 0.5f}}) {
+        SCOPED_TRACE(c.limit);
+        const Vec3 r = Vector3::ClampMagnitude(c.v, c.limit);
+        EXPECT_NEAR(Vector3::Magnitude(r), c.length, 1e-5f);
+        EXPECT_NEAR(Vector3::Angle(r, c.v), 0.f, 1e-2f);
+        const Vec2 r2 = Vector2::ClampMagnitude(Vec2(c.v.x, c.v.z + c.v.y), c.limit);
+        EXPECT_NEAR(Vector2::Magnitude(r2), c.length, 1e-5f);
+    }
+}
+
+TEST(VectorHelpers, AnglesReflectionsAndProjections) {
+    struct Angle2 {
+        Vec2 from, to;
+        float signedAngle;
+    };
+    for (Angle2 c : {Angle2{{2, 0}, {0, 3}, 90}, Angle2{{1, 1}, {-2, 0}, 135}, Angle2{{3, 1}, {1, -3}, -90},
+                     Angle2{{0, 2}, {4, 4}, -45}}) {
+        SCOPED_TRACE(c.signedAngle);
+        EXPECT_NEAR(Vector2::SignedAngle(c.from, c.to), c.signedAngle, 1e-3f);
+        EXPECT_NEAR(Vector2::Angle(c.from, c.to), std::fabs(c.signedAngle), 1e-3f);
+    }
+    EXPECT_EQ(Vector2::Reflect(Vec2(2, -3), Vec2(0, 1)), Vec2(2, 3));
+    EXPECT_EQ(Vector2::Reflect(Vec2(2, -3), Vec2(-1, 0)), Vec2(-2, -3));
+    EXPECT_EQ(Vector3::Reflect(Vec3(2, -3, 1), Vec3(0, 0, -1)), Vec3(2, -3, -1));
+    EXPECT_EQ(Vector3::Project(Vec3(2, 3, 4), Vec3(0)), Vec3(0));  // no direction to project on
+    EXPECT_TRUE(Vector3::Approximately(Vec3(1, 2, 3), Vec3(1, 2, 3.000001f)));
+    EXPECT_FALSE(Vector3::Approximately(Vec3(1, 2, 3), Vec3(1, 2.5f, 3)));
+    EXPECT_FALSE(Vector3::Approximately(Vec3(1, 2, 3), Vec3(1, 2, 3.001f)));
+}
