@@ -32,6 +32,30 @@ TEST(NullDevice, ClearsAndReadsBackThroughTexture2D) {
     RenderTexture::SetActive(nullptr);
 }
 
+// Clears of the back buffer wait until someone reads; viewports hanging off the buffer are clipped, and
+// one that lies wholly outside paints nothing.
+TEST(NullDevice, BackBufferClearsAreClippedToTheBuffer) {
+    NullDevice dev(4, 3);
+    dev.BeginPass(nullptr, {0, 0, 4, 3});
+    dev.Clear(true, true, Color(1, 0, 0, 1));
+    for (const PixelRect& outside : {PixelRect{-3, 0, 2, 3}, PixelRect{0, -5, 4, 2}, PixelRect{4, 0, 3, 3}}) {
+        dev.BeginPass(nullptr, outside);
+        dev.Clear(true, true, Color(0, 1, 0, 1));
+    }
+    dev.BeginPass(nullptr, {3, 2, 5, 5});  // the top right corner only
+    dev.Clear(true, true, Color(0, 0, 1, 1));
+    dev.Clear(false, true, Color(1, 1, 1, 1));  // depth only: the colours stay
+    std::vector<Color32> px;
+    ASSERT_TRUE(dev.ReadPixels(nullptr, {0, 0, 4, 3}, px));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(px[static_cast<size_t>(i)], i == 11 ? Color32(0, 0, 255, 255) : Color32(255, 0, 0, 255))
+            << i;
+
+    NullDevice tiny(0, -2);  // a minimised window still has one pixel to read
+    EXPECT_TRUE(tiny.ReadPixels(nullptr, {0, 0, 1, 1}, px));
+    EXPECT_EQ(px.size(), 1u);
+}
+
 TEST(NullDevice, UploadsOnlyWhatChanged) {
     NullDevice dev(4, 4);
     auto mesh = Primitives::UVSphere(1.f, 64, 32);
