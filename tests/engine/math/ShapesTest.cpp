@@ -144,3 +144,37 @@ TEST(Matrix, DegenerateProjectionsAndPerAxisScale) {
     // Squashed flat is not mirrored.
     ExpectVec(Matrix::GetLossyScale(Matrix::TRS(Vec3(0), r, Vec3(2, 0, 4))), Vec3(2, 0, 4));
 }
+
+TEST(Rect, CentreAndNormalizedPointsAwayFromTheOrigin) {
+    Rect r(10, 20, 30, 40);
+    r.SetCenter(Vec2(0, 0));
+    EXPECT_EQ(r, Rect(-15, -20, 30, 40));
+    struct Case {
+        Vec2 normalized, point;
+    };
+    const Rect box(10, 20, 30, 40);
+    for (Case c : {Case{{0, 0}, {10, 20}}, Case{{1, 1}, {40, 60}}, Case{{0.5f, 0.25f}, {25, 30}}}) {
+        EXPECT_EQ(box.NormalizedToPoint(c.normalized), c.point) << c.point.x;
+        EXPECT_EQ(box.PointToNormalized(c.point), c.normalized) << c.point.x;
+    }
+    EXPECT_EQ(box.PointToNormalized(Vec2(0, 100)), Vec2(0, 1));  // clamped
+    // The top and right edges are outside, and rects that only touch them do not overlap.
+    EXPECT_FALSE(box.Contains(Vec2(20, 60)));
+    EXPECT_TRUE(box.Contains(Vec2(39.9f, 59.9f)));
+    EXPECT_FALSE(box.Overlaps(Rect(15, 60, 5, 5)));
+    EXPECT_TRUE(box.Overlaps(Rect(15, 59, 5, 5)));
+}
+
+TEST(Rect, IntegerRectContainsItsCellsOnly) {
+    const RectInt r{2, 3, 4, 2};
+    struct Case {
+        Vec2i p;
+        bool inside;
+    };
+    for (Case c : {Case{{2, 3}, true}, Case{{5, 4}, true}, Case{{6, 3}, false}, Case{{2, 5}, false},
+                   Case{{1, 3}, false}, Case{{2, 2}, false}})
+        EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_FALSE(RectInt{}.Contains(Vec2i(0, 0)));  // empty by default
+    EXPECT_TRUE(RectInt{} == (RectInt{0, 0, 0, 0}));
+    EXPECT_FALSE(r == (RectInt{2, 3, 4, 3}));
+}
