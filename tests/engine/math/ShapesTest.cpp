@@ -178,3 +178,24 @@ TEST(Rect, IntegerRectContainsItsCellsOnly) {
     EXPECT_TRUE(RectInt{} == (RectInt{0, 0, 0, 0}));
     EXPECT_FALSE(r == (RectInt{2, 3, 4, 3}));
 }
+
+// A plane away from the origin, and points on it: on the plane is the back side, for both points alike.
+TEST(Plane, ThreePointsAwayFromTheOriginAndPointsOnThePlane) {
+    const Plane p(Vec3(1, 3, 1), Vec3(1, 3, 2), Vec3(2, 3, 1));  // y = 3, clockwise seen from above
+    ExpectVec(p.normal, Vector3::Up());
+    EXPECT_NEAR(p.distance, -3.f, 1e-6f);
+    struct Case {
+        Vec3 a, b;
+        bool sameSide;
+    };
+    for (Case c : {Case{{0, 4, 0}, {9, 5, -2}, true}, Case{{0, 1, 0}, {9, 2, -2}, true},
+                   Case{{0, 4, 0}, {0, 2, 0}, false}, Case{{5, 3, 5}, {0, 1, 0}, true},
+                   Case{{5, 3, 5}, {0, 4, 0}, false}}) {
+        EXPECT_EQ(p.SameSide(c.a, c.b), c.sameSide) << c.a.y << " " << c.b.y;
+    }
+    EXPECT_FALSE(p.GetSide(Vec3(7, 3, -1)));
+    EXPECT_TRUE(p.Flipped().GetSide(Vec3(0, 2, 0)));
+    float enter = -1.f;
+    EXPECT_FALSE(p.Raycast(Ray(Vec3(4, 3, 4), Vector3::Down()), enter));  // starting on it
+    EXPECT_EQ(enter, 0.f);
+}
