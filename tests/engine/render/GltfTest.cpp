@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,8 @@ std::string TriangleGltf(const std::string& bufferUri = "", int indexAccessorCou
     Put<float>(b, {0, 0, 1, 0, 0, 1});                                 // 72: uvs (24)
     Put<uint16_t>(b, {0, 1, 2, 0});                                    // 96: indices (6 + pad)
     Put<float>(b, {0, 0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0});               // 104: morph deltas (36)
-    Put<uint8_t>(b, {0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0});             // 140: joints (12)
-    Put<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0});         // 152: weights (48)
+    Put<uint8_t>(b, {0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1});             // 140: joints (12)
+    Put<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 0.4f, 0.3f, 0.2f, 0.1f});   // 152: weights (48)
     Put<float>(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,  0, 0, 1,    // 200: inverse bind 0 (128 in all)
                    1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1});  // inverse bind 1 (joint at x=2)
     const std::string uri =
@@ -60,8 +61,8 @@ std::string TriangleGltf(const std::string& bufferUri = "", int indexAccessorCou
   "scenes": [{"nodes": [0, 1]}],
   "nodes": [
     {"name": "Body", "mesh": 0, "skin": 0, "translation": [1, 2, 3]},
-    {"name": "Hip", "children": [2]},
-    {"name": "Knee", "translation": [2, 0, 0], "rotation": [0, 0.7071068, 0, 0.7071068]}
+    {"name": "Hip", "children": [2], "matrix": [2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1]},
+    {"name": "Knee", "translation": [2, 0, 0], "rotation": [0, 0.7071068, 0, 0.7071068], "scale": [2, 3, 4]}
   ],
   "skins": [{"joints": [1, 2], "inverseBindMatrices": 7}],
   "meshes": [{"name": "Tri", "extras": {"targetNames": ["lift"]},
@@ -127,7 +128,11 @@ TEST(Gltf, TriangleWithMorphTargetAndSkinConvertsToLeftHanded) {
     ExpectNear(m.GetBlendShapeFrame(0, 0)->deltaVertices[0], Vec3(0, 0.5f, 0));
     ASSERT_EQ(m.GetBoneWeights().size(), 3u);
     EXPECT_EQ(m.GetBoneWeights()[1].boneIndex0, 1);
-    EXPECT_FLOAT_EQ(m.GetBoneWeights()[2].weight1, 0.5f);
+    const BoneWeight& w = m.GetBoneWeights()[2];  // every slot in its place
+    EXPECT_EQ((std::vector<int>{w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3}),
+              (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ((std::vector<float>{w.weight0, w.weight1, w.weight2, w.weight3}),
+              (std::vector<float>{0.4f, 0.3f, 0.2f, 0.1f}));
     ASSERT_EQ(m.GetBindPoses().size(), 2u);
     ExpectNear(Vec3(m.GetBindPoses()[1][3]), Vec3(2, 0, 0));  // translation -2 in x, mirrored
 
@@ -137,8 +142,28 @@ TEST(Gltf, TriangleWithMorphTargetAndSkinConvertsToLeftHanded) {
     EXPECT_EQ(model->nodes[2].parent, 1);
     // 90 degrees about Y stays 90 degrees about Y, turning the other way.
     EXPECT_NEAR(model->nodes[2].rotation.y, -0.7071068f, 1e-5);
+    ExpectNear(model->nodes[2].scale, Vec3(2, 3, 4));
+    // A node placed by a matrix: its translation mirrored, its scale and rotation taken apart.
+    ExpectNear(model->nodes[1].position, Vec3(-1, 0, 0));
+    ExpectNear(model->nodes[1].scale, Vec3(2, 1, 1));
+    EXPECT_NEAR(std::fabs(model->nodes[1].rotation.w), 1.f, 1e-5f);
     EXPECT_EQ(model->skins[0].joints, (std::vector<int>{1, 2}));
     EXPECT_EQ(model->roots, (std::vector<int>{0, 1}));
+}
+
+// A file without normals gets them computed, facing the way the converted triangle faces.
+TEST(Gltf, MissingNormalsAreComputedFromTheTriangles) {
+    std::string doc = TriangleGltf();
+    const std::string normals = R"("NORMAL": 1, )";
+    doc.erase(doc.find(normals), normals.size());
+    auto model = LoadGltfFromMemory(Bytes(doc), "");
+    ASSERT_TRUE(model.has_value());
+    const auto& mesh = model->meshes[0];
+    const auto& v = mesh->GetVertices();
+    const Vec3 face = glm::normalize(glm::cross(v[1] - v[0], v[2] - v[0]));
+    ASSERT_EQ(mesh->GetNormals().size(), 3u);
+    for (const Vec3& n : mesh->GetNormals())
+        ExpectNear(n, face);
 }
 
 TEST(Gltf, BadFilesFailWithAReason) {
