@@ -199,3 +199,31 @@ TEST(Plane, ThreePointsAwayFromTheOriginAndPointsOnThePlane) {
     EXPECT_FALSE(p.Raycast(Ray(Vec3(4, 3, 4), Vector3::Down()), enter));  // starting on it
     EXPECT_EQ(enter, 0.f);
 }
+
+TEST(Bounds, SizeGrowthAndTouchingBoxes) {
+    Bounds b(Vec3(1, 2, 3), Vec3(2, 4, 6));
+    EXPECT_EQ(b.Size(), Vec3(2, 4, 6));
+    b.SetSize(Vec3(4, 4, 4));
+    EXPECT_EQ(b.Min(), Vec3(-1, 0, 1));
+    b.Expand(2.f);
+    EXPECT_EQ(b.Size(), Vec3(6, 6, 6));
+    b.Expand(Vec3(0, 2, 0));
+    EXPECT_EQ(b.Size(), Vec3(6, 8, 6));
+    EXPECT_EQ(b.center, Vec3(1, 2, 3));
+
+    Bounds grown(Vec3(0), Vec3(2));
+    grown.Encapsulate(Bounds(Vec3(5, -4, 0), Vec3(2, 2, 2)));  // reaches out on +x and -y
+    EXPECT_EQ(grown.Min(), Vec3(-1, -5, -1));
+    EXPECT_EQ(grown.Max(), Vec3(6, 1, 1));
+    EXPECT_TRUE(grown == Bounds(Vec3(2.5f, -2, 0), Vec3(7, 6, 2)));
+    EXPECT_FALSE(grown == Bounds(Vec3(2.5f, -2, 0), Vec3(7, 6, 3)));
+
+    // Faces touch on every axis, from either side: still intersecting, and the faces are inside.
+    const Bounds unit(Vec3(0), Vec3(2));
+    for (const Vec3& offset :
+         {Vec3(2, 0, 0), Vec3(-2, 0, 0), Vec3(0, 2, 0), Vec3(0, -2, 0), Vec3(0, 0, 2), Vec3(0, 0, -2)}) {
+        EXPECT_TRUE(unit.Intersects(Bounds(offset, Vec3(2)))) << offset.x << offset.y << offset.z;
+        EXPECT_TRUE(unit.Contains(offset * 0.5f)) << offset.x << offset.y << offset.z;
+        EXPECT_FALSE(unit.Intersects(Bounds(offset * 1.01f, Vec3(2))));
+    }
+}
