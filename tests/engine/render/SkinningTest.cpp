@@ -153,3 +153,37 @@ TEST_F(TwoBoneFixture, DrawMeshRefreshesInPlaceAndOnlyWhenPosed) {
     smr->SetBones({});
     EXPECT_EQ(smr->GetDrawMesh(), mesh.get());
 }
+
+// Without bones a blend shape alone moves the normals and tangents too, and the baked copy keeps the
+// colours and every sub-mesh of its source.
+TEST_F(TwoBoneFixture, BlendShapeDeltasReachNormalsAndTangentsOfACompleteCopy) {
+    auto source = std::make_shared<Mesh>("shape");
+    source->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    source->SetNormals(std::vector<Vec3>(3, Vec3(0, 0, -1)));
+    source->SetTangents(std::vector<Vec4>(3, Vec4(1, 0, 0, 1)));
+    source->SetColors32(std::vector<Color32>(3, Color32(10, 20, 30, 40)));
+    source->SetSubMeshCount(2);
+    source->SetTriangles(std::vector<int>{0, 1, 2}, 0, false);
+    source->SetTriangles(std::vector<int>{0, 2, 1}, 1, false);
+    ASSERT_TRUE(source->AddBlendShapeFrame("bulge", 100.f, std::vector<Vec3>(3, Vec3(0, 1, 0)),
+                                           std::vector<Vec3>(3, Vec3(0, 1, 0)),
+                                           std::vector<Vec3>(3, Vec3(0, 0, 2))));
+    auto* r = GameObject::Create("Shape")->AddComponent<SkinnedMeshRenderer>();
+    r->SetSharedMesh(source);
+    r->SetBlendShapeWeight(0, 50.f);
+    Mesh baked;
+    r->BakeMesh(baked);
+    ASSERT_EQ(baked.GetVertexCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(baked.GetVertices()[static_cast<size_t>(i)],
+                   source->GetVertices()[static_cast<size_t>(i)] + Vec3(0, 0.5f, 0));
+        ExpectNear(baked.GetNormals()[static_cast<size_t>(i)], glm::normalize(Vec3(0, 0.5f, -1)));
+        const Vec4 t = baked.GetTangents()[static_cast<size_t>(i)];
+        ExpectNear(Vec3(t), Vec3(1, 0, 1));
+        EXPECT_EQ(t.w, 1.f);
+    }
+    EXPECT_EQ(baked.GetColors32(), source->GetColors32());
+    ASSERT_EQ(baked.GetSubMeshCount(), 2);
+    EXPECT_EQ(baked.GetTriangles(1), (std::vector<int>{0, 2, 1}));
+}
