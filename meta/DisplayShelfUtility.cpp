@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "meta/DisplayShelfShoot.h"
 #include "meta/LevelSelectionManager.h"
+#include "steps/sculpting/clay/RepairSculptureUtility.h"
 
 namespace {
 std::optional<DisplayShelfDB> db;
@@ -187,6 +188,10 @@ LevelRecordData DisplayShelfUtility::RecordLevelData(engine::GameObject* pieceRo
     if (LevelSelectionManager::inst) r.levelIndex = LevelSelectionManager::inst->SelectionScreenLevel;
     if (r.levelMode != 0 && r.levelMode != 1)
         engine::Log::Error("!!!!!!!!!!!!!!!!!!!!!!!!!1LevelMode is not Sculpt");
+    // The parts on the piece come back on a rebuild; reshaped ones keep their meshes in the record folder.
+    if (auto folder = RecordFolder(r.savekey))
+        for (const RepeatCustomerBodyData& b : RepairSculptureUtility::DescribeParts(pieceRoot, *folder))
+            r.body.push_back(b.ToJson());
     if (auto icon = GetIconPath(r.savekey)) DisplayShelfShoot::CreateDisplayShelfShoot(pieceRoot, *icon);
     return r;
 }

@@ -143,6 +143,39 @@ std::vector<RepeatCustomerBodyData> RepairSculptureUtility::RepeatCustomerHitBod
     return out;
 }
 
+std::vector<RepeatCustomerBodyData> RepairSculptureUtility::DescribeParts(engine::GameObject* piece,
+                                                                          const std::string& meshFolder) {
+    std::vector<RepeatCustomerBodyData> out;
+    if (!piece) return out;
+    for (SnapReceiver* r : piece->GetComponentsInChildren<SnapReceiver>()) {
+        engine::Transform* rt = r->GetTransform();
+        if (rt->GetChildCount() == 0) continue;
+        engine::Transform* part = rt->GetChild(0);
+        RepeatCustomerBodyData b;
+        if (auto* mb = part->GetGameObject()->GetComponent<Game::ManageBundle>()) {
+            b.modelBundlePath = mb->path;
+            b.modelBundleName = mb->assetName;
+        }
+        b.modelLocalPosition = part->GetLocalPosition();
+        b.modelLocalEulerAngles = part->GetLocalEulerAngles();
+        b.modelLocalScale = part->GetLocalScale();
+        b.snapReceiverName = r->GetGameObject()->GetName();
+        b.snapReceiverLocalPosition = rt->GetLocalPosition();
+        b.snapReceiverLocalEulerAngles = rt->GetLocalEulerAngles();
+        b.snapReceiverLocalScale = rt->GetLocalScale();
+        // A part the player can reshape keeps its shape in a file of its own.
+        const bool deformable =
+            std::find(DeformableTags.begin(), DeformableTags.end(), r->snapTag) != DeformableTags.end();
+        if (deformable && !meshFolder.empty())
+            if (auto file = engine::Paths::JoinInside(meshFolder, b.snapReceiverName))
+                if (auto mesh = CurrentMesh(part->GetGameObject());
+                    mesh && MeshSerializationUtility::SaveMeshData(*mesh, *file))
+                    b.modelSaveMeshPath = *file;
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 bool RepairSculptureUtility::RecordPiece(engine::GameObject* piece, const std::string& levelName,
                                          int levelIndex, const std::string& levelResource) {
     SculptableMesh* head = piece ? piece->GetComponentInChildren<SculptableMesh>() : nullptr;
@@ -165,31 +198,7 @@ bool RepairSculptureUtility::RecordPiece(engine::GameObject* piece, const std::s
     d.headPaintTexturePath = engine::Paths::Combine(folder, "paint.png");
     TextureToFileUtility::SaveTextureToFile(mat ? mat->GetTexture("_Paint") : nullptr,
                                             d.headPaintTexturePath);
-    for (SnapReceiver* r : piece->GetComponentsInChildren<SnapReceiver>()) {
-        engine::Transform* rt = r->GetTransform();
-        if (rt->GetChildCount() == 0) continue;
-        engine::Transform* part = rt->GetChild(0);
-        RepeatCustomerBodyData b;
-        if (auto* mb = part->GetGameObject()->GetComponent<Game::ManageBundle>()) {
-            b.modelBundlePath = mb->path;
-            b.modelBundleName = mb->assetName;
-        }
-        b.modelLocalPosition = part->GetLocalPosition();
-        b.modelLocalEulerAngles = part->GetLocalEulerAngles();
-        b.modelLocalScale = part->GetLocalScale();
-        b.snapReceiverName = r->GetGameObject()->GetName();
-        b.snapReceiverLocalPosition = rt->GetLocalPosition();
-        b.snapReceiverLocalEulerAngles = rt->GetLocalEulerAngles();
-        b.snapReceiverLocalScale = rt->GetLocalScale();
-        const bool deformable =
-            std::find(DeformableTags.begin(), DeformableTags.end(), r->snapTag) != DeformableTags.end();
-        if (deformable)
-            if (auto file = engine::Paths::JoinInside(folder, b.snapReceiverName))
-                if (auto mesh = CurrentMesh(part->GetGameObject());
-                    mesh && MeshSerializationUtility::SaveMeshData(*mesh, *file))
-                    b.modelSaveMeshPath = *file;
-        d.body.push_back(std::move(b));
-    }
+    d.body = DescribeParts(piece, folder);
     RepeatCustomerAddData(std::move(d));
     return true;
 }

@@ -48,6 +48,10 @@ public:
     static std::vector<RepeatCustomerBodyData> RepeatCustomerMissBody();
     static std::vector<RepeatCustomerBodyData> RepeatCustomerHitBody();
 
+    // The parts sitting on the piece's receivers, as stored: bundle, pose, and the reshaped parts' meshes
+    // saved into meshFolder (none saved when it is empty).
+    static std::vector<RepeatCustomerBodyData> DescribeParts(engine::GameObject* piece,
+                                                             const std::string& meshFolder);
     // Saves a regular customer's finished piece: head mesh, paint and the deformable parts' meshes.
     static bool RecordPiece(engine::GameObject* piece, const std::string& levelName, int levelIndex,
                             const std::string& levelResource);
