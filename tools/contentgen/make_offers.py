@@ -141,18 +141,24 @@ def special_offer(path):
 def try_step(path):
     p = path + "/TryStep"
     b = p + "/Popup/Panel"
+    picture = lambda name, image, active=True: {"name": name, "layer": UI, "active": active, "components": [
+        rect((0.5, 1), (0.5, 1), (0, -200), (300, 300), (0.5, 1)), raw(image, raycast=False)]}
     body = [
-        {"name": "Picture", "layer": UI, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -200), (300, 300), (0.5, 1)), raw("ui/meta/tool.png", raycast=False)]},
+        picture("Picture", "ui/meta/tool.png"), picture("NewPicture", "ui/meta/gift_big.png", active=False),
         text("Desc", "Give your piece a special touch?", 52, INK, "MiddleCenter",
              rect((0.5, 1), (0.5, 1), (0, -540), (820, 110), (0.5, 1))),
         video_button("Try", "TRY IT", rect((0.5, 0), (0.5, 0), (0, 230), (560, 170), (0.5, 0))),
         button("Skip", "SKIP", rect((0.5, 0), (0.5, 0), (0, 70), (380, 110), (0.5, 0)), GREY, size=44)]
+    shown = popup_panel("Popup", "NEW PARTS!", body, 1000)
+    # Each time it shows, its look follows the auction's free body and the contextual video switch.
+    shown["components"].append({"type": "GameAuctionBodyPopupControl", "fields": {
+        "m_RV": {"ref": b + "/Try/Video"}, "ButtonText": {"ref": b + "/Try/Label"},
+        "oldBody": {"ref": b + "/Picture"}, "newBody": {"ref": b + "/NewPicture"}}})
     return {"name": "TryStep", "layer": UI, "components": [
         fill(), {"type": "Game.TryPlaceStepPopup", "fields": {
             "popup": {"ref": p + "/Popup"}, "tryStep": {"ref": b + "/Try"}, "skip": {"ref": b + "/Skip"},
             "moveCanvasToOverlay": False, "rewardedVideoName": "trybody", "placingStepTag": TRY_STEP_TAG}}],
-        "children": [popup_panel("Popup", "NEW PARTS!", body, 1000)]}
+        "children": [shown]}
 
 
 def rate_us(path):

@@ -17,6 +17,7 @@
 #include "meta/GameAuctionSceneManager.h"
 #include "meta/GameStartAuctionScreen.h"
 #include "platform/debugpanel/DebugPanel.h"
+#include "services/startup/switches/ABTest2_6_0DataManager.h"
 #include "steps/sculpting/clay/MeshSerializationUtility.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
@@ -24,6 +25,7 @@
 #include "tests/e2e/meta/MetaFixture.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/MenuPopupHooks.h"
+#include "ui/TryPlaceStepPopup.h"
 
 namespace {
 
@@ -125,7 +127,43 @@ TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAV
     GameManager::coinsGainedEvent.Remove(token);
 }
 
-class AuctionScenario : public MetaScenario {};
+class AuctionScenario : public MetaScenario {
+protected:
+    ~AuctionScenario() override { ABTest2_6_0DataManager::auction_body_free = 0; }
+    // The try-a-body popup as a body-part step brings it up: a video badge and its room, unless the
+    // auction's body is free, and a tap on Try asks for the auction's own advert.
+    void TryABodyOnTheAuctionLevel() {
+        auto* popup = engine::FindObjectOfType<TryPlaceStepPopup>();
+        ASSERT_NE(popup, nullptr);
+        // The customer's arrival brings the lucky box on its days; it goes first.
+        world_->RunFor(1.5f);
+        CloseLuckyBox();
+        const std::string panel = "UI/Screens/TryStep/Popup/Panel";
+        engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+        sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+        struct Case {
+            int free;
+            bool badge;
+            float labelX;
+            const char* advert;
+        } cases[] = {{0, true, 60.f, "auctionBodyRV"}, {1, false, 0.f, "auctionBodyInter"}};
+        for (const Case& c : cases) {
+            ABTest2_6_0DataManager::auction_body_free = c.free;
+            popup->ShowPopup();
+            ASSERT_TRUE(Shown(panel + "/Try")) << c.free;
+            EXPECT_EQ(Shown(panel + "/Try/Video"), c.badge) << c.free;
+            auto* label = Find(panel + "/Try/Label")->GetComponent<engine::ui::RectTransform>();
+            EXPECT_FLOAT_EQ(label->GetAnchoredPosition().x, c.labelX) << c.free;
+            EXPECT_TRUE(Shown(panel + "/Picture")) << "no contextual videos: the older picture";
+            EXPECT_FALSE(Shown(panel + "/NewPicture"));
+            Tap(panel + "/Try");
+            ASSERT_TRUE(sdk.IsAdvertShowing()) << c.free;
+            EXPECT_EQ(sdk.CurrentAdvert()->placement, c.advert);
+            ASSERT_TRUE(RunUntil([&] { return !sdk.IsAdvertShowing() && !popup->IsShown(); }, 60 * 15));
+        }
+        ABTest2_6_0DataManager::auction_body_free = 0;
+    }
+};
 
 TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     Boot(2, 2);
@@ -155,6 +193,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
         RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
     EXPECT_TRUE(GameManager::isAuctionLevel);
     EXPECT_EQ(gm->GetLevelData()->GetName(), "auction_hulk");
+    ASSERT_NO_FATAL_FAILURE(TryABodyOnTheAuctionLevel());
 
     // The piece's steps run out: no end screen, the auction scene with its bidders instead.
     PlayLevel();
