@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,11 +18,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "meta/DisplayShelfUtility.h"
 #include "meta/GameAuctionManager.h"
 #include "meta/GameEnterAuctionScreen.h"
 #include "meta/GameStartAuctionScreen.h"
@@ -27,6 +32,7 @@
 #include "services/ads/AdHandler.h"
 #include "services/rewards/Rewarder.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
+#include "services/wallet/CurrencyCounter.h"
 
 using engine::GameObject;
 using Game::GameManager;
@@ -405,6 +411,91 @@ TEST_F(AuctionRecord, TheInvitationIsDueOnEvenDaysFromTheSecondWhileTheAuctionIs
     }
     ABTest2_6_0DataManager::auction_body_free = 0;
     ABTest2_6_0DataManager::auction_body_rv = 1;
+}
+
+class AuctionFlow : public AuctionScreens {
+protected:
+    AuctionFlow() {
+        dir_ = std::filesystem::temp_directory_path() / ("auction_flow_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::Paths::SetPersistentDataPath(dir_.string());
+        DisplayShelfUtility::Forget();
+        engine::PlayerPrefs::SetInt("lev", 6);
+        gm_ = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        world_->Step(1.f / 60.f);
+    }
+    ~AuctionFlow() override {
+        GameManager::isAuctionLevel = false;
+        DisplayShelfUtility::Forget();
+        world_.reset();
+        engine::Paths::SetPersistentDataPath("");
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+    GameManager* gm_ = nullptr;
+};
+
+TEST_F(AuctionFlow, ABidStartsTheAuctionLevelWithItsEvent) {
+    CurrencyCounter::SetCurrency(Currency::Coin, 140, false, false);
+    std::vector<bool> answers;
+    GameEnterAuctionScreen* s = GameEnterAuctionScreen::Create();
+    ASSERT_NE(s, nullptr);
+    s->OnClose = [&answers](bool bid) { answers.push_back(bid); };
+    world_->Step(1.f / 60.f);
+    s->bidButton->Press();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(GameManager::isAuctionLevel);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(sent_[0].name, "auctionStart");
+    EXPECT_EQ(sent_[0].Int("missionId"), 7);
+    EXPECT_EQ(sent_[0].Int("credit"), 140);
+}
+
+TEST_F(AuctionFlow, ASaleOnAnAuctionLevelMovesTheIndexOnAndAShelfSaleEmptiesOnlyItsSlot) {
+    GameAuctionManager* am = GameAuctionManager::Find();
+    ASSERT_NE(am, nullptr);
+    const std::string keys[] = {"0123abcd-0000-4000-8000-00000000000a",
+                                "0123abcd-0000-4000-8000-00000000000b"};
+    struct Case {
+        bool auctionLevel;
+        int slot;
+        int index;  // after the sale
+        std::string slot0, slot1;
+    } cases[] = {{true, -1, 1, keys[0], keys[1]},
+                 {false, 1, 1, keys[0], ""},
+                 {true, -1, 2, keys[0], ""},
+                 {false, 0, 2, "", ""}};
+    DisplayShelfUtility::UpdateSlotData(0, keys[0]);
+    DisplayShelfUtility::UpdateSlotData(1, keys[1]);
+    for (const Case& c : cases) {
+        GameManager::isAuctionLevel = c.auctionLevel;
+        DisplayShelfUtility::auctionSlotId = c.slot;
+        am->UnloadAuction();
+        world_->RunFor(0.7f);
+        EXPECT_FALSE(GameManager::isAuctionLevel);
+        EXPECT_EQ(DisplayShelfUtility::auctionSlotId, -1);
+        EXPECT_EQ(am->GetAuctionData().index, c.index) << c.auctionLevel << c.slot;
+        EXPECT_EQ(DisplayShelfUtility::GetSlotData(0)->slotDataKey, c.slot0) << c.auctionLevel << c.slot;
+        EXPECT_EQ(DisplayShelfUtility::GetSlotData(1)->slotDataKey, c.slot1) << c.auctionLevel << c.slot;
+        EXPECT_FALSE(am->IsBusy());
+    }
+    EXPECT_EQ(gm_->GetCurrentLevel(), 6) << "the auction moved the level counter";
+}
+
+TEST_F(AuctionFlow, TheEndOfASaleLeavesTheAuction) {
+    GameManager::isAuctionLevel = true;
+    GameStartAuctionScreen* s = Open(5);
+    ASSERT_NE(s, nullptr);
+    TakeWithTheAdvert(s->m_SmallAccept.Get());
+    world_->RunFor(3.1f);
+    s->m_NoThanks->Press();
+    world_->RunFor(2.2f);
+    ASSERT_NE(Last("auctionComplete "), nullptr);
+    EXPECT_EQ(Last("auctionComplete ")->Int("missionId"), 7);
+    world_->RunFor(0.7f);
+    EXPECT_FALSE(GameManager::isAuctionLevel);
+    EXPECT_EQ(GameAuctionManager::Find()->GetAuctionData().index, 1);
 }
 
 }  // namespace
