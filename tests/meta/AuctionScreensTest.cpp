@@ -33,6 +33,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "ui/MenuPopupHooks.h"
 
 using engine::GameObject;
 using Game::GameManager;
@@ -436,20 +437,25 @@ protected:
     GameManager* gm_ = nullptr;
 };
 
-TEST_F(AuctionFlow, ABidStartsTheAuctionLevelWithItsEvent) {
+TEST_F(AuctionFlow, ABidStartsTheAuctionLevelWithItsEventWhoeverListens) {
     CurrencyCounter::SetCurrency(Currency::Coin, 140, false, false);
-    std::vector<bool> answers;
-    GameEnterAuctionScreen* s = GameEnterAuctionScreen::Create();
-    ASSERT_NE(s, nullptr);
-    s->OnClose = [&answers](bool bid) { answers.push_back(bid); };
-    world_->Step(1.f / 60.f);
-    s->bidButton->Press();
-    EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_TRUE(GameManager::isAuctionLevel);
-    ASSERT_EQ(sent_.size(), 1u);
-    EXPECT_EQ(sent_[0].name, "auctionStart");
-    EXPECT_EQ(sent_[0].Int("missionId"), 7);
-    EXPECT_EQ(sent_[0].Int("credit"), 140);
+    for (bool listened : {true, false}) {
+        sent_.clear();
+        GameManager::isAuctionLevel = false;
+        std::vector<bool> answers;
+        GameEnterAuctionScreen* s = GameEnterAuctionScreen::Create();
+        ASSERT_NE(s, nullptr);
+        if (listened) s->OnClose = [&answers](bool bid) { answers.push_back(bid); };
+        world_->Step(1.f / 60.f);
+        s->bidButton->Press();
+        EXPECT_EQ(answers, listened ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_TRUE(GameManager::isAuctionLevel) << listened;
+        ASSERT_EQ(sent_.size(), 1u) << listened;
+        EXPECT_EQ(sent_[0].name, "auctionStart");
+        EXPECT_EQ(sent_[0].Int("missionId"), 7);
+        EXPECT_EQ(sent_[0].Int("credit"), 140);
+        world_->Step(1.f / 60.f);
+    }
 }
 
 TEST_F(AuctionFlow, ASaleOnAnAuctionLevelMovesTheIndexOnAndAShelfSaleEmptiesOnlyItsSlot) {
@@ -471,8 +477,11 @@ TEST_F(AuctionFlow, ASaleOnAnAuctionLevelMovesTheIndexOnAndAShelfSaleEmptiesOnly
     for (const Case& c : cases) {
         GameManager::isAuctionLevel = c.auctionLevel;
         DisplayShelfUtility::auctionSlotId = c.slot;
+        gm_->Play(true);
         am->UnloadAuction();
         world_->RunFor(0.7f);
+        // Only an auction level goes back to the menu; a shelf sale leaves the game where it was.
+        EXPECT_EQ(gm_->GetState(), c.auctionLevel ? GameManager::State::Menu : GameManager::State::Playing);
         EXPECT_FALSE(GameManager::isAuctionLevel);
         EXPECT_EQ(DisplayShelfUtility::auctionSlotId, -1);
         EXPECT_EQ(am->GetAuctionData().index, c.index) << c.auctionLevel << c.slot;
@@ -481,6 +490,29 @@ TEST_F(AuctionFlow, ASaleOnAnAuctionLevelMovesTheIndexOnAndAShelfSaleEmptiesOnly
         EXPECT_FALSE(am->IsBusy());
     }
     EXPECT_EQ(gm_->GetCurrentLevel(), 6) << "the auction moved the level counter";
+}
+
+TEST_F(AuctionFlow, TheMenusAuctionStepInvitesOnDueDaysAndAnswersOnce) {
+    ASSERT_TRUE(MenuPopupHooks::showAuction);
+    struct Case {
+        int day;
+        bool invited;
+    } cases[] = {{3, false}, {4, true}, {1, false}, {2, true}};
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::SetInt("day", c.day);
+        gm_->ReadSavedCounters();
+        std::vector<bool> answers;
+        MenuPopupHooks::showAuction([&answers](bool bid) { answers.push_back(bid); });
+        world_->Step(1.f / 60.f);
+        auto* invitation = engine::FindObjectOfType<GameEnterAuctionScreen>();
+        EXPECT_EQ(invitation != nullptr, c.invited) << c.day;
+        // Not due: the step ends at once, without a bid; due: it waits for the player.
+        EXPECT_EQ(answers, c.invited ? std::vector<bool>{} : std::vector<bool>{false}) << c.day;
+        if (!invitation) continue;
+        invitation->closeButton->Press();
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.day;
+        world_->Step(1.f / 60.f);
+    }
 }
 
 TEST_F(AuctionFlow, TheEndOfASaleLeavesTheAuction) {
