@@ -247,6 +247,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     ASSERT_TRUE(PaidOut());
     EXPECT_EQ(Coins() - before, sold);
     EXPECT_FALSE(GameManager::isAuctionLevel);
+    EXPECT_TRUE(UIManager::inst->menu->IsActiveSelf()) << "the menu did not come back";
     EXPECT_EQ(GameAuctionManager::Find()->GetAuctionData().index, 1);
     EXPECT_EQ(gm->GetCurrentLevel(), 2) << "the auction moved the level counter";
     EXPECT_EQ(gm->GetDay(), 2);
