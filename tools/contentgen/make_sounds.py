@@ -294,11 +294,11 @@ def settings_screen():
     panel = SETTINGS + "/Panel"
     # Rows hang from the card's top and CLOSE from its bottom, so a screen taller or shorter than the
     # reference keeps them inside the card and apart.
-    # The cog sits just over the HUD, so popups and the map's bars dim or cover it; the open card goes
+    # The cog sits under the screens, so the end card, popups and the map cover it; the open card goes
     # over every popup but the quit question.
     return {"name": SETTINGS, "layer": eco.UI_LAYER, "components": [
         {"type": "UI.RectTransform"},
-        {"type": "UI.Canvas", "fields": {"sortingOrder": 21}},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 14}},
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}], "children": [

@@ -139,4 +139,16 @@ TEST_F(SettingsOverPopups, APopupCoversTheCogWhichOpensTheCardOnceItIsGone) {
     EXPECT_TRUE(Shown(kPanel));
 }
 
+TEST_F(SettingsOverPopups, TheEndCardCoversTheCog) {
+    Boot(1, 2);
+    CloseCalendar();
+    CloseLuckyBox();
+    PlayFromMenu();
+    PlayLevel();
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/EndOfGame/Panel"); }, 60 * 15));
+    Seconds(1.f);
+    Tap(Find("Settings/Open")->GetComponent<engine::ui::RectTransform>());
+    EXPECT_FALSE(Shown(kPanel)) << "the cog answered through the end card";
+}
+
 }  // namespace
