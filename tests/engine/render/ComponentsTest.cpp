@@ -254,3 +254,37 @@ TEST_F(SceneTest, CameraIntoRenderTextureReadsBackOnTheGpu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(screen->GetPixel32(8, 8), Color32(0, 255, 0, 255));
 }
+
+// A sprite cut from an atlas: its bounds follow the pivot, its quad samples only its own rectangle, and
+// flipping or swapping the sprite rebuilds the quad.
+TEST_F(SceneTest, AtlasSpriteQuadPivotUvsAndFlips) {
+    auto atlas = std::make_shared<Texture2D>(256, 128);
+    auto sprite = Sprite::Create(atlas, Rect(64, 32, 64, 32), Vec2(0.25f, 0.5f), 32.f);
+    EXPECT_EQ(sprite->GetBounds().center, Vec3(0.5f, 0, 0));
+    EXPECT_EQ(sprite->GetBounds().Size(), Vec3(2, 1, 0));
+    auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sr->SetSprite(sprite);
+    const Mesh* m = sr->GetDrawMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetBounds().Min(), Vec3(-0.5f, -0.5f, 0));
+    EXPECT_EQ(m->GetBounds().Max(), Vec3(1.5f, 0.5f, 0));
+    for (const Vec3& n : m->GetNormals())
+        EXPECT_EQ(n, Vec3(0, 0, -1));  // towards the default camera
+    struct Case {
+        bool flipX, flipY;
+        Vec2 firstUv, thirdUv;
+    };
+    for (Case c :
+         {Case{false, false, {0.25f, 0.25f}, {0.5f, 0.5f}}, Case{true, false, {0.5f, 0.25f}, {0.25f, 0.5f}},
+          Case{true, true, {0.5f, 0.5f}, {0.25f, 0.25f}}, Case{false, true, {0.25f, 0.5f}, {0.5f, 0.25f}}}) {
+        SCOPED_TRACE(testing::Message() << c.flipX << c.flipY);
+        sr->SetFlipX(c.flipX);
+        sr->SetFlipY(c.flipY);
+        const Mesh* q = sr->GetDrawMesh();
+        EXPECT_EQ(q->GetUV0()[0], c.firstUv);
+        EXPECT_EQ(q->GetUV0()[2], c.thirdUv);
+    }
+    auto wide = Sprite::Create(atlas, Rect(0, 0, 128, 32), Vec2(0.5f, 0.5f), 32.f);
+    sr->SetSprite(wide);
+    EXPECT_EQ(sr->GetDrawMesh()->GetBounds().Size(), Vec3(4, 1, 0));
+}
