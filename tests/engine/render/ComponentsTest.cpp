@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -287,4 +289,33 @@ TEST_F(SceneTest, AtlasSpriteQuadPivotUvsAndFlips) {
     auto wide = Sprite::Create(atlas, Rect(0, 0, 128, 32), Vec2(0.5f, 0.5f), 32.f);
     sr->SetSprite(wide);
     EXPECT_EQ(sr->GetDrawMesh()->GetBounds().Size(), Vec3(4, 1, 0));
+}
+
+// The renderer finds lights through their list: disabled, re-enabled and destroyed lights must keep it
+// true, and a light hands over its colour scaled by its intensity from where it stands.
+TEST_F(SceneTest, LightListFollowsEnablingAndDestruction) {
+    auto listed = [](const Light* l) { return std::count(Light::All().begin(), Light::All().end(), l); };
+    GameObject* go = GameObject::Create("Lamp");
+    auto* lamp = go->AddComponent<Light>();
+    EXPECT_EQ(listed(lamp), 1);
+    lamp->SetEnabled(false);
+    EXPECT_EQ(listed(lamp), 0);
+    lamp->SetEnabled(true);
+    EXPECT_EQ(listed(lamp), 1);
+
+    lamp->SetColor(Color(1, 0.5f, 0.25f, 1));
+    lamp->SetIntensity(2.f);
+    go->GetTransform()->SetPosition(Vec3(1, 2, 3));
+    const LightData d = lamp->ToLightData();
+    EXPECT_EQ(d.color, Vec3(2, 1, 0.5f));
+    EXPECT_EQ(d.position, Vec3(1, 2, 3));
+    EXPECT_EQ(d.direction, Vec3(0, 0, 1));
+
+    {
+        auto* gone = GameObject::Create("Gone")->AddComponent<Light>();
+        const size_t before = Light::All().size();
+        DestroyImmediate(gone->GetGameObject());
+        EXPECT_EQ(Light::All().size(), before - 1);
+    }
+    EXPECT_EQ(listed(lamp), 1);
 }
