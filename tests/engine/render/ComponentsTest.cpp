@@ -319,3 +319,36 @@ TEST_F(SceneTest, LightListFollowsEnablingAndDestruction) {
     }
     EXPECT_EQ(listed(lamp), 1);
 }
+
+// Renderers: the draw list through re-enabling, material slots past the end, an owner given without a
+// raw pointer, and bounds with no mesh to measure.
+TEST_F(SceneTest, RendererSlotsListAndMeshlessBounds) {
+    GameObject* go = GameObject::Create("Pot");
+    go->GetTransform()->SetPosition(Vec3(4, 5, 6));
+    auto* r = go->AddComponent<MeshRenderer>();
+    auto listed = [&] { return std::count(Renderer::All().begin(), Renderer::All().end(), r); };
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    EXPECT_EQ(listed(), 1);
+
+    auto glaze = std::make_shared<Material>("Standard");
+    r->SetSharedMaterial(glaze);
+    EXPECT_EQ(r->GetSharedMaterial(1), nullptr);
+    EXPECT_EQ(r->GetSharedMaterial(-1), nullptr);
+    auto rim = std::make_shared<Material>("Standard");
+    r->SetSharedMaterialAt(1, nullptr, rim);
+    ASSERT_EQ(r->GetMaterialCount(), 2);
+    EXPECT_EQ(r->GetSharedMaterial(1), rim.get());
+    EXPECT_EQ(r->GetSharedMaterialOwner(1), rim);
+
+    // No mesh filter, then a filter with no mesh: a point where the object stands.
+    EXPECT_EQ(r->GetBounds().center, Vec3(4, 5, 6));
+    auto* filter = go->AddComponent<MeshFilter>();
+    EXPECT_EQ(r->GetBounds().Size(), Vec3(0));
+    auto cube = Primitives::Cube(Vec3(2));
+    filter->SetSharedMesh(cube);
+    EXPECT_EQ(filter->GetSharedMeshPtr(), cube);
+    EXPECT_EQ(r->GetBounds().Size(), Vec3(2));
+    filter->SetSharedMesh(cube.get());  // borrowed: nothing owned to hand out
+    EXPECT_EQ(filter->GetSharedMeshPtr(), nullptr);
+}
