@@ -179,6 +179,8 @@ TEST(WindowFit, ScalesDownToTheScreenKeepingTheAspect) {
         {{2000, 500}, {1000, 1000}, {920, 230}},  // too wide
         {{540, 960}, {0, 0}, {540, 960}},         // screen unknown
         {{0, 960}, {1366, 728}, {1, 1}},          // nonsense asks for the least
+        {{540, 0}, {1366, 728}, {1, 1}},
+        {{540, 960}, {1366, 0}, {540, 960}},  // half a screen known is not known
     };
     for (const Case& c : cases) {
         const engine::Vec2i got = engine::FitWindowSize(c.wanted, c.usable);

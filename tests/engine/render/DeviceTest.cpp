@@ -2,10 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/render/Display.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 
 using namespace engine;
@@ -286,4 +288,49 @@ TEST(NullDevice, ScatteredEditsSendOnlyTheirRuns) {
     dev.Draw({mesh.get(), 0, &mat, Mat4(1)});
     EXPECT_EQ(dev.GetStats().partialMeshUploads, 1);
     EXPECT_EQ(dev.GetStats().meshBytesUploaded, 10 * sizeof(Vec3));
+}
+
+// What a device copy of a mesh must resend: everything on a new layout (indices too, as the buffers are
+// rebuilt), only the indices after new triangles, nothing when nothing changed.
+TEST(MeshUploadState, PlansFollowWhatChanged) {
+    auto mesh = Primitives::Quad();
+    MeshUploadState state;
+    MeshUploadPlan first = state.Plan(*mesh);
+    EXPECT_TRUE(first.vertices && first.reallocate && first.indices);
+
+    MeshUploadPlan idle = state.Plan(*mesh);
+    EXPECT_FALSE(idle.vertices || idle.indices);
+
+    mesh->SetColors(std::vector<Color>(4, Colors::Red));  // a new attribute: new layout
+    MeshUploadPlan layout = state.Plan(*mesh);
+    EXPECT_TRUE(layout.vertices && layout.reallocate && layout.indices);
+
+    mesh->SetTriangles(std::vector<int>{0, 2, 1});
+    MeshUploadPlan indices = state.Plan(*mesh);
+    EXPECT_TRUE(indices.indices);
+    EXPECT_FALSE(indices.vertices);
+
+    mesh->EditVertices(1, 2)[0].z = 1.f;
+    MeshUploadPlan moved = state.Plan(*mesh);
+    EXPECT_TRUE(moved.vertices);
+    EXPECT_FALSE(moved.reallocate || moved.indices);
+    EXPECT_EQ(moved.first, 1);
+    EXPECT_EQ(moved.count, 2);
+    EXPECT_EQ(moved.attributes, kAttrPosition);
+}
+
+TEST(QualitySettings, ValuesAreKeptInRange) {
+    const float shadows = QualitySettings::GetShadowDistance();
+    const int vsync = QualitySettings::GetVSyncCount();
+    EXPECT_EQ(vsync, 1);  // synced to the display unless asked otherwise
+    for (const auto& [asked, kept] : {std::pair{-1, 0}, std::pair{0, 0}, std::pair{2, 2}, std::pair{9, 4}}) {
+        QualitySettings::SetVSyncCount(asked);
+        EXPECT_EQ(QualitySettings::GetVSyncCount(), kept) << asked;
+    }
+    for (const auto& [asked, kept] : {std::pair{-5.f, 0.f}, std::pair{30.f, 30.f}}) {
+        QualitySettings::SetShadowDistance(asked);
+        EXPECT_EQ(QualitySettings::GetShadowDistance(), kept) << asked;
+    }
+    QualitySettings::SetVSyncCount(vsync);
+    QualitySettings::SetShadowDistance(shadows);
 }
