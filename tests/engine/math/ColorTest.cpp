@@ -72,3 +72,39 @@ TEST(Color32Lerp, BlendsEachChannelAndClampsTheFraction) {
     EXPECT_EQ(Colors::Lerp32(a, b, 2.f), b);
     EXPECT_EQ(Colors::Lerp32(a, b, -1.f), a);
 }
+
+TEST(ColorArithmetic, ChannelsStaySeparateAndNamedColoursAreExact) {
+    const Color a(0.8f, 0.6f, 0.4f, 1.f), b(0.2f, 0.3f, 0.5f, 0.5f);
+    struct Case {
+        const char* what;
+        Color got, expected;
+    };
+    const Case cases[] = {
+        {"sum", a + b, Color(1.f, 0.9f, 0.9f, 1.5f)},
+        {"difference", a - b, Color(0.6f, 0.3f, -0.1f, 0.5f)},
+        {"product", a * b, Color(0.16f, 0.18f, 0.2f, 0.5f)},
+        {"scaled", a * 0.5f, Color(0.4f, 0.3f, 0.2f, 0.5f)},
+        {"divided", a / 2.f, Color(0.4f, 0.3f, 0.2f, 0.5f)},
+        {"blend", Colors::LerpUnclamped(a, b, 0.5f), Color(0.5f, 0.45f, 0.45f, 0.75f)},
+        {"with alpha", Colors::WithAlpha(a, 0.25f), Color(0.8f, 0.6f, 0.4f, 0.25f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(c.got.r, c.expected.r, 1e-6f);
+        EXPECT_NEAR(c.got.g, c.expected.g, 1e-6f);
+        EXPECT_NEAR(c.got.b, c.expected.b, 1e-6f);
+        EXPECT_NEAR(c.got.a, c.expected.a, 1e-6f);
+    }
+    EXPECT_EQ(Colors::White, Color(1, 1, 1, 1));
+    EXPECT_EQ(Colors::Black, Color(0, 0, 0, 1));
+    EXPECT_EQ(Colors::Clear, Color(0, 0, 0, 0));
+    EXPECT_EQ(Colors::Red, Color(1, 0, 0, 1));
+    EXPECT_EQ(Colors::Magenta, Color(1, 0, 1, 1));
+    EXPECT_EQ(Colors::Gray, Color(0.5f, 0.5f, 0.5f, 1));
+    // Grey stays its own brightness; green looks brightest, blue darkest.
+    EXPECT_NEAR(Colors::Grayscale(Colors::White), 1.f, 1e-6f);
+    EXPECT_NEAR(Colors::Grayscale(Colors::Gray), 0.5f, 1e-6f);
+    EXPECT_GT(Colors::Grayscale(Colors::Green), Colors::Grayscale(Colors::Red));
+    EXPECT_GT(Colors::Grayscale(Colors::Red), Colors::Grayscale(Colors::Blue));
+    EXPECT_EQ(Colors::MaxColorComponent(Color(0.2f, 0.7f, 0.3f, 2.f)), 0.7f);
+}
