@@ -1,5 +1,6 @@
 #include "engine/io/Parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -45,6 +46,28 @@ std::optional<T> Integer(std::string_view text) {
         value = static_cast<T>(-value);
     }
     return value;
+}
+
+// For a checked number out of double range: true when it is too small rather than too large, from
+// where its first significant digit sits (many integer digits can outweigh a negative exponent).
+bool Underflows(std::string_view clean) {
+    const size_t e = clean.find('e');
+    const std::string_view mantissa = clean.substr(0, e);
+    int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        const bool negativeExp = i < clean.size() && clean[i] == '-';
+        if (i < clean.size() && (clean[i] == '-' || clean[i] == '+')) ++i;
+        for (; i < clean.size(); ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (clean[i] - '0'), 1'000'000'000);
+        if (negativeExp) exponent = -exponent;
+    }
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const int64_t place =
+        first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
+    return place + exponent < 0;
 }
 
 }  // namespace
@@ -114,8 +137,7 @@ std::optional<double> Double(std::string_view text) {
     auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is an error.
-        bool tiny = clean.find("e-") != std::string::npos;
-        if (!tiny) return std::nullopt;
+        if (!Underflows(clean)) return std::nullopt;
         return negative ? -0.0 : 0.0;
     }
     if (ec != std::errc() || end != clean.data() + clean.size()) return std::nullopt;

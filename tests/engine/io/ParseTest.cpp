@@ -85,6 +85,14 @@ TEST(Parse, Float) {
     EXPECT_EQ(Parse::Double("0.1"), 0.1);
     EXPECT_EQ(Parse::Double("1e308"), 1e308);
     EXPECT_EQ(Parse::Double("1e309"), std::nullopt);
+    // Out of range either way: the size of the number decides, not the sign of its exponent.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tinyFraction = "0." + std::string(400, '0') + "1";
+    EXPECT_EQ(Parse::Double(huge + "e-10"), std::nullopt);
+    EXPECT_EQ(Parse::Double(huge), std::nullopt);
+    EXPECT_EQ(Parse::Double(tinyFraction + "e5"), 0.0);
+    EXPECT_EQ(Parse::Double("-" + tinyFraction), 0.0);
+    EXPECT_EQ(Parse::Double("1e-400"), 0.0);
     EXPECT_EQ(Parse::Float("3.4028235e38"), std::numeric_limits<float>::max());
 }
 

@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +83,72 @@ TEST(Paths, JoinInsideRefusesEscapes) {
     }
     EXPECT_FALSE(Paths::JoinInside(dir.Path(), std::string_view("a\0b", 3)));
     EXPECT_EQ(*Paths::JoinInside(dir.Path(), "x/y"), dir / "x/y");
+    // A base written with a trailing separator is the same folder.
+    EXPECT_EQ(Paths::JoinInside(dir.Path() + "/", "x/y").value_or(""), dir / "x/y");
+}
+
+// A link that cannot be resolved must not count as inside: the check fails closed.
+TEST(Paths, UnresolvableLinksAreOutside) {
+    test::TempDataDir dir;
+    fs::create_symlink(dir / "loop", dir / "loop");
+    EXPECT_FALSE(Paths::IsInside(dir.Path(), dir / "loop/x"));
+    EXPECT_FALSE(Paths::IsInside(dir / "loop/x", dir / "loop/x"));
+    Log::Capture log;
+    EXPECT_FALSE(Paths::JoinInside(dir.Path(), "loop/x"));
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+}
+
+TEST(Paths, DefaultFolderFallsBackFromXdgToHomeToTemp) {
+    test::TempDataDir dir;
+    const std::string home = dir / "home";
+    const std::string tmp = fs::temp_directory_path().string();
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {nullptr, home.c_str(), home + "/.local/share/Game"},
+        {"relative/dir", home.c_str(), home + "/.local/share/Game"},  // only an absolute XDG path counts
+        {"", home.c_str(), home + "/.local/share/Game"},
+        {nullptr, "", (fs::path(tmp) / "Game").string()},
+    };
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    const char* oldHome = getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    Paths::SetPersistentDataPath("");
+    for (const auto& c : cases) {
+        if (c.xdg) {
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(Paths::PersistentDataPath(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+    }
+    oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    Paths::SetPersistentDataPath(dir.Path());
+}
+
+TEST(Paths, OverridesDropTrailingSeparatorsAndUnmakeableFoldersAreLogged) {
+    test::TempDataDir dir;
+    Paths::SetPersistentDataPath(dir / "data//");
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "data");
+    Paths::SetTemporaryCachePath(dir / "cache/");
+    EXPECT_EQ(Paths::TemporaryCachePath(), dir / "cache");
+    {
+        Log::Capture log;
+        Paths::SetPersistentDataPath(dir / "data/again");
+        EXPECT_EQ(Paths::PersistentDataPath(), dir / "data/again");
+        EXPECT_EQ(log.Count(Log::Level::Error), 0u);
+    }
+    std::ofstream(dir / "plainfile") << "x";
+    Log::Capture log;
+    Paths::SetPersistentDataPath(dir / "plainfile/data");
+    Paths::PersistentDataPath();
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+    Paths::SetTemporaryCachePath("");
+    Paths::SetPersistentDataPath(dir.Path());
 }
 
 TEST(Paths, CombineJoinsWithOneSeparator) {
@@ -119,6 +188,27 @@ TEST(File, WriteAtomicFailureKeepsOldFile) {
     EXPECT_EQ(File::ListDirectory(dir.Path()), (std::vector<std::string>{"adir", "keep"}));
 }
 
+// A disk that fills up mid-write: the save fails and the old file stays whole.
+TEST(File, WriteAtomicShortWriteKeepsOldFile) {
+    test::TempDataDir dir;
+    std::string p = dir / "save.json";
+    ASSERT_TRUE(File::WriteAtomic(p, std::string_view("old")));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Log::Capture log;
+    const bool wrote = File::WriteAtomic(p, std::string_view("a save much longer than eight bytes"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+    EXPECT_EQ(*File::ReadAllText(p), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(File, StaleTempFilesAreIgnored) {
     test::TempDataDir dir;
     std::ofstream(dir / "save.json.tmp~123-0") << "half written";
@@ -146,6 +236,11 @@ TEST(File, ExistsDeleteAndFolders) {
     EXPECT_FALSE(File::Delete(f));
     EXPECT_FALSE(File::Exists(f));
     EXPECT_TRUE(File::ListDirectory(dir / "nope").empty());
+    // A folder cannot be made under a file: false, and said once.
+    ASSERT_TRUE(File::WriteAtomic(folder + "/plain", std::string_view("p")));
+    Log::Capture log;
+    EXPECT_FALSE(File::CreateDirectory(folder + "/plain/sub"));
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
 }
 
 TEST(File, DeleteDirectoryOnlyInsideDataFolder) {

@@ -150,6 +150,50 @@ TEST(KeyValueStore, DamagedPagesAreDetected) {
     EXPECT_EQ(again.GetInt("after"), 2);
 }
 
+// The file goes bad while the store is open: the save starts a fresh file with every value, not only
+// the ones changed since the last save.
+TEST(KeyValueStore, FileDamagedWhileOpenIsReplacedWithAllValues) {
+    test::TempDataDir dir;
+    std::string path = dir / "prefs.db";
+    KeyValueStore s(path);
+    s.SetInt("saved", 1);
+    ASSERT_TRUE(s.Save());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::ofstream f(path + suffix, std::ios::binary | std::ios::trunc);
+        f << std::string(8192, '\x5a');
+    }
+    s.SetInt("changed", 2);
+    Log::Capture log;
+    EXPECT_TRUE(s.Save());
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "moved to"));
+    KeyValueStore again(path);
+    EXPECT_EQ(again.GetInt("saved"), 1);
+    EXPECT_EQ(again.GetInt("changed"), 2);
+}
+
+// Another writer holds the file: the save fails, is logged, and the next one writes the same changes.
+TEST(KeyValueStore, FailedSaveKeepsChangesForTheNextOne) {
+    test::TempDataDir dir;
+    std::string path = dir / "prefs.db";
+    KeyValueStore s(path);
+    s.SetInt("k", 1);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("k", 2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Log::Capture log;
+        EXPECT_FALSE(s.Save());
+        EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+    }
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(KeyValueStore(path).GetInt("k"), 2);
+}
+
 TEST(KeyValueStore, UnwritableFolderKeepsValuesInMemory) {
     test::TempDataDir dir;
     std::ofstream(dir / "file") << "x";
