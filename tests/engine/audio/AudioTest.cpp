@@ -16,6 +16,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/content/Content.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -138,6 +139,49 @@ TEST(AudioMixerTest, DecibelsAndGroupChains) {
     EXPECT_EQ(mixer->FindMatchingGroups("sfx").size(), 2u);  // SFX and SFX/UI
 }
 
+TEST(AudioMixerTest, MasterFirstCyclesAndGroupsAddedLater) {
+    World world;
+    AudioMixer* mixer = DataAsset::CreateInstance<AudioMixer>();
+    ASSERT_TRUE(mixer->GetMasterGroup());  // asked for before anything else
+    EXPECT_EQ(mixer->GetMasterGroup()->GetName(), "Master");
+    EXPECT_EQ(mixer->FindGroup("master"), mixer->GetMasterGroup());
+    mixer->groups = {{"A", "B", -6.0206f}, {"B", "A", 0.f}};
+    Log::Capture log;
+    AudioMixerGroup* a = mixer->FindGroup("A");
+    AudioMixerGroup* b = mixer->FindGroup("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+    // The cycle is broken once: every chain ends at the master.
+    for (AudioMixerGroup* g : {a, b}) {
+        int depth = 0;
+        const AudioMixerGroup* p = g;
+        for (; p && p != mixer->GetMasterGroup() && depth < 4; p = p->GetParent())
+            ++depth;
+        EXPECT_EQ(p, mixer->GetMasterGroup()) << g->GetName();
+    }
+    EXPECT_NEAR(AudioMixer::GroupGain(b), 0.5f, 1e-4);  // B -> A -> Master
+    // A group added after the first lookup is found, and nothing is listed twice.
+    mixer->groups.push_back({"C", "", 0.f});
+    EXPECT_TRUE(mixer->FindGroup("C"));
+    EXPECT_EQ(mixer->FindMatchingGroups("master").size(), 4u);
+}
+
+TEST(AudioMixerTest, ClearedParametersGoBackToTheDesignedVolume) {
+    World world;
+    AudioMixer* mixer = DataAsset::CreateInstance<AudioMixer>();
+    mixer->groups = {{"SFX", "", -3.f}};
+    mixer->exposedParameters = {{"SFX_Volume", "SFX"}};
+    ASSERT_TRUE(mixer->SetFloat("SFX_Volume", 10.f));
+    EXPECT_TRUE(mixer->ClearFloat("SFX_Volume"));
+    float db = 99.f;
+    EXPECT_TRUE(mixer->GetFloat("SFX_Volume", db));
+    EXPECT_FLOAT_EQ(db, -3.f);
+    db = 99.f;
+    EXPECT_FALSE(mixer->GetFloat("Missing", db));
+    EXPECT_FLOAT_EQ(db, 99.f);
+    EXPECT_FALSE(mixer->ClearFloat("Missing"));
+}
+
 class AudioWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -226,6 +270,31 @@ TEST_F(AudioWorldTest, ReplayPauseAndLiveChangesActOnTheOneVoice) {
     source->loop = false;
     device_->ResetPeak();
     source->Play();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
+}
+
+TEST_F(AudioWorldTest, AStoppedSourceClaimsNoOtherVoiceAndAGroupNameNeedsAMixer) {
+    AudioSource* sources[2];
+    for (auto*& s : sources) {
+        s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->clip = tone_.get();
+        s->loop = true;
+    }
+    sources[0]->Play();
+    sources[1]->Play();
+    sources[1]->Stop();
+    EXPECT_TRUE(sources[0]->IsPlaying());
+    EXPECT_FALSE(sources[1]->IsPlaying());
+    EXPECT_FLOAT_EQ(sources[1]->GetTime(), 0.f);
+    sources[0]->Stop();
+    // A group name with no mixer to look it up in: the sound goes straight out.
+    sources[1]->mixerGroup = "SFX";
+    sources[1]->volume = 0.5f;
+    EXPECT_EQ(sources[1]->GetOutputAudioMixerGroup(), nullptr);
+    sources[1]->Play();
+    device_->ResetPeak();
     world_.RunFor(0.1f, 0.05f);
     EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
 }
@@ -323,6 +392,128 @@ TEST_F(AudioWorldTest, AssetCleanUpKeepsTheClipsOfPlayingVoices) {
     EXPECT_FALSE(theme) << "kept after the music stopped";
     Content::SetRoot({});
     std::filesystem::remove_all(root);
+}
+
+// Keeps every mixed frame so tests can look at single samples and channels.
+class RecordingDevice : public AudioDevice {
+public:
+    explicit RecordingDevice(std::vector<float>& out) : out_(out) {}
+    int SampleRate() const override { return 8000; }
+    void Submit(const float* stereo, int frames) override {
+        out_.insert(out_.end(), stereo, stereo + frames * 2);
+    }
+
+private:
+    std::vector<float>& out_;
+};
+
+class AudioMixTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        audio_ = world_.GetSystem<AudioSystem>();
+        audio_->SetDevice(std::make_unique<RecordingDevice>(out_));
+    }
+    float Left(size_t frame) const { return out_.at(frame * 2); }
+    float Right(size_t frame) const { return out_.at(frame * 2 + 1); }
+    AudioSystem::VoiceId PlayClip(AudioClip* clip, float fadeIn = 0.f, float delay = 0.f) {
+        VoiceParams p;
+        p.clip = clip;
+        p.fadeIn = fadeIn;
+        p.delay = delay;
+        return audio_->Play(p);
+    }
+    World world_;
+    AudioSystem* audio_ = nullptr;
+    std::vector<float> out_;
+};
+
+TEST_F(AudioMixTest, ChannelsAddUpAndClipAtFullScale) {
+    std::vector<float> lr;
+    for (int i = 0; i < 800; ++i)
+        lr.insert(lr.end(), {0.5f, -0.25f});
+    auto stereo = AudioClip::Create("lr", 2, 8000, lr);
+    auto mono = AudioClip::Create("mono", 1, 8000, std::vector<float>(800, 0.75f));
+    PlayClip(stereo.get());
+    audio_->Advance(0.01f);
+    EXPECT_FLOAT_EQ(Left(40), 0.5f);
+    EXPECT_FLOAT_EQ(Right(40), -0.25f);
+    out_.clear();
+    PlayClip(mono.get());
+    audio_->Advance(0.01f);
+    EXPECT_FLOAT_EQ(Left(40), 1.f);  // 1.25, held at full scale
+    EXPECT_FLOAT_EQ(Right(40), 0.5f);
+}
+
+TEST_F(AudioMixTest, FadesAreLinearAndAFadedOutVoiceEnds) {
+    auto tone = AudioClip::Create("tone", 1, 8000, std::vector<float>(16000, 1.f));
+    const AudioSystem::VoiceId id = PlayClip(tone.get(), 1.f);
+    audio_->Advance(0.25f);
+    audio_->Advance(0.25f);
+    EXPECT_NEAR(Left(0), 0.f, 1e-3);
+    EXPECT_NEAR(Left(2000), 0.25f, 1e-3);
+    EXPECT_NEAR(Left(3999), 0.5f, 1e-3);
+    audio_->Advance(0.25f);
+    audio_->Advance(0.25f);
+    audio_->Advance(0.1f);
+    EXPECT_FLOAT_EQ(Left(8400), 1.f);  // held at full once faded in
+    out_.clear();
+    audio_->FadeOut(id, 0.1f);
+    audio_->Advance(0.05f);
+    EXPECT_NEAR(Left(200), 0.75f, 1e-2);
+    EXPECT_TRUE(audio_->Exists(id));
+    audio_->Advance(0.1f);
+    EXPECT_FLOAT_EQ(Left(1000), 0.f);
+    EXPECT_FALSE(audio_->Exists(id));
+}
+
+TEST_F(AudioMixTest, DelayedVoicesStartOnTheirFrame) {
+    auto tone = AudioClip::Create("tone", 1, 8000, std::vector<float>(8000, 0.5f));
+    PlayClip(tone.get(), 0.f, 0.3f);
+    audio_->Advance(0.25f);  // the whole mix is still inside the delay
+    audio_->Advance(0.25f);
+    // Within a frame or two: the delay left over is counted in float seconds.
+    EXPECT_FLOAT_EQ(Left(2397), 0.f);
+    EXPECT_FLOAT_EQ(Left(2403), 0.5f);
+}
+
+TEST_F(AudioMixTest, EmptyClipsAndUnknownVoicesAreRefusedQuietly) {
+    auto empty = AudioClip::Create("empty", 1, 8000, {});
+    EXPECT_EQ(PlayClip(empty.get()), 0u);
+    EXPECT_EQ(PlayClip(nullptr), 0u);
+    SoundLibrary::Get().Register("empty", empty.get());
+    EXPECT_FALSE(SoundLibrary::Get().PlaySound("empty"));
+    // Calls on a voice that is gone change nothing and do not fail.
+    const AudioSystem::VoiceId gone = 12345;
+    audio_->SetTime(gone, 1.f);
+    audio_->SetVolume(gone, 1.f);
+    audio_->FadeOut(gone, 1.f);
+    EXPECT_FLOAT_EQ(audio_->GetTime(gone), 0.f);
+    EXPECT_FALSE(audio_->IsPlaying(gone));
+    EXPECT_EQ(audio_->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioMixTest, SeekingAndTheListenerPause) {
+    std::vector<float> ramp(8000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i) / 8000.f;
+    auto clip = AudioClip::Create("ramp", 1, 8000, ramp);
+    const AudioSystem::VoiceId id = PlayClip(clip.get());
+    audio_->SetTime(id, 0.5f);
+    EXPECT_FLOAT_EQ(audio_->GetTime(id), 0.5f);
+    audio_->Advance(0.01f);
+    EXPECT_NEAR(Left(0), 0.5f, 1e-3);
+    // With the listener paused nothing is mixed and the voice keeps its place.
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(AudioListener::GetPause());
+    const size_t before = out_.size();
+    const float at = audio_->GetTime(id);
+    audio_->Advance(0.1f);
+    EXPECT_EQ(out_.size(), before);
+    EXPECT_FLOAT_EQ(audio_->GetTime(id), at);
+    AudioListener::SetPause(false);
+    audio_->Advance(0.01f);
+    EXPECT_GT(out_.size(), before);
+    EXPECT_NEAR(Left(before / 2), 0.51f, 1e-3);
 }
 
 TEST(AudioLoaderTest, WavFilesAreAResourceType) {
