@@ -102,9 +102,13 @@ TEST(Parse, Bool) {
         std::optional<bool> value;
     } cases[] = {{"True", true},     {"false", false},        {" TRUE ", true},
                  {"False", false},   {"1", std::nullopt},     {"yes", std::nullopt},
-                 {"", std::nullopt}, {"Truee", std::nullopt}, {"tru", std::nullopt}};
+                 {"", std::nullopt}, {"Truee", std::nullopt}, {"tru", std::nullopt},
+                 {"FALSE", false},   {"xrue", std::nullopt},  {"Zalse", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(Parse::Bool(c.text), c.value) << c.text;
+    // Text read from fixed-size fields carries trailing NULs.
+    EXPECT_EQ(Parse::Bool(std::string_view("True\0\0", 6)), true);
+    EXPECT_EQ(Parse::Bool(std::string_view("\0True", 5)), std::nullopt);
     bool b = false;
     EXPECT_TRUE(Parse::TryParseBool("true", b));
     EXPECT_TRUE(b);
