@@ -92,7 +92,11 @@ TEST(Json, DumpNeverThrowsOnBadUtf8) {
     Json::Value v = std::string(
         "a\xff"
         "b");
-    EXPECT_FALSE(Json::Dump(v).empty());
+    EXPECT_EQ(Json::Dump(v),
+              "\"a\xef\xbf\xbd"
+              "b\"");  // the bad byte becomes U+FFFD
+    // Good UTF-8 is written as it is, not as escapes.
+    EXPECT_EQ(Json::Dump(Json::Value("caf\xc3\xa9")), "\"caf\xc3\xa9\"");
 }
 
 }  // namespace
