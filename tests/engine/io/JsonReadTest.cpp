@@ -35,6 +35,9 @@ TEST(JsonReadTest, ParsesWhatFitsAndRefusesAnOversizedDocumentUnread) {
     EXPECT_EQ((*ok)["a"][1].get<int>(), 2);
     EXPECT_TRUE(JsonRead::ParseOrderedLimited(R"({"b": 1, "a": 2})", &error).has_value()) << error;
 
+    std::string atLimit = "{}" + std::string(JsonRead::kMaxDocumentBytes - 2, ' ');
+    EXPECT_TRUE(JsonRead::ParseLimited(atLimit, &error).has_value()) << error;
+    atLimit.clear();
     const std::string big(JsonRead::kMaxDocumentBytes + 1, ' ');
     error.clear();
     EXPECT_FALSE(JsonRead::ParseLimited(big, &error).has_value());
