@@ -54,6 +54,36 @@ std::string Pcm16(std::initializer_list<int16_t> v) {
     return s;
 }
 
+// The fmt chunk of the extensible header is 40 bytes; the real sample format sits in its GUID.
+std::string WavExtensible(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                          const std::string& samples) {
+    std::string s = "RIFF";
+    Put32(s, static_cast<uint32_t>(60 + samples.size()));
+    s += "WAVEfmt ";
+    Put32(s, 40);
+    Put16(s, 0xFFFE);
+    Put16(s, channels);
+    Put32(s, rate);
+    Put32(s, rate * channels * bits / 8);
+    Put16(s, static_cast<uint16_t>(channels * bits / 8));
+    Put16(s, bits);
+    Put16(s, 22);
+    Put16(s, bits);
+    Put32(s, 0);
+    Put16(s, subTag);
+    s.append(14, '\0');
+    s += "data";
+    Put32(s, static_cast<uint32_t>(samples.size()));
+    return s + samples;
+}
+
+// A chunk of odd size (padded to even) between fmt and data.
+std::string WithOddChunk(std::string wav) {
+    return wav.insert(36, std::string("LIST\x03\x00\x00\x00"
+                                      "abc\x00",
+                                      12));
+}
+
 TEST(AudioClipTest, DecodesSampleFormats) {
     struct Case {
         const char* name;
@@ -73,6 +103,8 @@ TEST(AudioClipTest, DecodesSampleFormats) {
         {"pcm8 stereo", Wav(1, 2, 8000, 8, std::string{'\x80', '\xC0'}), 2, {0.f, 0.5f}},
         {"pcm24", Wav(1, 1, 48000, 24, pcm24), 1, {0.5f, -0.5f}},
         {"float32", Wav(3, 1, 44100, 32, f32), 1, {0.25f, -0.5f}},
+        {"extensible pcm16", WavExtensible(1, 1, 22050, 16, Pcm16({16384})), 1, {0.5f}},
+        {"odd chunk before data", WithOddChunk(Wav(1, 1, 22050, 16, Pcm16({-16384}))), 1, {-0.5f}},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -99,15 +131,37 @@ TEST(AudioClipTest, RejectsBrokenFilesWithoutReadingPastThem) {
         const char* name;
         std::string file;
     } bad[] = {
-        {"not riff", "hello world, not a wave"}, {"no fmt", std::string("RIFF\x04\x00\x00\x00WAVE", 12)},
-        {"mulaw", Wav(7, 1, 8000, 8, "ab")},     {"zero channels", Wav(1, 0, 8000, 16, "ab")},
+        {"not riff", "hello world, not a wave"},
+        {"no fmt", std::string("RIFF\x04\x00\x00\x00WAVE", 12)},
+        {"mulaw", Wav(7, 1, 8000, 8, "ab")},
+        {"zero channels", Wav(1, 0, 8000, 16, "ab")},
         {"odd bits", Wav(1, 1, 8000, 12, "ab")},
+        {"float16", Wav(3, 1, 8000, 16, "ab")},
+        {"mulaw32", Wav(7, 1, 8000, 32, "abcd")},
+        {"nine channels", Wav(1, 9, 8000, 16, std::string(18, 'a'))},
+        {"slow rate", Wav(1, 1, 999, 16, "ab")},
     };
     for (const auto& b : bad) {
         std::string error;
         EXPECT_FALSE(AudioClip::FromWav(b.file, b.name, &error)) << b.name;
         EXPECT_FALSE(error.empty()) << b.name;
     }
+}
+
+TEST(AudioClipTest, SamplesInterpolateFromTheFirstFrame) {
+    auto clip = AudioClip::Create("two", 2, 8000, {0.f, 1.f, 0.5f, -1.f, 9.f});  // the odd sample is cut
+    EXPECT_EQ(clip->GetSamples(), 2);
+    const struct {
+        double frame;
+        int channel;
+        float value;
+    } table[] = {{0.0, 0, 0.f},  {0.0, 1, 1.f},  {0.5, 0, 0.25f}, {0.5, 1, 0.f},
+                 {1.0, 1, -1.f}, {1.5, 0, 0.5f}, {2.0, 0, 0.f},   {-0.5, 0, 0.f}};
+    for (const auto& row : table)
+        EXPECT_FLOAT_EQ(clip->SampleAt(row.frame, row.channel), row.value) << row.frame << " " << row.channel;
+    auto noChannels = AudioClip::Create("none", 0, 8000, {0.25f, 0.5f});
+    EXPECT_EQ(noChannels->GetChannels(), 1);
+    EXPECT_FLOAT_EQ(noChannels->SampleAt(1.0, 0), 0.5f);
 }
 
 TEST(AudioMixerTest, DecibelsAndGroupChains) {
@@ -362,6 +416,74 @@ TEST_F(AudioWorldTest, LibraryPlaysByNameWithMusicFadesAndMute) {
     world_.RunFor(0.2f, 0.05f);
     EXPECT_FALSE(lib.IsMusicPlaying());
     EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioWorldTest, LibraryVolumesMultiplyAndMusicFollowsTheGlobalVolume) {
+    SoundLibrary& lib = SoundLibrary::Get();
+    lib.Register("quiet", tone_.get(), 0.5f);
+    lib.SetGlobalVolume(0.5f);
+    ASSERT_TRUE(lib.PlaySound("quiet", 0.5f));
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.0625f, 1e-4);  // tone 0.5 x call 0.5 x entry 0.5 x global 0.5
+    world_.RunFor(0.5f, 0.05f);
+    SoundLoop loop = lib.PlayLoop("quiet", 0.5f);
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.0625f, 1e-4);
+    lib.Stop(loop);
+    ASSERT_TRUE(lib.PlayMusic("quiet", 0.5f));
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.125f, 1e-4);  // music leaves the entry's volume out
+    lib.SetGlobalVolume(1.f);
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
+    lib.SetGlobalVolume(-1.f);
+    EXPECT_FLOAT_EQ(lib.GetGlobalVolume(), 0.f);
+    device_->ResetPeak();
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_FLOAT_EQ(device_->Peak(), 0.f);
+}
+
+TEST_F(AudioWorldTest, LibraryMusicSwitchesPausesAndLoopsRestart) {
+    SoundLibrary& lib = SoundLibrary::Get();
+    AudioSystem* audio = world_.GetSystem<AudioSystem>();
+    lib.Register("theme", tone_.get());
+    SoundLoop sfx = lib.PlayLoop("theme");  // the first voice, so a stale music id would find it
+    lib.SetMusicOn(false);
+    EXPECT_FALSE(lib.PlayMusic("theme"));
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    EXPECT_EQ(lib.CurrentMusic(), "theme");
+    lib.SetMusicOn(true);  // the music asked for while off starts now
+    EXPECT_TRUE(lib.IsMusicPlaying());
+    lib.PauseMusic();
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    lib.ResumeMusic();
+    EXPECT_TRUE(lib.IsMusicPlaying());
+    lib.StopMusic();
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    lib.SetMute(true);
+    EXPECT_FALSE(lib.PlayMusic("theme"));
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    lib.SetMute(false);  // and the music asked for while muted too
+    EXPECT_TRUE(lib.IsMusicPlaying());
+    lib.SetMusicOn(false);  // switched off, the music stops
+    EXPECT_FALSE(lib.IsMusicPlaying());
+    lib.SetMusicOn(true);
+    EXPECT_TRUE(lib.IsMusicPlaying());
+
+    world_.RunFor(0.2f, 0.05f);
+    const AudioSystem::VoiceId voice = sfx.voice;
+    EXPECT_GT(audio->GetTime(voice), 0.1f);
+    lib.Restart(sfx);
+    EXPECT_EQ(sfx.voice, voice);
+    EXPECT_FLOAT_EQ(audio->GetTime(voice), 0.f);
+    lib.Stop(sfx);
+    EXPECT_FALSE(lib.IsPlaying(sfx));
+    lib.Restart(sfx);  // a stopped loop plays again
+    EXPECT_TRUE(lib.IsPlaying(sfx));
 }
 
 // Music is loaded by name and referred to by no scene field; a level's clean-up of unused assets must
