@@ -88,5 +88,16 @@ TEST(Binary, ReadingPastTheEndSetsTheFlag) {
     EXPECT_TRUE(r.ReadBytes(1).empty());
 }
 
+// Reads that end exactly at the last byte are whole reads, not failures.
+TEST(Binary, ReadsEndingOnTheLastByteSucceed) {
+    const std::vector<uint8_t> text = {0x02, 'o', 'k'};
+    BinaryReader s(text);
+    EXPECT_EQ(s.ReadString(), "ok");
+    EXPECT_TRUE(s.Ok() && s.AtEnd());
+    BinaryReader b(text);
+    EXPECT_EQ(b.ReadBytes(3).size(), 3u);
+    EXPECT_TRUE(b.Ok() && b.AtEnd());
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/io/JsonRead.h"
 
 namespace {
@@ -50,6 +51,29 @@ TEST(JsonReadTest, ParsesWhatFitsAndRefusesAnOversizedDocumentUnread) {
 TEST(JsonReadTest, PointersEscapeTheirSeparatorAndTilde) {
     EXPECT_EQ(JsonRead::PointerJoin("", "floats"), "/floats");
     EXPECT_EQ(JsonRead::PointerJoin("/floats", "a/b~c"), "/floats/a~1b~0c");
+}
+
+TEST(JsonReadTest, ReaderTakesOnlyAnObjectAndCountsWhatItRefuses) {
+    const struct {
+        const char* text;
+        bool ok;
+        const char* why;
+    } cases[] = {
+        {R"({"a": 1})", true, ""},
+        {"[1, 2]", false, "expected an object, got array"},
+        {"{\"a\": ", false, "malformed JSON"},
+        {"7", false, "expected an object, got int"},
+    };
+    for (const auto& c : cases) {
+        Log::Capture log;
+        JsonRead::Reader reader("levels/one.json");
+        EXPECT_EQ(reader.ParseObject(c.text).has_value(), c.ok) << c.text;
+        EXPECT_EQ(reader.ErrorCount(), c.ok ? 0 : 1) << c.text;
+        if (!c.ok) {
+            EXPECT_TRUE(log.Contains(Log::Level::Error, c.why)) << c.text;
+            EXPECT_TRUE(log.Contains(Log::Level::Error, "levels/one.json")) << c.text;
+        }
+    }
 }
 
 }  // namespace
