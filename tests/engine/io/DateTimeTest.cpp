@@ -72,6 +72,12 @@ TEST_F(DateTimeTest, BinaryFormKeepsTheKind) {
     EXPECT_EQ(*localBack, local);
     EXPECT_LT(local.ToBinary(), 0);
 
+    // The last instant reads back; a local time pushed past it by the offset does not.
+    EXPECT_EQ(DateTime::FromBinary(DateTime(DateTime::MaxTicks, DateTimeKind::Utc).ToBinary())->Ticks(),
+              DateTime::MaxTicks);
+    const int64_t lastUtcAsLocal =
+        static_cast<int64_t>(static_cast<uint64_t>(DateTime::MaxTicks) | 0x8000000000000000ULL);
+    EXPECT_FALSE(DateTime::FromBinary(lastUtcAsLocal));
     EXPECT_FALSE(DateTime::FromBinary(DateTime::MaxTicks + 1));
     EXPECT_FALSE(
         DateTime::FromBinary(static_cast<int64_t>((uint64_t{1} << 62) | uint64_t{0x3FFFFFFFFFFFFFFF})));
@@ -107,6 +113,8 @@ TEST_F(DateTimeTest, IsoTextRoundTrips) {
     EXPECT_EQ(DateTime::ParseIso(d.ToIso())->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(DateTime::ParseIso("2024-03-01")->Ticks(), DateTime::FromParts(2024, 3, 1)->Ticks());
     EXPECT_EQ(DateTime::ParseIso("2024-03-01 10:00:00.5")->Millisecond(), 500);
+    // Digits past the seventh are below a tick and are dropped.
+    EXPECT_EQ(DateTime::ParseIso("2024-03-01T12:34:56.123456789Z"), d);
     const char* bad[] = {"",
                          "2024",
                          "2024-13-01",
