@@ -61,6 +61,11 @@ TEST(Format, StandardNumericFormats) {
         {"{0:e}", 0.0, "0.000000e+000"},
         {"{0:G3}", 12345.0, "1.23E+04"},
         {"{0:G}", 2.50, "2.5"},
+        {"{0:G0}", 12345, "12345"},  // no precision: every digit of an integer
+        {"{0:F10}", 1.5, "1.5000000000"},
+        {"{0:C}", 1.5, "\u00A41.50"},
+        {"{0:C}", -1.5, "(\u00A41.50)"},
+        {"{0:C0}", 2.5, "\u00A43"},
         {"{0:R}", 0.1, "0.1"},
         {"{0:R}", 1.0f / 3.0f, "0.333333343"},
         {"{0}", std::numeric_limits<double>::quiet_NaN(), "NaN"},
@@ -90,6 +95,7 @@ TEST(Format, CustomNumericFormats) {
         {"{0:00-00}", 1234, "12-34"},  {"{0:00-00}", 123456, "1234-56"},
         {"{0:#-##}", 5, "-5"},         {"{0:0.0-0}", 1.25, "1.2-5"},
         {"{0:.00}", 0.5, ".50"},       {"{0:#,#}", 1234567, "1,234,567"},
+        {"{0:'#'0}", 5, "#5"},         {"{0:0' '0}", 12, "1 2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format::CSharp(c.format, c.arg), c.expected) << c.format;
@@ -110,6 +116,7 @@ TEST(Format, CompositeTextAlignmentAndEscapes) {
     EXPECT_EQ(Format::CSharp("{0}", Vec3(1.f, 2.25f, -3.f)), "(1.0, 2.3, -3.0)");
     EXPECT_EQ(Format::CSharp("no args"), "no args");
     EXPECT_EQ(Format::CSharp("{0}", 1, 2, 3), "1");  // extra arguments are fine
+    EXPECT_EQ(Format::CSharp("{10}{0}", 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "ten0");
 }
 
 TEST(Format, BadFormatsGiveBackTheText) {
