@@ -353,6 +353,41 @@ TEST_F(AudioWorldTest, AStoppedSourceClaimsNoOtherVoiceAndAGroupNameNeedsAMixer)
     EXPECT_NEAR(device_->Peak(), 0.25f, 1e-4);
 }
 
+TEST_F(AudioWorldTest, EnableDisableAndLivePitchActOnTheMainVoice) {
+    GameObject* go = GameObject::Create("speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->clip = tone_.get();
+    source->loop = true;
+    go->SetActive(false);
+    go->SetActive(true);  // play-on-awake starts again on every enable
+    EXPECT_TRUE(source->IsPlaying());
+    world_.RunFor(0.1f, 0.05f);
+    const float before = source->GetTime();
+    source->pitch = 2.f;  // picked up while playing
+    world_.RunFor(0.1f, 0.05f);
+    EXPECT_NEAR(source->GetTime() - before, 0.2f, 0.02f);
+    go->SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(world_.GetSystem<AudioSystem>()->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioWorldTest, ASourceWhoseClipEndedClaimsNoOtherVoice) {
+    auto* looping = GameObject::Create("loop")->AddComponent<AudioSource>();
+    looping->playOnAwake = false;
+    looping->clip = tone_.get();
+    looping->loop = true;
+    looping->Play();  // the first voice
+    auto blip = AudioClip::Create("blip", 1, 8000, std::vector<float>(80, 0.5f));
+    auto* shortOne = GameObject::Create("blip")->AddComponent<AudioSource>();
+    shortOne->playOnAwake = false;
+    shortOne->clip = blip.get();
+    shortOne->Play();
+    world_.RunFor(0.2f, 0.05f);
+    EXPECT_TRUE(looping->IsPlaying());
+    EXPECT_FALSE(shortOne->IsPlaying());
+    EXPECT_FLOAT_EQ(shortOne->GetTime(), 0.f);
+}
+
 TEST_F(AudioWorldTest, DestroyingTheObjectSilencesItsVoices) {
     GameObject* go = GameObject::Create("speaker");
     auto* source = go->AddComponent<AudioSource>();
@@ -483,6 +518,9 @@ TEST_F(AudioWorldTest, LibraryMusicSwitchesPausesAndLoopsRestart) {
     lib.Stop(sfx);
     EXPECT_FALSE(lib.IsPlaying(sfx));
     lib.Restart(sfx);  // a stopped loop plays again
+    EXPECT_TRUE(lib.IsPlaying(sfx));
+    audio->StopAll();  // ended without the library knowing
+    lib.Restart(sfx);
     EXPECT_TRUE(lib.IsPlaying(sfx));
 }
 
