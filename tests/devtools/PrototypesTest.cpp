@@ -1,9 +1,13 @@
 // The prototype and sample scripts: the first sculpt idea pushes only the touched colour zone, the
-// animation tester's keys, the spawner's picks, the kill zone and the walkers.
+// animation tester's keys, the spawner's picks, the kill zone, the walkers, and the character demo played
+// through its keys with its animation controllers.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "devtools/prototypes/DESTROYER.h"
 #include "devtools/prototypes/PlayerControllrFP.h"
@@ -13,6 +17,7 @@
 #include "devtools/prototypes/camerarotate.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -304,6 +309,188 @@ TEST_F(PrototypeScene, DraggingOnTheFaceSwellsTheFaceZone) {
     for (size_t i = 0; i < before.size(); ++i)
         moved += before[i] != sculpt->WorkingVertices()[i];
     EXPECT_GT(moved, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The character demo as a player runs it: keys and the mouse through the input feed.
+class CharacterScene : public ContentScenario {
+protected:
+    CharacterScene() : ContentScenario("characters") {
+        engine::Random::InitState(11);
+        walker_ =
+            engine::SceneManager::LoadScene("demo/characters") ? engine::GameObject::Find("Walker") : nullptr;
+        anim_ = walker_ ? walker_->GetComponent<engine::Animator>() : nullptr;
+        Frames(30);  // settles on the floor
+    }
+    void SetUp() override {
+        ASSERT_NE(anim_, nullptr);
+        ASSERT_NE(anim_->runtimeAnimatorController.Get(), nullptr);
+    }
+    std::string Base() const { return anim_->GetCurrentAnimatorStateInfo(0).name; }
+    std::string Upper() const { return anim_->GetCurrentAnimatorStateInfo(1).name; }
+    void Press(engine::Key k) {
+        Feed().KeyDown(k);
+        Frame();
+        Feed().KeyUp(k);
+        Frame();
+    }
+    // World height of a part of the figure.
+    float Y(const char* path) const { return walker_->GetTransform()->Find(path)->GetPosition().y; }
+    float Pitch(const char* path) const {
+        const float x =
+            engine::Quaternion::EulerAngles(walker_->GetTransform()->Find(path)->GetLocalRotation()).x;
+        return x > 180.f ? x - 360.f : x;
+    }
+    engine::GameObject* walker_ = nullptr;
+    engine::Animator* anim_ = nullptr;
+};
+
+TEST_F(CharacterScene, EveryParameterTheScriptsSetExistsSoNothingIsLost) {
+    engine::Log::Capture log;
+    using K = engine::Key;
+    for (K k :
+         {K::W, K::LeftShift, K::S, K::A, K::D, K::E, K::Q, K::Space, K::K, K::F, K::U, K::Z, K::C, K::M,
+          K::N, K::B,         K::O, K::P, K::R, K::T, K::Y, K::G,     K::H, K::I, K::L, K::V, K::X, K::Tab})
+        Press(k);
+    Feed().PointerDown(Screen() * 0.5f);
+    Frames(2);
+    Feed().PointerUp(Screen() * 0.5f);
+    Frames(60);
+    EXPECT_EQ(log.Count(engine::Log::Level::Warning), 0u);
+    EXPECT_EQ(log.Count(engine::Log::Level::Error), 0u);
+    EXPECT_TRUE(anim_->GetBool("grounded"));
+}
+
+TEST_F(CharacterScene, MovementKeysPickTheLocomotionState) {
+    using K = engine::Key;
+    struct Case {
+        std::vector<K> held;
+        const char* state;
+    } cases[] = {
+        {{}, "Idle"},
+        {{K::W}, "Walk"},
+        {{K::S}, "Walk"},
+        {{K::W, K::LeftShift}, "Run"},
+        {{K::D}, "Turn"},
+        {{K::E}, "StrafeRight"},
+        {{K::E, K::LeftShift}, "StrafeRight"},
+    };
+    for (const Case& c : cases) {
+        for (K k : c.held)
+            Feed().KeyDown(k);
+        Frames(20);
+        EXPECT_EQ(Base(), c.state) << c.state << " with " << c.held.size() << " keys";
+        EXPECT_TRUE(anim_->GetBool("grounded")) << c.state;
+        for (K k : c.held)
+            Feed().KeyUp(k);
+        Frames(30);
+        EXPECT_EQ(Base(), "Idle") << "back from " << c.state;
+    }
+    // Walking back plays the stride backwards; a running side step plays it twice as fast.
+    Feed().KeyDown(K::S);
+    Frames(10);
+    EXPECT_LT(anim_->GetCurrentAnimatorStateInfo(0).speed, 0.f);
+    Feed().KeyUp(K::S);
+    Feed().KeyDown(K::E);
+    Feed().KeyDown(K::LeftShift);
+    ASSERT_TRUE(RunUntil([&] { return Base() == "StrafeRight"; }, 60));
+    EXPECT_FLOAT_EQ(anim_->GetFloat("strafe"), 2.f);
+    EXPECT_FLOAT_EQ(anim_->GetCurrentAnimatorStateInfo(0).speed, 2.f);
+}
+
+TEST_F(CharacterScene, WalkingSwingsTheLegsWhileStandingLeavesThemStill) {
+    auto legSwing = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            lo = std::min(lo, Pitch("Model/L Leg"));
+            hi = std::max(hi, Pitch("Model/L Leg"));
+        }
+        return hi - lo;
+    };
+    EXPECT_LT(legSwing(), 1.f);
+    Feed().KeyDown(engine::Key::W);
+    Frames(10);
+    EXPECT_GT(legSwing(), 30.f);
+    EXPECT_GT(walker_->GetTransform()->GetPosition().z, 0.5f) << "and it walks off";
+}
+
+TEST_F(CharacterScene, SpaceJumpsAndLandsBackInIdle) {
+    const float floorY = walker_->GetTransform()->GetPosition().y;
+    Feed().KeyDown(engine::Key::Space);
+    Frame();
+    EXPECT_EQ(Base(), "TK_IP_jump");
+    Frames(20);
+    EXPECT_EQ(Upper(), "Cheer") << "arms up while space is held";
+    EXPECT_GT(walker_->GetTransform()->GetPosition().y, floorY + 0.1f);
+    Feed().KeyUp(engine::Key::Space);
+    Frames(5);
+    EXPECT_EQ(Upper(), "Rest");
+    EXPECT_TRUE(RunUntil([&] { return Base() == "Idle" && anim_->GetBool("grounded"); }, 240));
+}
+
+TEST_F(CharacterScene, GestureKeysRaiseTheArmsOverTheWalk) {
+    const float hand = Y("Model/Hips/R Arm/R Arm Mesh");
+    Feed().KeyDown(engine::Key::C);  // held: a wave
+    Frames(20);
+    EXPECT_EQ(Upper(), "Hello_1");
+    EXPECT_GT(Y("Model/Hips/R Arm/R Arm Mesh"), Y("Model/Hips/R Arm") + 0.1f)
+        << "the hand is over the shoulder";
+    Feed().KeyUp(engine::Key::C);
+    Frames(2);
+    EXPECT_EQ(Upper(), "Rest");
+    EXPECT_NEAR(Y("Model/Hips/R Arm/R Arm Mesh"), hand, 0.05f);
+
+    Press(engine::Key::R);  // toggled: stays up after the key is let go
+    Frames(30);
+    EXPECT_EQ(Upper(), "Defense_Left");
+    Press(engine::Key::R);
+    EXPECT_EQ(Upper(), "Rest");
+
+    // Tab picks the swing a click plays: from the default 1, twice to 3.
+    Press(engine::Key::Tab);
+    Press(engine::Key::Tab);
+    Feed().PointerDown(Screen() * 0.5f);
+    Frame();
+    Feed().PointerUp(Screen() * 0.5f);
+    Frames(3);
+    EXPECT_EQ(Upper(), "Attack_3");
+    EXPECT_TRUE(RunUntil([&] { return Upper() == "Rest"; }, 60)) << "one swing per click";
+}
+
+TEST_F(CharacterScene, TheDoorHandsTheFirstHalfOneControllerAndTheSecondHalfTheOther) {
+    auto* door = engine::FindObjectOfType<SPAWNER>();
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(door->characters.size(), 5u);
+    const engine::AnimatorController* own =
+        engine::Resources::Load<engine::AnimatorController>("demo/crowd.controller");
+    ASSERT_NE(door->F_anim.Get(), nullptr);
+    ASSERT_NE(door->M_anim.Get(), nullptr);
+    ASSERT_NE(door->F_anim.Get(), door->M_anim.Get());
+    ASSERT_NE(own, nullptr);
+    // Five: 0 and 1 below the half, 2 the middle, 3 above it, 4 the last, never touched nor sent out.
+    const engine::AnimatorController* want[] = {door->F_anim.Get(), door->F_anim.Get(), own,
+                                                door->M_anim.Get(), own};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(door->characters[i]->GetComponent<engine::Animator>()->runtimeAnimatorController.Get(),
+                  want[i])
+            << door->characters[i]->GetName();
+    Frames(12 * 60);
+    int copies = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string name = door->characters[i]->GetName() + "(Clone)";
+        for (engine::Animator* a : engine::FindObjectsOfType<engine::Animator>()) {
+            if (a->GetGameObject()->GetName() != name) continue;
+            ++copies;
+            EXPECT_LT(i, 4u) << "the last entry is sent out";
+            EXPECT_EQ(a->runtimeAnimatorController.Get(), want[i]) << name;
+            EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.f) << name << " stands still";
+        }
+    }
+    EXPECT_GE(copies, 3);
 }
 
 }  // namespace
