@@ -444,6 +444,15 @@ TEST_F(CharacterScene, GestureKeysRaiseTheArmsOverTheWalk) {
     EXPECT_EQ(Upper(), "Rest");
     EXPECT_NEAR(Y("Model/Hips/R Arm/R Arm Mesh"), hand, 0.05f);
 
+    Feed().KeyDown(engine::Key::G);  // a push reaches forward, the way the walker faces
+    Frames(20);
+    EXPECT_EQ(Upper(), "PushRightHand");
+    const Vec3 reach = walker_->GetTransform()->Find("Model/Hips/R Arm/R Arm Mesh")->GetPosition() -
+                       walker_->GetTransform()->Find("Model/Hips/R Arm")->GetPosition();
+    EXPECT_GT(engine::Vector3::Dot(reach, walker_->GetTransform()->Forward()), 0.15f);
+    Feed().KeyUp(engine::Key::G);
+    Frames(2);
+
     Press(engine::Key::R);  // toggled: stays up after the key is let go
     Frames(30);
     EXPECT_EQ(Upper(), "Defense_Left");
