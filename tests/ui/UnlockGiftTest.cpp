@@ -284,6 +284,10 @@ TEST(GiftDistributionTest, TheBoxHandsOverTheGivenItemAndShowsOnlyItsKind) {
                 return b.box->IsGiftOpened();
             }());
             EXPECT_TRUE(b.unlocks->isPurchased(item->GetName()));
+            // The drawn box replaces the 3D one, which is shrunk away.
+            ASSERT_NE(b.box->GetGiftRoot(), nullptr);
+            EXPECT_EQ(b.box->GetGiftRoot()->GetTransform()->GetLocalScale(),
+                      improved ? Vec3(0.f) : b.box->giftSpawnScale);
             // Each look leaves the other look's titles alone.
             const Ref<GameObject>* shown = improved ? captions : titles;
             for (int k = 0; k < 3; ++k) {
