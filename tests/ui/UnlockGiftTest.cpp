@@ -275,6 +275,16 @@ TEST(GiftDistributionTest, TheBoxHandsOverTheGivenItemAndShowsOnlyItsKind) {
                                            b.box->modelItemWidget->GetGameObject()};
             const Ref<GameObject> captions[] = {b.box->toolText, b.box->brushText, b.box->itemText};
             const Ref<GameObject> titles[] = {b.box->toolTitle, b.box->brushTitle, b.box->modelItemTitle};
+            const std::string id = item->GetShortName();
+            // A priced item, so that only the box's purchase makes it owned.
+            b.unlocks->allUnlocks = {{"main",
+                                      {{id, UnlockManager::UnlockType::LockedUntilMet, false,
+                                        UnlockManager::Pricing(Currency::Coin, 100)}}}};
+            ASSERT_FALSE(b.unlocks->isPurchased(id));
+            const Vec3 ends[] = {{1.5f, 1.5f, 1.5f}, {2.f, 2.f, 2.f}, {2.5f, 2.5f, 2.5f}};
+            b.box->toolItemWidgetAnimScale = ends[0];
+            b.box->brushItemWidgetAnimScale = ends[1];
+            b.box->modelItemWidgetAnimScale = ends[2];
             b.Open(GiftDistributionType::MiniGame, item);
             EXPECT_FALSE(b.box->endOfDistribution->IsActiveSelf());
             EXPECT_FALSE(b.box->titleGroup->IsActiveSelf());
@@ -283,7 +293,10 @@ TEST(GiftDistributionTest, TheBoxHandsOverTheGivenItemAndShowsOnlyItsKind) {
                     world.Step(1.f / 60.f);
                 return b.box->IsGiftOpened();
             }());
-            EXPECT_TRUE(b.unlocks->isPurchased(item->GetName()));
+            EXPECT_EQ(Record(id), UnlockManager::itemPurchasedSaveValue);
+            EXPECT_TRUE(b.unlocks->isNewUnlock(id)) << "marked new for the shop";
+            world.RunFor(0.6f);
+            EXPECT_EQ(widgets[kind]->GetTransform()->GetLocalScale(), ends[kind]);
             // The drawn box replaces the 3D one, which is shrunk away.
             ASSERT_NE(b.box->GetGiftRoot(), nullptr);
             EXPECT_EQ(b.box->GetGiftRoot()->GetTransform()->GetLocalScale(),
