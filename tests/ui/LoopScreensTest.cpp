@@ -113,6 +113,44 @@ TEST(RatingWidgetTest, AnInstantFillTakesNoTimeAndAResetEmptiesTheBar) {
     EXPECT_FALSE(b.full->IsActiveSelf());
 }
 
+// Whether the full badge punches within the next second.
+bool BadgePunches(World& world, const GameObject* full) {
+    bool punched = false;
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1.f / 60.f);
+        punched = punched || full->GetTransform()->GetLocalScale() != Vec3(1.f);
+    }
+    return punched;
+}
+
+TEST(RatingWidgetTest, AnInstantFillReplacesARunningOneAndShowsTheBadgeAtOnceWithoutItsPunch) {
+    World world;
+    int fulls = 0;
+    auto token = Game::RatingWidget::OnFull.Add([&] { ++fulls; });
+    {
+        Bar b;
+        b.bar->Fill(1.f, false);
+        world.RunFor(0.4f);
+        b.bar->Fill(0.5f, true);
+        world.RunFor(2.f);
+        EXPECT_NEAR(b.fill->GetFillAmount(), 0.5f, 1e-4f) << "the older fill is over";
+        EXPECT_FALSE(b.full->IsActiveSelf());
+        EXPECT_EQ(fulls, 0);
+    }
+    Bar instant;
+    instant.bar->Fill(1.f, true);
+    EXPECT_TRUE(instant.full->IsActiveSelf());
+    EXPECT_EQ(fulls, 1);
+    EXPECT_FALSE(BadgePunches(world, instant.full));
+    Bar animated;
+    animated.bar->Fill(1.f, false);
+    for (int i = 0; i < 180 && !animated.full->IsActiveSelf(); ++i)
+        world.Step(1.f / 60.f);
+    ASSERT_TRUE(animated.full->IsActiveSelf());
+    EXPECT_TRUE(BadgePunches(world, animated.full));
+    Game::RatingWidget::OnFull.Remove(token);
+}
+
 TEST(EndOfGameScreenTest, TheVipBonusIsTheSameEveryTimeAndLeavesOtherDrawsAlone) {
     World world;
     GameObject* go = GameObject::Create("End");
