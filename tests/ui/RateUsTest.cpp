@@ -9,8 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/rewards/Rewarder.h"
+#include "steps/sculpting/clay/ShowStep.h"
 #include "ui/AnimatedButtonViewL.h"
 #include "ui/GameRateUsRewardUI.h"
 #include "ui/RatingPopup.h"
@@ -24,6 +26,34 @@ TEST(RatingPromptTest, EveryFifthLevelFromTheSixthOn) {
         const bool due = level == 6 || level == 11 || level == 16 || level == 21 || level == 26;
         EXPECT_EQ(Game::RatingPopup::IsDue(level), due) << level;
     }
+}
+
+TEST(RatingPromptTest, APendingPromptHoldsTheShowStepUntilTheDialogOpensOrThePopupGoes) {
+    World world;
+    PlayerPrefs::DeleteAll();
+    PublisherSdk::ResetInstance({}).Initialize();
+    // Inactive: nothing loaded, so no cue is due.
+    GameObject* gmGo = GameObject::Create("GameManager");
+    gmGo->SetActive(false);
+    Game::GameManager::inst = gmGo->AddComponent<Game::GameManager>();
+    auto* popup = GameObject::Create("Rating")->AddComponent<Game::RatingPopup>();
+    world.Step(1.f / 60.f);
+    ASSERT_TRUE(Game::ShowStep::RateUsShowing);
+    Game::ShowStep::OnShow.Invoke();
+    EXPECT_FALSE(Game::RatingPopup::ShowingRateUs);
+    EXPECT_FALSE(popup->IsInvoking("RateInvoke"));
+
+    Game::RatingPopup::ShowingRateUs = true;
+    EXPECT_TRUE(Game::ShowStep::RateUsShowing());
+    popup->RateInvoke();
+    EXPECT_EQ(PublisherSdk::Instance().RateUsCount(), 1);
+    EXPECT_FALSE(Game::ShowStep::RateUsShowing());
+
+    Game::RatingPopup::ShowingRateUs = true;
+    popup->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(Game::ShowStep::RateUsShowing()) << "a prompt that will never come";
+    EXPECT_EQ(PublisherSdk::Instance().RateUsCount(), 1);
+    Game::GameManager::inst = nullptr;
 }
 
 class RateUsGiftTest : public ::testing::Test {
