@@ -143,4 +143,31 @@ TEST_F(RateUsGiftTest, AClaimPaysOnceThenTheDialogOpensAndThePanelCloses) {
     EXPECT_TRUE(pulse->IsEnabled());
 }
 
+TEST_F(RateUsGiftTest, ThePromptOpensTheGiftPanelFirstWhenOfferedAndHoldsTheStepUntilItEnds) {
+    PublisherSdk::ResetInstance({}).Initialize();
+    auto* popup = GameObject::Create("Rating")->AddComponent<Game::RatingPopup>();
+    popup->rateUsRewardUI = gift;
+    // Switched off: the store's dialog at once.
+    Game::RatingPopup::ShowingRateUs = true;
+    popup->RateInvoke();
+    EXPECT_FALSE(root->IsActiveSelf());
+    EXPECT_EQ(PublisherSdk::Instance().RateUsCount(), 1);
+    EXPECT_FALSE(Game::RatingPopup::ShowingRateUs);
+
+    GameRateUsRewardUI::RateUs_Reward_Open = true;
+    Game::RatingPopup::ShowingRateUs = true;
+    popup->RateInvoke();
+    EXPECT_TRUE(root->IsActiveSelf());
+    EXPECT_EQ(PublisherSdk::Instance().RateUsCount(), 1) << "the dialog waits for the panel";
+    EXPECT_TRUE(Game::RatingPopup::ShowingRateUs);
+    popup->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(Game::RatingPopup::ShowingRateUs) << "the panel still holds the step";
+    world.RunFor(0.6f);
+    claim->Press();
+    world.RunFor(GameRateUsRewardUI::kShowCoinsSeconds + GameRateUsRewardUI::kScaleSeconds + 0.1f);
+    EXPECT_FALSE(root->IsActiveSelf());
+    EXPECT_EQ(PublisherSdk::Instance().RateUsCount(), 2);
+    EXPECT_FALSE(Game::RatingPopup::ShowingRateUs);
+}
+
 }  // namespace
