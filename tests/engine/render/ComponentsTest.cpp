@@ -352,3 +352,44 @@ TEST_F(SceneTest, RendererSlotsListAndMeshlessBounds) {
     filter->SetSharedMesh(cube.get());  // borrowed: nothing owned to hand out
     EXPECT_EQ(filter->GetSharedMeshPtr(), nullptr);
 }
+
+// Culling keeps what the camera's frustum touches on every side: a unit sphere just past an edge is
+// dropped, one across it is drawn, and the far plane cuts too.
+TEST_F(SceneTest, CullingUsesAllSixSidesOfTheFrustum) {
+    auto display = Display::CreateNull(64, 64);
+    auto* dev = static_cast<NullDevice*>(&display->GetDevice());
+    dev->RecordDraws(true);
+    Camera* cam = MakeCamera(Vec3(0))->GetComponent<Camera>();
+    cam->SetFieldOfView(90.f);  // the edges run at 45 degrees: at depth 11 they are 11 off the axis
+    cam->SetFarClipPlane(50.f);
+    struct Case {
+        const char* what;
+        Vec3 centre;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"past the left", {-13.f, 0, 10}, false},
+        {"across the left", {-10.5f, 0, 10}, true},
+        {"past the right", {13.f, 0, 10}, false},
+        {"past the top", {0, 13.f, 10}, false},
+        {"past the bottom", {0, -13.f, 10}, false},
+        {"across the bottom", {0, -10.5f, 10}, true},
+        {"behind", {0, 0, -3}, false},
+        {"past the far plane", {0, 0, 52}, false},
+        {"across the far plane", {0, 0, 50.5f}, true},
+    };
+    std::vector<const Material*> materials;
+    for (const Case& c : cases) {
+        MeshRenderer* r = MakeSphere(std::make_shared<Material>());
+        r->GetTransform()->SetPosition(c.centre);
+        materials.push_back(r->GetSharedMaterial());
+    }
+    world.Step(1.f / 60);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& log = dev->GetDrawLog();
+        const bool drawn = std::any_of(log.begin(), log.end(),
+                                       [&](const DrawCall& d) { return d.material == materials[i]; });
+        EXPECT_EQ(drawn, cases[i].drawn) << cases[i].what;
+    }
+}
