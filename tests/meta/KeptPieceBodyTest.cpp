@@ -15,11 +15,19 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/ManageBundle.h"
 #include "game/stage/SnapReceiver.h"
 #include "meta/DisplayShelfUtility.h"
+#include "steps/sculpting/clay/MeshSerializationUtility.h"
 #include "steps/sculpting/clay/RepairSculptureUtility.h"
+#include "steps/sculpting/clay/TextureToFileUtility.h"
+#include "steps/sculpting/core/SculptableMesh.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -75,21 +83,30 @@ TEST_F(KeptPieceBody, TheKeptPiecesPartsComeBackOnTheRebuiltShelfPiece) {
     ASSERT_NE(piece, nullptr);
     Snap(piece, "Snap_BoltL", "bolt_hex", 30.f);
     Snap(piece, "Snap_EyeR", "robot_eye_round", 0.f);
+    Snap(piece, "Snap_Ears", "bolt_hex", 0.f);
     const Vec3 boltSocket = piece->GetTransform()->Find("Snap_BoltL")->GetLocalPosition();
 
     LevelRecordData record = DisplayShelfUtility::RecordLevelData(studio);
-    ASSERT_EQ(record.body.size(), 2u) << record.body.dump();
+    ASSERT_EQ(record.body.size(), 3u) << record.body.dump();
     std::set<std::string> sockets;
     for (const auto& v : record.body) {
         const RepeatCustomerBodyData b = RepeatCustomerBodyData::FromJson(v);
         sockets.insert(b.snapReceiverName);
         EXPECT_FALSE(b.modelBundleName.empty()) << b.snapReceiverName;
     }
-    EXPECT_EQ(sockets, (std::set<std::string>{"Snap_BoltL", "Snap_EyeR"}));
+    EXPECT_EQ(sockets, (std::set<std::string>{"Snap_BoltL", "Snap_EyeR", "Snap_Ears"}));
     // The picture is taken meanwhile; the piece goes back where it was.
     world_->RunFor(0.5f);
     record.levelResource = "level_robot";
     ASSERT_TRUE(record.SaveJson());
+    // The head as sculpted and painted, as the developer's check leaves them in the folder.
+    const fs::path folder = dir_ / "LevelRecordData" / record.savekey;
+    engine::Mesh head;
+    head.SetVertices({Vec3(0.f), Vec3(1.f, 0.f, 0.f), Vec3(0.f, 1.f, 0.f)});
+    head.SetTriangles({0, 1, 2});
+    ASSERT_TRUE(MeshSerializationUtility::SaveMeshData(head, (folder / "head.mesh").string()));
+    engine::Texture2D paint(4, 4);
+    ASSERT_FALSE(TextureToFileUtility::SaveTextureToFile(&paint, (folder / "paint.png").string()).empty());
     DisplayShelfUtility::UpdateSlotData(2, record.savekey);
 
     // A later run reads the slot's record from its folder.
@@ -100,6 +117,29 @@ TEST_F(KeptPieceBody, TheKeptPiecesPartsComeBackOnTheRebuiltShelfPiece) {
 
     GameObject* shelf = GameObject::Create("Shelf");
     ASSERT_NE(DisplayShelfUtility::CreateSculpt(*read, shelf), nullptr);
+    // The head: the stored mesh on its filter and collider, the stored paint on its own material.
+    auto* sculpt = shelf->GetComponentInChildren<SculptableMesh>(true);
+    ASSERT_NE(sculpt, nullptr);
+    const engine::Mesh* shown = sculpt->GetComponent<engine::MeshFilter>()->GetSharedMesh();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetVertexCount(), 3);
+    EXPECT_EQ(sculpt->GetComponent<engine::MeshCollider>()->GetSharedMesh(), shown);
+    engine::Material* skin = sculpt->GetComponent<engine::MeshRenderer>()->GetSharedMaterial();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_NE(skin->GetTexture("_Paint"), nullptr);
+    // An ear wears the head's clay, unpainted.
+    engine::Transform* ears = nullptr;
+    for (SnapReceiver* r : shelf->GetComponentsInChildren<SnapReceiver>(true))
+        if (r->GetGameObject()->GetName() == "Snap_Ears") ears = r->GetTransform();
+    ASSERT_TRUE(ears && ears->GetChildCount() == 1);
+    auto* earLook = ears->GetChild(0)->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_NE(earLook, nullptr);
+    engine::Material* clay = earLook->GetSharedMaterial();
+    ASSERT_NE(clay, nullptr);
+    EXPECT_NE(clay, skin);
+    EXPECT_EQ(clay->GetShaderName(), skin->GetShaderName());
+    EXPECT_EQ(clay->GetTexture("_Paint"), nullptr);
+
     engine::Transform* socket = nullptr;
     for (SnapReceiver* r : shelf->GetComponentsInChildren<SnapReceiver>(true))
         if (r->GetGameObject()->GetName() == "Snap_BoltL") socket = r->GetTransform();
