@@ -190,7 +190,7 @@ TEST(Plane, ThreePointsAwayFromTheOriginAndPointsOnThePlane) {
     };
     for (Case c : {Case{{0, 4, 0}, {9, 5, -2}, true}, Case{{0, 1, 0}, {9, 2, -2}, true},
                    Case{{0, 4, 0}, {0, 2, 0}, false}, Case{{5, 3, 5}, {0, 1, 0}, true},
-                   Case{{5, 3, 5}, {0, 4, 0}, false}}) {
+                   Case{{0, 1, 0}, {5, 3, 5}, true}, Case{{5, 3, 5}, {0, 4, 0}, false}}) {
         EXPECT_EQ(p.SameSide(c.a, c.b), c.sameSide) << c.a.y << " " << c.b.y;
     }
     EXPECT_FALSE(p.GetSide(Vec3(7, 3, -1)));
