@@ -252,6 +252,7 @@ ENGINE_TYPE(UIManager, "UIManager", engine::Component) {
     t.Field("CoinUI", &UIManager::CoinUI);
     t.Field("VIPUI", &UIManager::VIPUI);
     t.Field("vip", &UIManager::vip);
+    t.Field("debug", &UIManager::debug);
     t.Field("menuPopupManager", &UIManager::menuPopupManager);
     t.Field("ClayBtn", &UIManager::ClayBtn);
     t.Field("ClayBtnRV", &UIManager::ClayBtnRV);

@@ -72,6 +72,8 @@ public:
     engine::Ref<engine::Transform> VIPUI;
     // The HUD's VIP badge, shown while a VIP customer's level is played.
     engine::Ref<engine::GameObject> vip;
+    // Reopens the debug options panel once the start-up one is closed; shown only with debug settings on.
+    engine::Ref<engine::GameObject> debug;
     engine::Ref<GameMenuPopupManager> menuPopupManager;
     // The menu's button for the clay level on offer, with its video and free looks.
     engine::Ref<engine::ui::Button> ClayBtn;
@@ -176,6 +178,7 @@ public:
     // Shows the clay button while a clay level is on offer.
     void FreshClayBtn();
     void OnTapClayBtn();
+    void OnTapDebug();
     // Opens the shop from the menu without a state interstitial.
     engine::Coroutine OpenShop();
 

@@ -16,6 +16,7 @@
 #include "foundation/text/TextManager.h"
 #include "game/flow/GameManager.h"
 #include "game/stage/Customers.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "services/ads/AdHandler.h"
 #include "services/startup/switches/ABTest2_4_0DataManager.h"
 #include "services/startup/switches/ABTest_3_2_0.h"
@@ -64,6 +65,8 @@ void UIManager::WireMenuButtons() {
     Wire(tryItButton.Get(), this, [this] { OnTryItButton(true); });
     Wire(iceButton.Get(), this, [this] { OnTryItButton(false); });
     Wire(loseItButton.Get(), this, [this] { OnLoseItButton(); });
+    if (engine::GameObject* d = debug.Get())
+        Wire(d->GetComponent<engine::ui::Button>(), this, [this] { OnTapDebug(); });
 }
 
 void UIManager::OnTapPlay() {
@@ -248,4 +251,11 @@ void UIManager::ShowScreenFlash() {
 
 void UIManager::PlayChangeHeadParticle() {
     if (engine::ParticleSystem* p = partile.Get()) p->Play();
+}
+
+void UIManager::OnTapDebug() {
+    // The start-up gate initialises the panel only in debug mode; a build switched on later still opens it.
+    engine::DebugPanel& panel = engine::DebugPanel::Instance();
+    if (!panel.IsInitialized()) panel.Initialize();
+    panel.Show();
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/core/DebugSettings.h"
 #include "foundation/helpers/FloatingText.h"
 #include "foundation/text/TextManager.h"
 #include "game/flow/Step.h"
@@ -87,6 +88,8 @@ void UIManager::RefreshUI() {
         FreshIceSculptPanel();
         RefreshPlayButtons();
     }
+    const auto* debugSettings = Ostrel::Core::DebugSettings::Instance();
+    Show(debug, debugSettings && debugSettings->IsEnabled());
     Show(polaroids, gm && gm->GetCurrentLevel() >= minLevelForPolaroids);
     RefreshLevelUI();
     FreshClayBtn();

@@ -470,6 +470,13 @@ def vip_badge():
         "children": [text("Text", "VIP", 60, (0.45, 0.22, 0.1, 1))]}
 
 
+def debug_button():
+    """A small pill in the bottom corner that reopens the debug options; the UI root shows it in debug mode."""
+    return {"name": "Debug", "layer": UI, "active": False, "components": [
+        rect((0, 0), (0, 0), (30, 30), (200, 80), (0, 0)), raw("ui/pill.png", (0.25, 0.25, 0.3, 0.85)),
+        {"type": "UI.Button"}], "children": [text("Label", "DEBUG", 36, (1, 1, 1, 1), r=fill())]}
+
+
 def ui_root():
     """The UI root object of the main scene with its screens canvas."""
     s = ROOT
@@ -480,7 +487,8 @@ def ui_root():
                                                "referenceResolution": [1125, 2436]}},
         {"type": "UI.GraphicRaycaster"}],
         "children": [menu(), shop(), hud(), end_of_game(), gift_box(), *make_popups.menu_popups(s),
-                     make_selection.screen(s), make_map.vip_screen(s), *make_offers.screens(s), make_album.album()]}
+                     make_selection.screen(s), make_map.vip_screen(s), *make_offers.screens(s), make_album.album(),
+                     debug_button()]}
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
@@ -494,7 +502,7 @@ def ui_root():
         "stepProgression": {"ref": s + "/Hud/StepUI/Progress/Fill"},
         "pulseProgression": {"ref": s + "/Hud/StepUI/Progress/Pulse"},
         "StepUI": {"ref": s + "/Hud/StepUI"}, "CoinUI": {"ref": "HUD/CoinCounter"},
-        "vip": {"ref": s + "/Hud/Vip"}, "VIPUI": {"ref": s + "/Hud/Vip"},
+        "vip": {"ref": s + "/Hud/Vip"}, "debug": {"ref": s + "/Debug"}, "VIPUI": {"ref": s + "/Hud/Vip"},
         "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu"),
         **menu_fields(s + "/Menu"), **make_offers.ui_fields(s), **make_album.ui_fields(s + "/Menu")}},
         {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}
