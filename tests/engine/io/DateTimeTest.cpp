@@ -73,11 +73,21 @@ TEST_F(DateTimeTest, BinaryFormKeepsTheKind) {
     EXPECT_LT(local.ToBinary(), 0);
 
     // The last instant reads back; a local time pushed past it by the offset does not.
-    EXPECT_EQ(DateTime::FromBinary(DateTime(DateTime::MaxTicks, DateTimeKind::Utc).ToBinary())->Ticks(),
-              DateTime::MaxTicks);
+
     const int64_t lastUtcAsLocal =
         static_cast<int64_t>(static_cast<uint64_t>(DateTime::MaxTicks) | 0x8000000000000000ULL);
     EXPECT_FALSE(DateTime::FromBinary(lastUtcAsLocal));
+    const auto asLocal = [](int64_t utcTicks) {
+        return static_cast<int64_t>(static_cast<uint64_t>(utcTicks) | 0x8000000000000000ULL);
+    };
+    const auto ticksOf = [](std::optional<DateTime> d) { return d ? d->Ticks() : -1; };
+    EXPECT_EQ(ticksOf(DateTime::FromBinary(asLocal(DateTime::MaxTicks - 2 * DateTime::TicksPerHour))),
+              DateTime::MaxTicks);
+    EXPECT_EQ(ticksOf(DateTime::FromBinary(DateTime(DateTime::MaxTicks, DateTimeKind::Utc).ToBinary())),
+              DateTime::MaxTicks);
+    // Other writers store an instant just before tick 0 wrapped below the top of the tick range.
+    const int64_t hourBeforeZero = (int64_t{1} << 62) - DateTime::TicksPerHour;
+    EXPECT_EQ(ticksOf(DateTime::FromBinary(asLocal(hourBeforeZero))), DateTime::TicksPerHour);
     EXPECT_FALSE(DateTime::FromBinary(DateTime::MaxTicks + 1));
     EXPECT_FALSE(
         DateTime::FromBinary(static_cast<int64_t>((uint64_t{1} << 62) | uint64_t{0x3FFFFFFFFFFFFFFF})));
