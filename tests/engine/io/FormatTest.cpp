@@ -62,6 +62,8 @@ TEST(Format, StandardNumericFormats) {
         {"{0:G3}", 12345.0, "1.23E+04"},
         {"{0:G}", 2.50, "2.5"},
         {"{0:G0}", 12345, "12345"},  // no precision: every digit of an integer
+        {"{0:G1}", 12345, "1E+04"},
+        {"{0:E0}", 12345.0, "1E+004"},
         {"{0:F10}", 1.5, "1.5000000000"},
         {"{0:C}", 1.5, "\u00A41.50"},
         {"{0:C}", -1.5, "(\u00A41.50)"},
@@ -96,6 +98,7 @@ TEST(Format, CustomNumericFormats) {
         {"{0:#-##}", 5, "-5"},         {"{0:0.0-0}", 1.25, "1.2-5"},
         {"{0:.00}", 0.5, ".50"},       {"{0:#,#}", 1234567, "1,234,567"},
         {"{0:'#'0}", 5, "#5"},         {"{0:0' '0}", 12, "1 2"},
+        {"{0:00}", 5, "05"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format::CSharp(c.format, c.arg), c.expected) << c.format;
@@ -120,9 +123,23 @@ TEST(Format, CompositeTextAlignmentAndEscapes) {
 }
 
 TEST(Format, BadFormatsGiveBackTheText) {
-    const char* bad[] = {
-        "{",     "}",     "{0",   "{0:F1", "{1}",    "{x}",          "{-1}",  "{0,}",
-        "{0,x}", "a { b", "{0}}", "{ 0}",  "{0:D2}", "{0,99999999}", "{0:{}", "{99999999999}"};
+    const char* bad[] = {"{",
+                         "}",
+                         "{0",
+                         "{0:F1",
+                         "{1}",
+                         "{x}",
+                         "{-1}",
+                         "{0,}",
+                         "{0,x}",
+                         "a { b",
+                         "{0}}",
+                         "{ 0}",
+                         "{0:D2}",
+                         "{0,99999999}",
+                         "{0:{}",
+                         "{99999999999}",
+                         "{18446744073709551616}"};
     for (const char* f : bad)
         EXPECT_EQ(Format::CSharp(f, 1.5), f) << f;
     EXPECT_EQ(Format::CSharp("{0} {1}", 1), "{0} {1}");
