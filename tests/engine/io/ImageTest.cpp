@@ -21,6 +21,13 @@ Image Pattern(int w, int h) {
     return img;
 }
 
+TEST(Image, BlankFillsEveryChannelAndRefusesBadSizes) {
+    const Image img = Image::Blank(1, 2, 10, 20, 30, 40);
+    EXPECT_EQ(img.pixels, (std::vector<uint8_t>{10, 20, 30, 40, 10, 20, 30, 40}));
+    for (auto [w, h] : {std::pair{0, 1}, {1, -1}, {Image::kMaxSide + 1, 1}})
+        EXPECT_TRUE(Image::Blank(w, h).pixels.empty()) << w << "x" << h;
+}
+
 TEST(Image, PngRoundTripIsExact) {
     Image img = Pattern(5, 3);
     auto png = img.EncodePng();
