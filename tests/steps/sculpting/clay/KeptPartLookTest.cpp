@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
@@ -174,6 +175,45 @@ TEST_F(KeptPartLook, AReshapedPartTakesItsStoredMeshFromInsideTheStoreOnly) {
         }
         engine::DestroyImmediate(part);
     }
+}
+
+TEST_F(KeptPartLook, TheHeldPartsAreDescribedAndOnlyReshapedOnesKeepAMeshFile) {
+    Receiver("Snap_Hair", "Hair");
+    Receiver("Snap_Bolt", "Bolt");
+    Receiver("Snap_Empty", "Hair");
+    for (const char* socket : {"Snap_Hair", "Snap_Bolt"}) {
+        GameObject* part = RepairSculptureUtility::PlaceKeptPart(root_, Part(socket), clay_, "");
+        ASSERT_NE(part, nullptr);
+        // As the player left it: a shape of its own.
+        auto shape = std::make_shared<engine::Mesh>();
+        shape->SetVertices({Vec3(0.f), Vec3(0.1f, 0.f, 0.f), Vec3(0.f, 0.1f, 0.f)});
+        shape->SetTriangles({0, 1, 2});
+        Child(part, "Shirt")->GetComponent<engine::MeshFilter>()->SetSharedMesh(shape);
+    }
+    const fs::path store = dir_ / "kept";
+    struct Case {
+        std::string folder;
+        bool hairFile;
+    } cases[] = {{store.string(), true}, {"", false}};
+    for (const Case& c : cases) {
+        const std::vector<RepeatCustomerBodyData> parts =
+            RepairSculptureUtility::DescribeParts(root_, c.folder);
+        ASSERT_EQ(parts.size(), 2u) << "an empty receiver is no part";
+        for (const RepeatCustomerBodyData& b : parts) {
+            EXPECT_EQ(b.modelBundleName, "dress_part");
+            EXPECT_NEAR(b.modelLocalScale.x, 2.f, 1e-5f);
+            EXPECT_NEAR(b.snapReceiverLocalPosition.y, 0.3f, 1e-5f);
+            const bool hair = b.snapReceiverName == "Snap_Hair";
+            EXPECT_EQ(!b.modelSaveMeshPath.empty(), hair && c.hairFile) << b.snapReceiverName;
+            if (!b.modelSaveMeshPath.empty()) {
+                EXPECT_EQ(fs::path(b.modelSaveMeshPath).parent_path(), store);
+                auto mesh = MeshSerializationUtility::LoadMeshData(b.modelSaveMeshPath);
+                ASSERT_NE(mesh, nullptr);
+                EXPECT_EQ(mesh->GetVertexCount(), 3);
+            }
+        }
+    }
+    EXPECT_FALSE(fs::exists(store / "Snap_Bolt")) << "a bolt is not reshaped";
 }
 
 }  // namespace
