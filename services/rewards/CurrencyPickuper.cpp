@@ -3,31 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/io/Format.h"
 #include "engine/physics/Collider.h"
-#include "foundation/helpers/FloatingText.h"
-#include "foundation/text/TextManager.h"
 #include "services/rewards/Pickup.h"
 #include "services/wallet/CurrencyCounter.h"
-
-// ---- pickups
-
-void Pickup::PickedUp(engine::GameObject* collector) {
-    if (!IsEnabled()) return;
-    if (OnPickedUp.HasSubscribers()) OnPickedUp.Invoke(this, collector);
-    SetEnabled(false);
-}
-
-void PickupOn::PickupAll(engine::GameObject* collector, engine::Transform* root, bool enableTrailOnPickup) {
-    if (!root) return;
-    // Trails are children named "Trail" (shown while the pickup flies).
-    if (enableTrailOnPickup)
-        if (engine::Transform* trail = root->Find("Trail")) trail->GetGameObject()->SetActive(true);
-    for (::Pickup* p : root->GetGameObject()->GetComponentsInChildren<::Pickup>(false))
-        CurrencyPickuper::Pickup(collector, p);
-}
-
-// ---- collector
 
 bool CurrencyPickuper::CounterFull(Currency c) {
     CurrencyCounter* counter = CurrencyCounter::FindCounter(c);
@@ -94,28 +72,6 @@ void CurrencyPickuper::Sweep(const engine::Vec3& from, const engine::Vec3& to, f
     }
 }
 
-// ---- floating amount
-
-void PickupFloatingText::Start() {
-    CurrencyCounter* counter = currencyCounter.Get();
-    if (!counter) return;
-    counter->OnPickedUp.Add(this, [this](engine::Vec3 where, int amount) {
-        FloatingText* ft = FloatingText::instance.Get();
-        if (amount == 0 || !ft) return;
-        ft->InitializeScriptableText(
-            floatingTextIndex, where,
-            engine::Format::CSharp(Brae::Txt::TextManager::T(formatting, "global"), amount));
-    });
-}
-
-ENGINE_TYPE(Pickup, "Pickup", engine::Component) {
-    t.Field("currency", &Pickup::currency);
-    t.Field("quantity", &Pickup::quantity);
-}
-ENGINE_TYPE(PickupOn, "PickupOn", engine::Component) {
-    t.Field("root", &PickupOn::root);
-    t.Field("enableTrailOnPickup", &PickupOn::enableTrailOnPickup);
-}
 ENGINE_TYPE(CurrencyPickuper, "CurrencyPickuper", engine::Component) {
     using P = CurrencyPickuper;
     t.Field("playerID", &P::playerID);
@@ -124,9 +80,4 @@ ENGINE_TYPE(CurrencyPickuper, "CurrencyPickuper", engine::Component) {
     t.Field("sphereCastCenterStart", &P::sphereCastCenterStart);
     t.Field("sphereCastCenterEnd", &P::sphereCastCenterEnd);
     t.Field("maxZDistance", &P::maxZDistance);
-}
-ENGINE_TYPE(PickupFloatingText, "PickupFloatingText", engine::Component) {
-    t.Field("currencyCounter", &PickupFloatingText::currencyCounter);
-    t.Field("floatingTextIndex", &PickupFloatingText::floatingTextIndex);
-    t.Field("formatting", &PickupFloatingText::formatting);
 }

@@ -39,13 +39,3 @@ private:
     engine::Vec3 lastPosition{0.f};
     std::array<engine::RaycastHit, 128> tempResults{};
 };
-
-// Shows the amount of each pickup its counter takes as a floating text.
-class PickupFloatingText : public engine::Component {
-public:
-    engine::Ref<class CurrencyCounter> currencyCounter;
-    int floatingTextIndex = 0;
-    std::string formatting = "pickedupformatting";
-
-    void Start() override;
-};

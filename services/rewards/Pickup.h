@@ -17,15 +17,3 @@ public:
     // Reported once: the first report disables the component.
     void PickedUp(engine::GameObject* collector);
 };
-
-// Collects every pickup under a root at once.
-class PickupOn : public engine::Component {
-public:
-    engine::Ref<engine::Transform> root;
-    bool enableTrailOnPickup = true;
-
-    void Awake() override {
-        if (!root) root = GetTransform();
-    }
-    static void PickupAll(engine::GameObject* collector, engine::Transform* root, bool enableTrailOnPickup);
-};
