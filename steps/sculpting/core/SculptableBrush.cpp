@@ -33,11 +33,6 @@ using engine::Vec3;
 
 bool& SculptableBrush::SmallTools = SculptRemoteTuning::SmallTools;
 
-void RadialFill::SetFill(float f) {
-    fillAmount = std::clamp(f, 0.f, 1.f);
-    GetTransform()->SetLocalScale(Vec3(fillAmount, fillAmount, 1.f));
-}
-
 namespace {
 engine::SpriteRenderer* FirstSprite(engine::GameObject* go) {
     return go ? go->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
@@ -575,10 +570,6 @@ ENGINE_STRUCT(SculptableBrush::SculptZone, "SculptableBrush.SculptZone") {
     t.Field("rotateSettings", &SculptableBrush::SculptZone::rotateSettings);
     t.Field("fadeOutDuration", &SculptableBrush::SculptZone::fadeOutDuration);
     t.Field("fadeOutScale", &SculptableBrush::SculptZone::fadeOutScale);
-}
-
-ENGINE_TYPE(RadialFill, "RadialFill", engine::Component) {
-    t.Field("fillAmount", &RadialFill::fillAmount);
 }
 
 ENGINE_TYPE(SculptableBrush, "SculptableBrush", engine::Component) {

@@ -13,17 +13,10 @@
 #include "engine/math/Types.h"
 #include "game/input/RotateOnDrag.h"
 #include "game/input/SphericalDrag.h"
+#include "steps/sculpting/core/RadialFill.h"
 
 class SculptableMesh;
 class SnapReceiver;
-
-// A fill from 0 to 1 shown as a growing disc (the loading graphics of the brush).
-class RadialFill : public engine::Component {
-public:
-    float fillAmount = 0.f;
-    void SetFill(float f);
-    float GetFill() const { return fillAmount; }
-};
 
 class SculptableBrush : public engine::Component {
 public:

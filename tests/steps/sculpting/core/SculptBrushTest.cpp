@@ -14,6 +14,7 @@
 #include "game/stage/SnapReceiver.h"
 #include "steps/sculpting/core/ClayBarHooks.h"
 #include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/RadialFill.h"
 #include "steps/sculpting/core/SculptCameraZoom.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "tests/steps/sculpting/core/SculptFixture.h"
