@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "steps/sculpting/ice/IceMeltTuning.h"
 
 void IceMeltObj::Update() {
     if (!m_melting) return;

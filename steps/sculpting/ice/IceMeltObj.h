@@ -4,11 +4,6 @@
 #include "engine/core/Component.h"
 #include "steps/sculpting/ice/IMeltObj.h"
 
-struct IceMeltTuning {
-    // Scale lost per second on every axis, shared by all bits.
-    static inline float m_meltSpeed = 3.f;
-};
-
 class IceMeltObj : public engine::Component, public IMeltObj {
 public:
     void Update() override;
