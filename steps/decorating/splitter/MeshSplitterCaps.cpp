@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "steps/decorating/splitter/MeshSplitterConcave.h"
+#include "steps/decorating/splitter/SplitterHelper.h"
 
 namespace MeshSplitting {
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "steps/decorating/splitter/SplitterHelper.h"
 
 namespace MeshSplitting {
 

@@ -9,6 +9,7 @@
 #include "steps/decorating/splitter/IMeshSplitter.h"
 #include "steps/decorating/splitter/MeshContainer.h"
 #include "steps/decorating/splitter/PlaneMath.h"
+#include "steps/decorating/splitter/SplitterHelper.h"
 
 namespace MeshSplitting {
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "steps/decorating/splitter/SplitterHelper.h"
 
 namespace MeshSplitting {
 

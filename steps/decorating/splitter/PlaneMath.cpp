@@ -27,12 +27,4 @@ float PlaneMath::PointSideNormalized(const engine::Vec3& point) const {
     return glm::dot(Normal, d / len);
 }
 
-float SplitterHelper::GetPlaneSide(const PlaneMath& plane, const engine::Vec3* vertices) {
-    for (int i = 0; i < 2; ++i) {
-        const float d = plane.PointSide(vertices[i]);
-        if (d > Threshold || d < -Threshold) return d;
-    }
-    return plane.PointSide(vertices[2]);
-}
-
 }  // namespace MeshSplitting

@@ -9,6 +9,7 @@
 #include "steps/decorating/splitter/MeshContainer.h"
 #include "steps/decorating/splitter/MeshSplitterConvex.h"
 #include "steps/decorating/splitter/PlaneMath.h"
+#include "steps/decorating/splitter/SplitterHelper.h"
 #include "tests/steps/decorating/splitter/SplitterFixtures.h"
 
 using namespace MeshSplitting;
