@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "platform/sdk/AnalyticsParams.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 
 namespace Game {
 class Steps;

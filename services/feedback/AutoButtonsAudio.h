@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 
 class AutoButtonsAudio : public engine::Component {
 public:

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "platform/haptics/Haptics.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 
 class HapticEvents : public engine::Component {
 public:

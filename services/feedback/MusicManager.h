@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 
 class MusicManager : public engine::Component {
 public:

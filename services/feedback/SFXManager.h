@@ -7,6 +7,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Component.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 
 class SFXManager : public engine::Component {
 public:

@@ -36,6 +36,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/feedback/FeedbackBindings.h"
+#include "services/feedback/FeedbackSubscriptions.h"
 #include "services/startup/gate/RemoteConfigHelper.h"
 #include "services/startup/switches/NotficationABTest.h"
 #include "services/wallet/CurrencyCounter.h"
