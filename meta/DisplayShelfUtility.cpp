@@ -19,15 +19,6 @@ namespace {
 std::optional<DisplayShelfDB> db;
 }
 
-void DisplayShelfDB::Init() {
-    SlotListData.clear();
-    for (int i = 0; i < DisplayShelfUtility::kSlotCount; ++i) {
-        DisplayShelfSlotData s;
-        s.slotIndex = i;
-        SlotListData.push_back(s);
-    }
-}
-
 std::string DisplayShelfUtility::DicPath() {
     return engine::Paths::Combine(engine::Paths::PersistentDataPath(), "LevelRecordData");
 }

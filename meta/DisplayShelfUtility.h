@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "meta/DisplayShelfDB.h"
 #include "meta/DisplayShelfSlotData.h"
 
 namespace engine {
 class GameObject;
 }
-
-struct DisplayShelfDB {
-    std::vector<DisplayShelfSlotData> SlotListData;
-    void Init();
-};
 
 class DisplayShelfUtility {
 public:
