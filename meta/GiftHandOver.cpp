@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
 #include "ui/GiftDistribution.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 #include "services/unlocks/Unlocks.h"
 
 int UnlockUI::FirstUnlockAtOrAbove(int level) const {

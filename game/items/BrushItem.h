@@ -3,6 +3,7 @@
 
 #include "engine/math/Types.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 
 class BrushItem : public ScriptableItem {
 public:

@@ -4,15 +4,10 @@
 
 #include <string>
 
-#include "engine/core/DataAsset.h"
-
 class Item {
 public:
     virtual ~Item() = default;
     virtual std::string GetShortName() const = 0;
 };
-
-// Designer data asset that is an item; its asset name is the object name.
-class ScriptableItem : public engine::DataAsset, public Item {};
 
 enum class Glitter { None = 0, Basic = 1 };

@@ -6,6 +6,7 @@
 
 #include "engine/math/Types.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 
 namespace engine {
 class GameObject;

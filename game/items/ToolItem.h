@@ -3,6 +3,7 @@
 
 #include "engine/render/Sprite.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 
 class ToolItem : public ScriptableItem {
 public:

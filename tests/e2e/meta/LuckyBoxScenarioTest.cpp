@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 #include "meta/MiniGameRewardUI.h"
 #include "meta/ShopCoinRvButton.h"
 #include "services/unlocks/UnlockManager.h"

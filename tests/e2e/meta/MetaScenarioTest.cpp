@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/items/Item.h"
+#include "game/items/ScriptableItem.h"
 #include "meta/DailyRewardUI.h"
 #include "meta/OfflineEarningsUI.h"
 #include "meta/StoredTime.h"
