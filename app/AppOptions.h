@@ -22,12 +22,4 @@ struct AppOptions {
     bool help = false;
 };
 
-struct ParseResult {
-    AppOptions options;
-    std::string error;  // non-empty: the flags were not understood
-};
-
-ParseResult ParseArgs(const std::vector<std::string>& args);
-const char* UsageText();
-
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ParseResult.h"
 #include "app/StartChecks.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/ParseResult.h"
 
 #include <charconv>
 #include <cmath>
