@@ -153,6 +153,12 @@ void SdkSettings::Apply(const std::string& jsonText, std::vector<std::string>* p
             } else {
                 report(key + ": expected a whole number of pixels, 0 to 1000");
             }
+        } else if (key == "interstitialPacingSeconds") {
+            if (v.is_number() && v.get<double>() >= 0.0) {
+                interstitialPacingSeconds = v.get<float>();
+            } else {
+                report(key + ": expected a number of seconds, 0 or more");
+            }
         } else if (key == "rewardedOutcome") {
             const std::string o = v.is_string() ? v.get<std::string>() : "";
             if (o == "watched")
@@ -200,6 +206,7 @@ PublisherSdk& PublisherSdk::Instance() {
     if (!slot) {
         SdkSettings s;
         s.interactive = ImGuiLayer::IsActive();
+        if (s.interactive) s.interstitialPacingSeconds = PublisherSdk::kDesktopInterstitialPacing;
         const std::string path = Paths::Combine(Paths::PersistentDataPath(), kSettingsFile);
         if (File::Exists(path)) {
             std::vector<std::string> problems;
@@ -237,6 +244,7 @@ void PublisherSdk::Initialize() {
         return;
     }
     initialized_ = true;
+    sinceInterstitial_ = 0.f;
     platform_detail::LogInfo("Sdk: initialised");
     if (!settings_.remoteFetchNeverCompletes) After(settings_.remoteFetchDelay, [this] { CompleteFetch(); });
     After(settings_.promotionDelay, [this] {
@@ -253,6 +261,7 @@ void PublisherSdk::After(SdkDelay delay, std::function<void()> action) {
 
 void PublisherSdk::Update(float unscaledSeconds) {
     if (!(unscaledSeconds >= 0.f)) unscaledSeconds = 0.f;
+    if (!advert_) sinceInterstitial_ += unscaledSeconds;
     if (advert_) {
         advert_->frames += 1;
         advert_->seconds += unscaledSeconds;
@@ -336,7 +345,8 @@ bool PublisherSdk::PlacementReady(std::string_view placement, bool general) cons
 }
 
 bool PublisherSdk::IsInterstitialReady(std::string_view placement) const {
-    return initialized_ && !advert_ && PlacementReady(placement, settings_.interstitialReady);
+    return initialized_ && !advert_ && sinceInterstitial_ >= settings_.interstitialPacingSeconds &&
+           PlacementReady(placement, settings_.interstitialReady);
 }
 
 bool PublisherSdk::IsRewardedVideoReady(std::string_view placement) const {
@@ -388,6 +398,7 @@ bool PublisherSdk::CloseAdvert() {
 void PublisherSdk::FinishAdvert(bool watchedToEnd) {
     const ShowingAdvert ad = *advert_;
     advert_.reset();
+    if (ad.kind == AdvertKind::Interstitial) sinceInterstitial_ = 0.f;
     auto onContinue = std::move(advertContinue_);
     auto onReward = std::move(advertReward_);
     advertContinue_ = nullptr;

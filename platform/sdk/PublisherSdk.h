@@ -47,6 +47,10 @@ struct SdkSettings {
     bool interstitialReady = true;
     bool rewardedReady = true;
     std::map<std::string, bool> placementReady;  // overrides by placement
+    // The network's frequency cap: unscaled seconds after set-up and after each interstitial closes before
+    // another one is shown (a refused one still continues). 0: none. The desktop game uses
+    // kDesktopInterstitialPacing.
+    float interstitialPacingSeconds = 0.f;
     RewardedOutcome rewardedOutcome = RewardedOutcome::Watched;
     SdkDelay advertLength{0, 3.f};
     // The player closes adverts and answers dialogs (desktop); otherwise the script does.
@@ -107,6 +111,8 @@ public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     // Optional, in the data folder: script for the desktop game's SDK (see SdkSettings::Apply).
     static constexpr const char* kSettingsFile = "sdk_settings.json";
+    // Keeps a person at the window from meeting an advert at every step's end.
+    static constexpr float kDesktopInterstitialPacing = 90.f;
 
     // The current world's SDK, pumped by the world's frame (unscaled time, so adverts run while the game
     // is paused). Made interactive when the ImGui layer is up. ResetInstance replaces it with new settings.
@@ -230,6 +236,7 @@ private:
     std::map<std::string, std::string, std::less<>> remote_;
     std::vector<Pending> pending_;
     std::optional<ShowingAdvert> advert_;
+    float sinceInterstitial_ = 0.f;
     std::function<void()> advertContinue_;
     std::function<void(bool)> advertReward_;
     bool bannerShown_ = false;

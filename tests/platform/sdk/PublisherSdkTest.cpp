@@ -165,6 +165,29 @@ TEST_F(PublisherSdkTest, InterstitialNotReadyStillContinuesOnTheNextUpdate) {
     EXPECT_EQ(continued, 1);
 }
 
+TEST_F(PublisherSdkTest, PacingKeepsInterstitialsApartButNotRewardedVideos) {
+    settings.interstitialPacingSeconds = 30.f;
+    settings.advertLength = {0, 1.f};
+    PublisherSdk sdk(settings);
+    sdk.Initialize();
+    int continued = 0;
+    EXPECT_FALSE(sdk.ShowInterstitial("stepend", [&] { ++continued; }));  // too soon after set-up
+    sdk.Update(0.f);
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(sdk.IsRewardedVideoReady());
+    sdk.Update(29.5f);
+    EXPECT_FALSE(sdk.IsInterstitialReady("stepend"));
+    sdk.Update(0.5f);
+    ASSERT_TRUE(sdk.ShowInterstitial("stepend", [&] { ++continued; }));
+    sdk.Update(40.f);  // the advert's own time does not count towards the next
+    EXPECT_FALSE(sdk.IsAdvertShowing());
+    EXPECT_FALSE(sdk.IsInterstitialReady("state_menu"));
+    sdk.Update(29.5f);
+    EXPECT_FALSE(sdk.IsInterstitialReady("state_menu"));
+    sdk.Update(0.5f);
+    EXPECT_TRUE(sdk.IsInterstitialReady("state_menu"));
+}
+
 TEST_F(PublisherSdkTest, NothingShowsBeforeSetUp) {
     PublisherSdk sdk(settings);
     EXPECT_FALSE(sdk.IsRewardedVideoReady());
@@ -505,7 +528,8 @@ TEST(SdkSettingsFile, AppliesKnownMembersAndReportsTheRest) {
     std::vector<std::string> problems;
     s.Apply(R"({"rewardedReady": false, "rewardedOutcome": "closedEarly", "advertLength": {"seconds": 5},
                 "placementReady": {"vip": true, "bad": 1}, "bannerHeight": 90, "interactive": "yes",
-                "remoteFetchDelay": {"frames": -2}, "analyticsPath": "/etc/passwd", "online": false})",
+                "remoteFetchDelay": {"frames": -2}, "analyticsPath": "/etc/passwd", "online": false,
+                "interstitialPacingSeconds": 45})",
             &problems);
     EXPECT_FALSE(s.rewardedReady);
     EXPECT_EQ(s.rewardedOutcome, RewardedOutcome::ClosedEarly);
@@ -518,7 +542,12 @@ TEST(SdkSettingsFile, AppliesKnownMembersAndReportsTheRest) {
     EXPECT_FLOAT_EQ(s.remoteFetchDelay.seconds, 0.5f);  // bad delay left as it was
     EXPECT_EQ(s.analyticsPath, "/keep/me.jsonl");       // paths never come from the file
     EXPECT_FALSE(s.online);
+    EXPECT_FLOAT_EQ(s.interstitialPacingSeconds, 45.f);
     EXPECT_EQ(problems.size(), 4u);
+    problems.clear();
+    s.Apply(R"({"interstitialPacingSeconds": -1})", &problems);
+    EXPECT_FLOAT_EQ(s.interstitialPacingSeconds, 45.f);
+    EXPECT_EQ(problems.size(), 1u);
     problems.clear();
     s.Apply("[1]", &problems);
     EXPECT_EQ(problems, std::vector<std::string>{"not a JSON object"});
