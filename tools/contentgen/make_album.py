@@ -159,7 +159,7 @@ def end_photo(panel):
 def menu_button():
     """The menu's PHOTOS button, in the round-button column (the shelf moves it to the left edge)."""
     b = make_meta.menu_button("Album", "PHOTOS", "ui/album/camera.png", -500, (0.2, 0.72, 0.7, 1))
-    b["components"][0] = rect((1, 1), (1, 1), (-165, -615), (230, 230))
+    b["components"][0] = rect((1, 1), (1, 1), (-165, -615), (205, 205))
     b["components"][2]["fields"] = {"onClick": [
         {"target": {"ref": ALBUM}, "method": "SetActive", "mode": "Bool", "boolArgument": True}]}
     return b

@@ -401,11 +401,12 @@ def write_templates(save):
 # ---------------------------------------------------------------- pieces of the main scene
 
 def levels_button():
-    """The menu's levels button with its red dot counting VIP levels waiting for their video."""
+    """The menu's levels button, last in the right-hand column, with its red dot counting VIP levels waiting
+    for their video."""
     return {"name": "Levels", "layer": UI, "active": False, "components": [
-        rect((1, 0), (1, 0), (-60, 620), (260, 200), (1, 0)), raw("ui/button.png", (0.95, 0.45, 0.6, 1)),
+        rect((1, 1), (1, 1), (-50, -1130), (205, 205), (1, 1)), raw("ui/meta/round.png", (0.95, 0.45, 0.6, 1)),
         {"type": "UI.Button"}],
-        "children": [text("Label", "LEVELS", 56, r=fill()),
+        "children": [text("Label", "LEVELS", 38, r=fill()),
                      {"name": "redDot", "layer": UI, "active": False, "components": [
                          rect((1, 1), (1, 1), (10, 10), (70, 70), (1, 1)), raw("ui/badge.png", (1, 0.2, 0.25, 1), False)],
                       "children": [text("number", "1", 40)]}]}

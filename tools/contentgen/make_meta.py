@@ -227,11 +227,12 @@ def offline_earnings():
 # ---------------------------------------------------------------- menu
 
 def menu_button(name, label, icon, y, colour):
-    """A round button in the menu's right-hand column, under the coin counter."""
+    """A round button in the menu's right-hand column, under the coin counter (225 apart, the levels
+    button last)."""
     return {"name": name, "layer": UI, "active": False, "components": [
-        rect((1, 1), (1, 1), (-50, y), (230, 230), (1, 1)), raw("ui/meta/round.png", colour), {"type": "UI.Button"}],
-        "children": [image("Icon", icon, rect((0.5, 0.5), (0.5, 0.5), (0, 22), (130, 130))),
-                     text("Label", label, 40, (1, 1, 1, 1), "MiddleCenter", rect((0.5, 0), (0.5, 0), (0, 28), (230, 56))),
+        rect((1, 1), (1, 1), (-50, y), (205, 205), (1, 1)), raw("ui/meta/round.png", colour), {"type": "UI.Button"}],
+        "children": [image("Icon", icon, rect((0.5, 0.5), (0.5, 0.5), (0, 20), (115, 115))),
+                     text("Label", label, 36, (1, 1, 1, 1), "MiddleCenter", rect((0.5, 0), (0.5, 0), (0, 25), (205, 50))),
                      image("Badge", "ui/meta/dot.png", rect((1, 1), (1, 1), (-10, -10), (64, 64), (1, 1)), active=False)]}
 
 
@@ -252,7 +253,7 @@ def skin_progress(path):
 
 def menu_buttons():
     m = S + "/Menu/Meta"
-    tools = menu_button("Tools", "TOOLS", "ui/meta/tool.png", -750, (0.95, 0.65, 0.2, 1))
+    tools = menu_button("Tools", "TOOLS", "ui/meta/tool.png", -680, (0.95, 0.65, 0.2, 1))
     tools["children"].append({"name": "redDot", "layer": UI, "active": False, "components": [
         rect((1, 1), (1, 1), (-4, -4), (72, 72), (1, 1)), raw("ui/meta/dot.png", raycast=False)],
         "children": [text("Text", "0", 40, r=fill())]})
@@ -262,8 +263,8 @@ def menu_buttons():
                                                             "uiRoot": {"ref": "UI"}}},
         {"type": "ToolSkinsManager", "fields": {"m_SkinButton": {"ref": m + "/Tools"}, "UiRoot": {"ref": "UI"}}}],
         "children": [tools, coin_button()] + [
-        menu_button("Daily", "DAILY", "ui/meta/calendar.png", -250, (0.95, 0.45, 0.45, 1)),
-        menu_button("Shelf", "SHELF", "ui/meta/shelf.png", -500, (0.35, 0.6, 0.95, 1))]}
+        menu_button("Daily", "DAILY", "ui/meta/calendar.png", -230, (0.95, 0.45, 0.45, 1)),
+        menu_button("Shelf", "SHELF", "ui/meta/shelf.png", -455, (0.35, 0.6, 0.95, 1))]}
 
 
 def flash():
@@ -784,7 +785,7 @@ def write_tool_skins(content, save):
 # ---------------------------------------------------------------- lucky box and coins
 
 def coin_button():
-    b = menu_button("Coins", "", "ui/coin.png", -1000, (0.3, 0.75, 0.4, 1))
+    b = menu_button("Coins", "", "ui/coin.png", -905, (0.3, 0.75, 0.4, 1))
     b["active"] = True
     b["components"].append({"type": "ShopCoinRvButton", "fields": {
         "coinText": {"ref": S + "/Menu/Meta/Coins/Label"}, "button": {"ref": S + "/Menu/Meta/Coins"}}})
