@@ -428,7 +428,8 @@ def painting_step_object():
                                                                        "paintingFov": 36}}]},
                 {"name": "Key", "transform": {"rotation": [35, -25, 0]},
                  "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.8}}]},
-                spray_brush(), tool_brush(), strip_canvas()]}
+                # Next for a player who stops short of the full coverage; above the colour strip.
+                spray_brush(), tool_brush(), strip_canvas(), mc.clear_next_object(P, 380, 400)]}
 
 
 def write_glitter_piece():

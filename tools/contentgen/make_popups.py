@@ -225,10 +225,11 @@ def write_templates(save):
 # ---------------------------------------------------------------- pieces of the UI root
 
 def hud_clay_bar(path):
-    """The clay bar on the HUD: a track, its fill and three mud pieces that fly into it."""
+    """The clay bar on the HUD: a track, its fill and three mud pieces that fly into it. It sits under the
+    studio's TO DO board, not over it."""
     p = path + "/ClayBar"
     return {"name": "ClayBar", "layer": UI, "active": False, "components": [
-        rect((0, 1), (0, 1), (60, -380), (110, 420), (0, 1)), raw("ui/button.png", (0.55, 0.42, 0.35, 0.9), False)],
+        rect((0, 1), (0, 1), (40, -840), (100, 330), (0, 1)), raw("ui/button.png", (0.55, 0.42, 0.35, 0.9), False)],
         "children": [
             {"name": "Fill", "layer": UI, "components": [
                 rect((0, 0), (1, 1), (0, 0), (-24, -24)),
