@@ -177,8 +177,8 @@ void GameAuctionSceneManager::Talk(int index) {
             e->currentEmotion = Game::CharacterEmotion::Type::Text;
             words_[static_cast<size_t>(index)] =
                 END_DES[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(END_DES.size())))];
-            e->currentEmotionText = words_[static_cast<size_t>(index)];
-            if (engine::ui::Text* text = e->emotionText.Get()) text->SetText(e->currentEmotionText);
+            // The bubble looks its text up; "@" shows the word as it stands.
+            e->currentEmotionText = "@" + words_[static_cast<size_t>(index)];
             e->RefreshUI();
         }
     engine::Tweens::DelayedCall(2.f, [ref = engine::Ref<Customer>(c)] {

@@ -401,10 +401,10 @@ def write_templates(save):
 # ---------------------------------------------------------------- pieces of the main scene
 
 def levels_button():
-    """The menu's levels button, last in the right-hand column, with its red dot counting VIP levels waiting
-    for their video."""
+    """The menu's levels button, on the left under the album's place (its guide bubble opens to its right),
+    with its red dot counting VIP levels waiting for their video."""
     return {"name": "Levels", "layer": UI, "active": False, "components": [
-        rect((1, 1), (1, 1), (-50, -1130), (205, 205), (1, 1)), raw("ui/meta/round.png", (0.95, 0.45, 0.6, 1)),
+        rect((0, 0.5), (0, 0.5), (170, -170), (205, 205)), raw("ui/meta/round.png", (0.95, 0.45, 0.6, 1)),
         {"type": "UI.Button"}],
         "children": [text("Label", "LEVELS", 38, r=fill()),
                      {"name": "redDot", "layer": UI, "active": False, "components": [

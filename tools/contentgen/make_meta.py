@@ -227,8 +227,7 @@ def offline_earnings():
 # ---------------------------------------------------------------- menu
 
 def menu_button(name, label, icon, y, colour):
-    """A round button in the menu's right-hand column, under the coin counter (225 apart, the levels
-    button last)."""
+    """A round button in the menu's right-hand column, under the coin counter (225 apart)."""
     return {"name": name, "layer": UI, "active": False, "components": [
         rect((1, 1), (1, 1), (-50, y), (205, 205), (1, 1)), raw("ui/meta/round.png", colour), {"type": "UI.Button"}],
         "children": [image("Icon", icon, rect((0.5, 0.5), (0.5, 0.5), (0, 20), (115, 115))),
@@ -497,27 +496,27 @@ def enter_auction():
 
 def offer_screen():
     base = "GameStartAuctionScreen/Panel"
-    at = lambda x: rect((0.5, 0), (0.5, 0), (x, 60), (440, 150), (0.5, 0))
+    at = lambda x: rect((0.5, 0), (0.5, 0), (x, 40), (440, 150), (0.5, 0))
     panel = [
         text("OfferIndex", "1/4", 54, (0.55, 0.25, 0.65, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -40), (400, 70), (0.5, 1))),
         text("Caption", "OFFER", 44, (0.42, 0.3, 0.5, 1), "MiddleCenter", rect((0.5, 1), (0.5, 1), (0, -110), (400, 60), (0.5, 1))),
         {"name": "Price", "layer": UI, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -180), (420, 130), (0.5, 1)), raw("ui/pill.png", raycast=False)],
+            rect((0.5, 1), (0.5, 1), (0, -170), (420, 130), (0.5, 1)), raw("ui/pill.png", raycast=False)],
          "children": [image("Coin", "ui/coin.png", rect((0, 0.5), (0, 0.5), (75, 0), (100, 100))),
                       text("Text", "0", 72, (1, 0.93, 0.6, 1), "MiddleCenter", rect((0, 0), (1, 1), (50, 0), (-110, 0)))]},
         {"name": "SaleTip", "layer": UI, "active": False, "components": [
-            rect((0.5, 1), (0.5, 1), (0, -330), (900, 70), (0.5, 1))],
+            rect((0.5, 1), (0.5, 1), (0, -310), (900, 60), (0.5, 1))],
          "children": [text("Text", "SOLD! WATCH A VIDEO TO DOUBLE IT:", 40, (0.3, 0.6, 0.3, 1), r=fill())]},
         button("NextOffer", "NEXT OFFER", at(-230), (0.35, 0.6, 0.95, 1), size=54),
         button("SmallAccept", "TAKE IT", at(230), (0.3, 0.75, 0.4, 1), size=54),
-        button("BigAccept", "TAKE TOP OFFER!", rect((0.5, 0), (0.5, 0), (0, 60), (640, 150), (0.5, 0)),
+        button("BigAccept", "TAKE TOP OFFER!", rect((0.5, 0), (0.5, 0), (0, 40), (640, 150), (0.5, 0)),
                (0.3, 0.75, 0.4, 1), size=54, active=False),
         button("BestAccept", "BEST OFFER", at(-230), (1.0, 0.6, 0.15, 1), size=50, active=False,
                children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)))]),
-        button("DoubleAccept", "", rect((0.5, 0), (0.5, 0), (0, 110), (560, 160), (0.5, 0)), (1.0, 0.6, 0.15, 1),
+        button("DoubleAccept", "", rect((0.5, 0), (0.5, 0), (0, 100), (560, 150), (0.5, 0)), (1.0, 0.6, 0.15, 1),
                active=False, children=[image("Video", "ui/meta/play.png", rect((0, 0.5), (0, 0.5), (50, 0), (64, 64))),
                                        text("Price", "0", 70, (1, 1, 1, 1), "MiddleCenter", rect((0, 0), (1, 1), (30, 0), (-80, 0)))]),
-        button("NoThanks", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 10), (360, 90), (0.5, 0)), (0.6, 0.55, 0.65, 1),
+        button("NoThanks", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 10), (360, 80), (0.5, 0)), (0.6, 0.55, 0.65, 1),
                size=40, active=False)]
     return {"name": "GameStartAuctionScreen", "layer": UI, "components": [
         fill(), {"type": "UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": POPUP_ORDER}},
@@ -531,7 +530,8 @@ def offer_screen():
             "m_OfferIndex": {"ref": base + "/OfferIndex"}, "m_Price": {"ref": base + "/Price/Text"},
             "m_Pricex2": {"ref": base + "/DoubleAccept/Price"}, "m_SaleTip": {"ref": base + "/SaleTip"}}}],
         "children": [{"name": "Panel", "layer": UI, "components": [
-            rect((0.5, 0), (0.5, 0), (0, 60), (1040, 620), (0.5, 0)), raw("ui/panel.png", raycast=True)],
+            # Clear of the advert banner at the foot of the screen.
+            rect((0.5, 0), (0.5, 0), (0, 150), (1040, 640), (0.5, 0)), raw("ui/panel.png", raycast=True)],
             "children": panel}]}
 
 
@@ -817,11 +817,11 @@ def lucky_box_item(i):
 def lucky_box():
     p = S + "/LuckyBox/Popup/Panel"
     panel = [lucky_box_item(i) for i in range(3)] + [
-        text("Best", "BEST PRIZE:", 44, (0.42, 0.3, 0.5, 1), "MiddleRight", rect((0.5, 1), (0.5, 1), (-40, -220), (400, 90), (0.5, 1))),
-        {"name": "BestCoin", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (120, -220), (260, 100), (0.5, 1))],
+        text("Best", "BEST PRIZE:", 44, (0.42, 0.3, 0.5, 1), "MiddleRight", rect((0.5, 1), (0.5, 1), (-120, -220), (400, 90), (0.5, 1))),
+        {"name": "BestCoin", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (220, -220), (260, 100), (0.5, 1))],
          "children": [image("Coin", "ui/coin.png", rect((0, 0.5), (0, 0.5), (40, 0), (80, 80))),
                       text("Count", "x0", 52, (0.45, 0.3, 0.1, 1), "MiddleLeft", rect((0, 0), (1, 1), (60, 0), (-90, 0)))]},
-        {"name": "BestItem", "layer": UI, "active": False, "components": [rect((0.5, 1), (0.5, 1), (120, -220), (260, 100), (0.5, 1))],
+        {"name": "BestItem", "layer": UI, "active": False, "components": [rect((0.5, 1), (0.5, 1), (220, -220), (260, 100), (0.5, 1))],
          "children": [image("Gift", "ui/meta/gift_big.png", rect((0, 0.5), (0, 0.5), (50, 0), (90, 90)))]},
         button("NoNeed", "NO THANKS", rect((0.5, 0), (0.5, 0), (0, 80), (420, 110), (0.5, 0)), (0.6, 0.55, 0.65, 1), size=44),
         button("Continue", "CONTINUE", rect((0.5, 0), (0.5, 0), (0, 80), (480, 140), (0.5, 0)), (0.3, 0.6, 0.9, 1),

@@ -12,6 +12,7 @@
 #include "game/flow/ClearNext.h"
 #include "game/flow/Steps.h"
 #include "game/scenes/ManageBundle.h"
+#include "game/stage/CharacterEmotion.h"
 #include "meta/DisplayShelfUtility.h"
 #include "meta/GameAuctionManager.h"
 #include "meta/GameAuctionSceneManager.h"
@@ -216,6 +217,12 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     EXPECT_EQ(TextOf("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/OfferIndex"), "1/4");
     const auto& words = GameAuctionSceneManager::END_DES;
     EXPECT_NE(std::find(words.begin(), words.end(), scene->LastWord(0)), words.end()) << scene->LastWord(0);
+    // The called-out word shows as it stands, not as a missing text key.
+    bool wordShown = false;
+    for (auto* bubble : engine::FindObjectsOfType<Game::CharacterEmotion>())
+        if (bubble->emotionText.Get() && bubble->emotionText->GetText() == scene->LastWord(0))
+            wordShown = true;
+    EXPECT_TRUE(wordShown) << scene->LastWord(0);
     Seconds(1.f);
     Screenshot("auction.png", [](const engine::Image& shot) {
         // The purple stage behind, the cream offer panel at the foot.
