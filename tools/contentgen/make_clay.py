@@ -360,8 +360,8 @@ def canvas(name, children, order=10):
         {"type": "UI.GraphicRaycaster"}], "children": children}
 
 
-def hint(name, text, y=-360, active=False):
-    """A rounded banner near the top of the screen with a bold line of text."""
+def hint(name, text, y=-440, active=False):
+    """A rounded banner near the top of the screen, under the step bar, with a bold line of text."""
     return ui(name, [rect((0.5, 1), (0.5, 1), pos=(0, y), size=(900, 150)), image([1, 1, 1, 0.9])], [
         ui("Text", [rect((0, 0), (1, 1)),
                     {"type": "UI.Text", "fields": {"text": text, "fontSize": 60, "alignment": "MiddleCenter",

@@ -21,6 +21,7 @@
 void ClayStep::InitWith(Game::Level* lvl, const Game::Level::Override* over, engine::GameObject* r) {
     Step::InitWith(lvl, over, r);
     Progression = 0.f;
+    carved = 0.f;
     stepEnd = false;
     canGoToNextStepNow = false;
     ClayBarHooks::sendClayBarFull = false;
@@ -50,6 +51,7 @@ void ClayStep::Update() {
     if (!canGoToNextStepNow) {
         if (Test_Kinfe* k = kinfe.Get()) Progression = k->GetEndPointValue();
     }
+    if (!stepEnd) carved = Progression;
     // Tested here rather than where the bar reads the progress, so the end comes without any screen.
     if (Progression >= kEndRatio && !stepEnd) {
         stepEnd = true;
@@ -73,7 +75,7 @@ int ClayStep::GetScore() {
         scoringType != Game::ScoringType::None || (lvl && lvl->canBeDeformed && current >= CanDeformMinLevel);
     if (!scored || !wasEnabled) return -1;
     // Scored by how much of the shape was reached, not a flat 0 that only lowers the rating.
-    return engine::Mathf::RoundToInt(100.f * engine::Mathf::Clamp01(Progression / kEndRatio));
+    return engine::Mathf::RoundToInt(100.f * engine::Mathf::Clamp01(carved / kEndRatio));
 }
 
 engine::Coroutine ClayStep::StopTheWheel() {
@@ -129,7 +131,14 @@ void ClayStep::BringInThePiece() {
 void ClayStep::Complete() {
     // Marked complete like every other step, so the sequencer and the rating see it finished.
     Step::Complete();
-    StopAllCoroutines();
+    if (canGoToNextStepNow) {
+        StopAllCoroutines();
+    } else if (!stepEnd) {
+        // Next before the finished shape: the wheel still stops and hands over the piece, and the
+        // sequencer waits for that; otherwise it would wait for an end that never comes.
+        stepEnd = true;
+        StartCoroutine(EndSequence());
+    }
 }
 
 void ClayStep::EndBtnClick() {
@@ -142,6 +151,7 @@ void ClayStep::Reset() {
     SoundManagerPlayer::StopLoopSFX();
     StopAllCoroutines();
     Progression = 0.f;
+    carved = 0.f;
     stepEnd = false;
     canGoToNextStepNow = false;
     if (engine::GameObject* p = piece.Get()) engine::Destroy(p);

@@ -52,6 +52,8 @@ private:
     void BringInThePiece();
 
     float Progression = 0.f;
+    // The shape reached when the wheel began to stop: the score, whatever the end sequence sets.
+    float carved = 0.f;
     bool stepEnd = false;
     bool canGoToNextStepNow = false;
     engine::Ref<engine::GameObject> piece;

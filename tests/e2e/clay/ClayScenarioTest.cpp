@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/io/PlayerPrefs.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -223,6 +224,36 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
     printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
     EXPECT_GE(stars, 1);
+}
+
+// Next tapped before the lump has its finished shape: the wheel still stops and the pumpkin comes in, and
+// the step scores the shape reached, not the full marks of a finished one.
+TEST_F(PumpkinScenario, NextBeforeTheFinishedShapeStillStopsTheWheel) {
+    Game::Steps* steps = StartLevel();
+    ASSERT_NE(steps, nullptr);
+    auto* dough = dynamic_cast<CinematicStep*>(steps->GetCurrentStep());
+    ASSERT_NE(dough, nullptr);
+    Frames(3);
+    ItemsFiller* strip = dough->doughsUI->filler.Get();
+    ASSERT_FALSE(strip->GetWidgets().empty());
+    Tap(CentreOf(strip->GetWidgets().front()->GetGameObject()));
+    Frames(30);
+    Knead(dough, steps, 12);
+    auto* wheel = WaitForStep<ClayStep>(steps);
+    ASSERT_NE(wheel, nullptr);
+    WaitUnpaused();
+    world_->RunFor(1.5f);
+    Carve(wheel, 1);
+    Frames(2);
+    const float part = wheel->kinfe->GetEndPointValue();
+    ASSERT_LT(part, ClayStep::kEndRatio) << "one sweep leaves the shape unfinished";
+    ASSERT_FALSE(wheel->IsEnding());
+    PressNext(wheel);
+    auto* painting = WaitForStep<PaintingStep>(steps, 60 * 8);
+    ASSERT_NE(painting, nullptr) << "the wheel never gave way";
+    EXPECT_NE(wheel->GetPiece(), nullptr) << "the pumpkin replaces the lump all the same";
+    EXPECT_EQ(wheel->GetScore(), engine::Mathf::RoundToInt(100.f * part / ClayStep::kEndRatio));
+    EXPECT_LT(wheel->GetScore(), 100);
 }
 
 }  // namespace
