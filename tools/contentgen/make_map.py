@@ -333,9 +333,10 @@ def main_view():
                       {"name": "Video", "layer": UI, "components": [
                           rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), raw("map/video.png", raycast=False)]},
                       text("Amount", "+50", 52, r=rect((0, 0), (1, 1), (40, 0), (-80, 0)))]}]},
-            # Home sits low on the left, under the thumb and away from the corner buttons above.
+            # Home sits low on the left, under the thumb and away from the corner buttons above, and clear
+            # of the advert banner at the foot of the screen.
             {"name": "Home", "layer": UI, "components": [
-                rect((0, 0), (0, 0), (50, 70), (260, 150), (0, 0)), raw("ui/button.png", (0.3, 0.6, 0.9, 1)),
+                rect((0, 0), (0, 0), (50, 170), (260, 150), (0, 0)), raw("ui/button.png", (0.3, 0.6, 0.9, 1)),
                 {"type": "Game.OstrelButton"}] + above_map(),
              "children": [text("Label", "HOME", 56, r=fill())]},
             # Over the bars too: while the map plays its opening nothing on it takes a tap.
