@@ -243,10 +243,13 @@ TEST_F(PumpkinScenario, NextBeforeTheFinishedShapeStillStopsTheWheel) {
     ASSERT_NE(wheel, nullptr);
     WaitUnpaused();
     world_->RunFor(1.5f);
-    Carve(wheel, 1);
+    // The knife pushed in once at one height: a band of the lump, far from the finished shape.
+    const Vec2 c = Screen() * 0.5f;
+    Line(c, c + Vec2(-200.f, 0.f), 40);
     Frames(2);
     const float part = wheel->kinfe->GetEndPointValue();
-    ASSERT_LT(part, ClayStep::kEndRatio) << "one sweep leaves the shape unfinished";
+    ASSERT_GT(part, 0.1f);
+    ASSERT_LT(part, ClayStep::kEndRatio);
     ASSERT_FALSE(wheel->IsEnding());
     PressNext(wheel);
     auto* painting = WaitForStep<PaintingStep>(steps, 60 * 8);
