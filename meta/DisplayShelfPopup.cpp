@@ -13,6 +13,7 @@
 #include "meta/TapFeedback.h"
 #include "services/ads/AdHandler.h"
 #include "services/startup/switches/ABTest2_9_0.h"
+#include "ui/AndroidBackButton.h"
 
 DisplayShelfPopup* DisplayShelfPopup::Create(engine::Transform* parent) {
     if (Instance) return Instance;
@@ -26,6 +27,11 @@ void DisplayShelfPopup::Awake() {
         if (tipGo.Get()) tipGo->SetActive(false);
     });
     if (tipGo.Get()) tipGo->SetActive(false);
+    // Made at run time, so the back key's scene list cannot name it.
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        Close();
+        return true;
+    });
 }
 
 void DisplayShelfPopup::Start() {
@@ -41,6 +47,7 @@ void DisplayShelfPopup::Start() {
 }
 
 void DisplayShelfPopup::OnDestroy() {
+    Game::AndroidBackButton::RemoveCloser(this);
     if (Instance == this) Instance = nullptr;
     CancelInvoke();
     for (auto& ref : shelfButtons)

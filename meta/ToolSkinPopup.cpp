@@ -11,6 +11,7 @@
 #include "meta/ToolSkinsController.h"
 #include "meta/ToolSkinsManager.h"
 #include "services/ads/AdHandler.h"
+#include "ui/AndroidBackButton.h"
 
 ToolSkinPopup* ToolSkinPopup::Create(engine::Transform* parent) {
     return MetaPopup::Open<ToolSkinPopup>("ToolSkins/ToolSkinPopup", parent);
@@ -22,9 +23,15 @@ void ToolSkinPopup::Awake() {
         b->OnButtonClick = [this](ToolSkinButton* pressed) { OnSkinButtonClick(pressed); };
     }
     TapFeedback::Bind(backBtn.Get(), this, [this] { ClosePopup(); });
+    // Made at run time, so the back key's scene list cannot name it.
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        ClosePopup();
+        return true;
+    });
 }
 
 void ToolSkinPopup::OnDestroy() {
+    Game::AndroidBackButton::RemoveCloser(this);
     for (auto& b : skinButtons)
         if (ToolSkinButton* x = b.Get()) x->OnButtonClick = nullptr;
 }
