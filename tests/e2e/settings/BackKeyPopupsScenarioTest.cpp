@@ -10,6 +10,7 @@ struct PopupCase {
     const char* name;
     int day;  // the day the player comes back on
     const char* popup;
+    const char* button;  // the menu button that opens it; none when it opens by itself
 };
 
 class BackKeyPopupsScenario : public meta_test::MetaScenario,
@@ -27,6 +28,10 @@ TEST_P(BackKeyPopupsScenario, BackClosesThePopupWithoutTheQuitQuestion) {
     const PopupCase& c = GetParam();
     Boot(c.day, c.day);
     CloseCalendar();
+    if (c.button) {
+        ASSERT_TRUE(RunUntil([&] { return Shown(c.button); }, 60 * 3)) << c.button;
+        Tap(c.button);
+    }
     ASSERT_TRUE(RunUntil([&] { return Shown(c.popup); }, 60 * 3)) << c.popup;
     PressBack();
     EXPECT_FALSE(Shown(c.popup));
@@ -36,8 +41,11 @@ TEST_P(BackKeyPopupsScenario, BackClosesThePopupWithoutTheQuitQuestion) {
     EXPECT_TRUE(Shown("QuitGame"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Popups, BackKeyPopupsScenario,
-                         ::testing::Values(PopupCase{"LuckyBox", 5, "UI/Screens/LuckyBox/Popup"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Popups, BackKeyPopupsScenario,
+    ::testing::Values(PopupCase{"LuckyBox", 5, "UI/Screens/LuckyBox/Popup", nullptr},
+                      PopupCase{"Shelf", 2, "UI/DisplayShelfPopup", "UI/Screens/Menu/Meta/Shelf"},
+                      PopupCase{"ToolSkins", 2, "UI/ToolSkinPopup", "UI/Screens/Menu/Meta/Tools"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
