@@ -634,7 +634,8 @@ def light_buttons(step):
 # ---------------------------------------------------------------- the shine step
 
 SH = "Step_Shine"
-CAN_START = (0.95, -0.55, -0.9)
+# On screen at the lower right, beside the piece: the player has to see and grab it.
+CAN_START = (0.3, -0.55, -0.9)
 
 
 def shine_step_object():

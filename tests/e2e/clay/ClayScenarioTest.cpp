@@ -178,6 +178,8 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     const float glossBefore = glossy->GetSharedMaterial()->GetFloat("_Glossiness");
     EXPECT_EQ(shine->GetScore(), 0);
     const Vec2 canAt = CanOnScreen(can);
+    EXPECT_TRUE(canAt.x > 0.f && canAt.x < Screen().x && canAt.y > 0.f && canAt.y < Screen().y)
+        << "the can rests off screen at " << canAt.x << ", " << canAt.y;
     Feed().PointerDown(canAt);
     Frame();
     int shakes = 0;
