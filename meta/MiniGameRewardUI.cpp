@@ -21,6 +21,7 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/GameMenuPopupManager.h"
 #include "ui/GiftDistribution.h"
 #include "ui/UIManager.h"
@@ -71,6 +72,12 @@ void MiniGameRewardUI::Awake() {
         if (MiniGameRewardItemUI* box = b.Get()) box->owner = this;
     TapFeedback::Bind(m_noNeedButton.Get(), this, [this] { CloseMiniGamePop(); });
     TapFeedback::Bind(m_continueButton.Get(), this, [this] { CloseMiniGamePop(); });
+    // The back key closes the box as its own buttons do, so the menu knows it is free again.
+    Game::AndroidBackButton::AddCloser(this, [this] {
+        if (!popup.Get() || !popup->IsActiveInHierarchy()) return false;
+        CloseMiniGamePop();
+        return true;
+    });
     // A new customer walks in on the menu's return.
     GameManager::OnStateChanged.Add(this, [this](GameManager::State s, GameManager::State) {
         if (s != GameManager::State::Menu) return;
@@ -100,6 +107,7 @@ engine::Coroutine MiniGameRewardUI::ShowWhenTheMenuIsFree() {
 }
 
 void MiniGameRewardUI::OnDestroy() {
+    Game::AndroidBackButton::RemoveCloser(this);
     if (instance == this) {
         instance = nullptr;
         ShowingMiniGame = false;

@@ -348,5 +348,4 @@ def main_objects():
     """The back key and the quit question it asks in the menu; the settings panel is a popup it closes."""
     return [quit_popup(), {"name": "BackKey", "components": [{"type": "Game.AndroidBackButton", "fields": {
         "quitGamePopup": {"ref": "QuitGame"}, "popups": [{"ref": "QuitGame"}, {"ref": "Settings/Panel"},
-                                                 {"ref": "UI/Screens/Album"},
-                                                 {"ref": "UI/Screens/LuckyBox/Popup"}]}}]}]
+                                                 {"ref": "UI/Screens/Album"}]}}]}]

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "meta/MiniGameRewardUI.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "tests/e2e/meta/MetaFixture.h"
 
 namespace {
@@ -36,7 +38,9 @@ TEST_P(BackKeyPopupsScenario, BackClosesThePopupWithoutTheQuitQuestion) {
     PressBack();
     EXPECT_FALSE(Shown(c.popup));
     EXPECT_FALSE(Shown("QuitGame"));
-    // The menu is free again: the next press asks the question.
+    EXPECT_FALSE(MiniGameRewardUI::ShowingMiniGame) << "closed as its own buttons close it";
+    // The menu is free again (after the advert its close may offer): the next press asks the question.
+    ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 6));
     PressBack();
     EXPECT_TRUE(Shown("QuitGame"));
 }
