@@ -169,16 +169,16 @@ def sway(base, amp, cycles=1, phase=0.0):
     return ("sin", base, amp, cycles, phase)
 
 
-def keys(spec, length, steps=8):
+def keys(shape, length, steps=8):
     # A number holds still; ("sin", ...) loops smoothly; a list of (fraction, value) is keyed as given.
-    if isinstance(spec, (int, float)):
-        return [[0.0, spec], [length, spec]]
-    if isinstance(spec, tuple):
-        _, base, amp, cycles, phase = spec
+    if isinstance(shape, (int, float)):
+        return [[0.0, shape], [length, shape]]
+    if isinstance(shape, tuple):
+        _, base, amp, cycles, phase = shape
         n = steps * cycles
         return [[round(length * i / n, 4), round(base + amp * math.sin(2 * math.pi * (i / steps + phase)), 4)]
                 for i in range(n + 1)]
-    return [[round(length * t, 4), v] for t, v in spec]
+    return [[round(length * t, 4), v] for t, v in shape]
 
 
 def clip(length, channels, pose, loop=True):
