@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
 #include "game/stage/Pause.h"
+#include "steps/sculpting/core/MoldingStep.h"
+#include "steps/sculpting/core/SculptableBrush.h"
+#include "steps/sculpting/core/SculptableMesh.h"
 #include "tests/e2e/ContentScenario.h"
 #include "ui/UIManager.h"
 
@@ -29,6 +33,24 @@ protected:
         Game::GameManager::StartLevelOverride = level;
     }
     ~ClayScenario() override { Game::GameManager::StartLevelOverride.clear(); }
+
+    // Sweeping drags over the head until the molding step finishes up.
+    void MoldUntilDone(Game::MoldingStep* step) {
+        SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
+        const engine::Vec2 s = Screen(), c = s * 0.5f;
+        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetRawProgression() < 1.f;
+             ++drags) {
+            std::vector<engine::Vec2> path;
+            const float phase = static_cast<float>(drags) * 0.7f;
+            for (int f = 1; f <= 120; ++f) {
+                const float t = static_cast<float>(f) / 120.f * 6.2831853f;
+                path.push_back(c + engine::Vec2(std::sin(t * 2.f + phase) * s.x * 0.3f,
+                                                std::sin(t * 3.f + phase * 0.5f) * s.y * 0.25f));
+            }
+            Drag(path);
+        }
+        world_->RunFor(0.8f);
+    }
 
     Game::Steps* StartLevel() {
         if (!engine::SceneManager::LoadScene("start")) return nullptr;

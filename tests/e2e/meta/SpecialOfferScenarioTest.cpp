@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(SpecialOfferPopup::OffersIndex, offerIndex);
         auto* molding = dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep());
         if (!molding) return nullptr;
-        Mold(molding);
+        MoldUntilDone(molding);
         PressNext(molding);
         auto* bake = WaitForStep<BakeClayStep>(steps);
         if (!bake || !IntoTheOven(bake)) return nullptr;
@@ -73,22 +73,6 @@ protected:
         WaitUnpaused();
         popup_ = engine::FindObjectOfType<SpecialOfferPopup>();
         return popup_ ? show : nullptr;
-    }
-    void Mold(Game::MoldingStep* step) {
-        SculptableMesh* mesh = step->sculptableBrush->sculptableMesh.Get();
-        const Vec2 s = Screen(), c = s * 0.5f;
-        for (int drags = 1; drags <= 60 && !mesh->isFinishingUp() && step->GetRawProgression() < 1.f;
-             ++drags) {
-            std::vector<Vec2> path;
-            const float phase = static_cast<float>(drags) * 0.7f;
-            for (int f = 1; f <= 120; ++f) {
-                const float t = static_cast<float>(f) / 120.f * 6.2831853f;
-                path.push_back(c + Vec2(std::sin(t * 2.f + phase) * s.x * 0.3f,
-                                        std::sin(t * 3.f + phase * 0.5f) * s.y * 0.25f));
-            }
-            Drag(path);
-        }
-        world_->RunFor(0.8f);
     }
     bool IntoTheOven(BakeClayStep* bake) {
         engine::Transform* piece = bake->GetModelRoot();
