@@ -13,7 +13,8 @@
 #include "foundation/core/RangeInt.h"
 #include "foundation/core/RangeVector2.h"
 #include "foundation/core/RangeVector3.h"
-#include "foundation/core/SerializableContainers.h"
+#include "foundation/core/SerializableDictionary.h"
+#include "foundation/core/SerializableHashSet.h"
 #include "tests/foundation/LogCapture.h"
 
 using namespace Ostrel::Core;
