@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "foundation/text/AutoTranslate.h"
+#include "foundation/text/DisableAutoTranslate.h"
+#include "foundation/text/ForceAutoTranslate.h"
 #include "foundation/text/TextManager.h"
 
 using Brae::Txt::TextManager;
