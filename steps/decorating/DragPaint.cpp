@@ -19,7 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "foundation/helpers/HelperComponents.h"
+#include "foundation/helpers/Billboard.h"
 #include "game/input/DragOnScreen.h"
 #include "game/input/Pointer.h"
 #include "steps/decorating/ParticleCollisionMeshGenerator.h"

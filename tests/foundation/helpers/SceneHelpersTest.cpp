@@ -2,8 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "foundation/helpers/HelperComponents.h"
+#include "foundation/helpers/ActivateBasedOnOther.h"
+#include "foundation/helpers/Billboard.h"
 #include "foundation/helpers/Helpers.h"
+#include "foundation/helpers/ToggleSwapSprites.h"
 #include "foundation/helpers/UIUtils.h"
 
 using Brae::Helpers::Helpers;
