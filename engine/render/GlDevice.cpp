@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/render/detail/GlGlow.h"
 #include "engine/render/detail/RenderLog.h"
 
 namespace engine {
@@ -237,6 +238,7 @@ struct GlDevice::Impl {
     RenderTexture* target = nullptr;
     PixelRect viewport;
     int frameCounter = 0;
+    std::unique_ptr<detail::GlGlow> glow;
 
     GLint U(const char* name) {
         auto it = uniforms.find(name);
@@ -509,6 +511,7 @@ GlDevice::GlDevice(int width, int height, bool ownBackBuffer) : impl_(std::make_
 }
 
 GlDevice::~GlDevice() {
+    impl_->glow.reset();
     LiveDevices().erase(impl_->number);
     for (auto& [id, g] : impl_->meshes)
         g.Free();
@@ -734,6 +737,12 @@ bool GlDevice::ReadPixels(RenderTexture* source, const PixelRect& r, std::vector
     glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::ApplyGlow(RenderTexture* target, const PixelRect& viewport, const GlowSettings& settings) {
+    ++stats_.glowPasses;
+    if (!impl_->glow) impl_->glow = std::make_unique<detail::GlGlow>();
+    impl_->glow->Apply(impl_->FboFor(target), viewport, settings);
 }
 
 void GlDevice::Present() {

@@ -30,6 +30,7 @@ public:
     void EndPass() override;
     bool ReadPixels(RenderTexture* source, const PixelRect& rect, std::vector<Color32>& out) override;
     void Present() override;
+    void ApplyGlow(RenderTexture* target, const PixelRect& viewport, const GlowSettings& settings) override;
 
     // Waits until the GPU finished (benchmarks).
     void Finish();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/GlowFilter.h"
+
 namespace engine {
 
 namespace {
@@ -110,6 +112,14 @@ void NullDevice::Present() {
 void NullDevice::Sweep() {
     // Destroyed meshes keep no bookkeeping, so runs that make and drop meshes do not grow.
     std::erase_if(uploads_, [](const auto& e) { return !e.second.control || !e.second.control->object; });
+}
+
+void NullDevice::ApplyGlow(RenderTexture* target, const PixelRect& viewport, const GlowSettings& settings) {
+    ++stats_.glowPasses;
+    int w = 0, h = 0;
+    std::vector<Color32>* buf = Buffer(target, w, h);
+    if (buf->size() == static_cast<size_t>(w) * static_cast<size_t>(h))
+        GlowFilter::Apply(*buf, w, viewport, settings);
 }
 
 bool NullDevice::ReadPixels(RenderTexture* source, const PixelRect& rect, std::vector<Color32>& out) {

@@ -26,6 +26,8 @@ public:
     void EndPass() override {}
     bool ReadPixels(RenderTexture* source, const PixelRect& rect, std::vector<Color32>& out) override;
     void Present() override;
+    // Runs the CPU glow on the pixels (the back buffer's pending clears are applied first).
+    void ApplyGlow(RenderTexture* target, const PixelRect& viewport, const GlowSettings& settings) override;
 
     const FrameParams& GetLastFrame() const { return frame_; }
     // Keeps every draw call from now on (off by default), for tests that check what was submitted.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "engine/render/GlowSettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -49,6 +50,7 @@ struct DeviceStats {
     size_t meshBytesUploaded = 0;
     int textureUploads = 0;
     size_t textureBytesUploaded = 0;
+    int glowPasses = 0;
     void Reset() { *this = DeviceStats{}; }
 };
 
@@ -91,6 +93,10 @@ public:
 
     // Reads `rect` of `source` (null: back buffer) into `out`, bottom row first. False when outside.
     virtual bool ReadPixels(RenderTexture* source, const PixelRect& rect, std::vector<Color32>& out) = 0;
+
+    // Makes the bright parts of `viewport` in `target` (null: back buffer) glow; between passes.
+    virtual void ApplyGlow(RenderTexture* target, const PixelRect& viewport,
+                           const GlowSettings& settings) = 0;
 
     virtual void Present() {}
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraGlow.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Overlay.h"
@@ -185,6 +186,7 @@ void RenderSystem::RenderCamera(Camera& cam, RenderDevice& device) {
     });
     for (const Item& it : items)
         device.Draw(it.call);
+    if (const GlowSettings* glow = CameraGlow::Find(cam.GetInstanceID())) device.ApplyGlow(target, vp, *glow);
     device.EndPass();
 }
 
