@@ -33,7 +33,10 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/wallet/CurrencyCounter.h"
+#include "steps/decorating/BloomEffect.h"
 #include "steps/decorating/GlowDataManager.h"
+#include "steps/decorating/PostProcessLayer.h"
+#include "steps/decorating/PostProcessVolume.h"
 #include "ui/GiftDistribution.h"
 #include "ui/PolaroidsManager.h"
 #include "ui/RatingWidget.h"
@@ -289,6 +292,7 @@ void EndOfGameScreen::OnAfterGift() {
 void EndOfGameScreen::ShowPolaroid() {
     Show(polaroid, true);
     Show(bgImage, true);
+    SwitchScreenEffects(GlowDataManager::IsNeedShowGlow() && !GlowDataManager::isOnLight);
     if (engine::Camera* cam = polaroidCamera.Get()) TakePhoto(*cam);
     if (OnShowPolaroid.HasSubscribers()) OnShowPolaroid.Invoke();
 }
@@ -420,7 +424,15 @@ void EndOfGameScreen::ThroughOffer(std::function<void()> then) {
 void EndOfGameScreen::GlowShowOnLight() {
     if (GlowDataManager::isOnLight) return;
     GlowDataManager::SetLight(true, true);
+    SwitchScreenEffects(false);
     if (UIManager::inst) UIManager::inst->LightOn();
+}
+
+void EndOfGameScreen::SwitchScreenEffects(bool on) {
+    for (engine::Component* c : {static_cast<engine::Component*>(bloomEffect.Get()),
+                                 static_cast<engine::Component*>(postProcessVolume.Get()),
+                                 static_cast<engine::Component*>(postProcessLayer.Get())})
+        if (c) c->SetEnabled(on);
 }
 
 void EndOfGameScreen::LoadNextLevelInvoke() {
@@ -444,6 +456,9 @@ void EndOfGameScreen::OnTapContinue() {
 ENGINE_TYPE(EndOfGameScreen, "Game.EndOfGameScreen", engine::Component) {
     using E = EndOfGameScreen;
     t.Field("levelComplete", &E::levelComplete);
+    t.Field("bloomEffect", &E::bloomEffect);
+    t.Field("postProcessVolume", &E::postProcessVolume);
+    t.Field("postProcessLayer", &E::postProcessLayer);
     t.Field("levelCompleteTextFormatting", &E::levelCompleteTextFormatting);
     t.Field("levelFailedTextFormatting", &E::levelFailedTextFormatting);
     t.Field("ressemblance", &E::ressemblance);

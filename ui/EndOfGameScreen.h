@@ -34,6 +34,9 @@ class RatingWidget;
 class UnlockUI;
 class GiftDistribution;
 class ScriptableItem;
+class BloomEffect;
+class PostProcessVolume;
+class PostProcessLayer;
 
 class EndOfGameScreen : public engine::Component {
 public:
@@ -56,6 +59,10 @@ public:
     float waitBeforeFills = 0.5f;
     float waitBetweenFills = 0.2f;
     engine::Ref<engine::GameObject> rewardAmountGroup;
+    // Screen effects of a glow show: on at the photo while the room is dark, off with the light.
+    engine::Ref<BloomEffect> bloomEffect;
+    engine::Ref<PostProcessVolume> postProcessVolume;
+    engine::Ref<PostProcessLayer> postProcessLayer;
     engine::Vec3 rewardPunchScale{0.5f, 0.5f, 0.5f};
     float rewardPunchScaleDuration = 0.25f;
     float rewardPunchDelay = 0.15f;
@@ -117,6 +124,8 @@ public:
     void OnClaimRV();
     void OnTapContinue();
     void GlowShowOnLight();
+    // Enables or disables each screen effect that is set.
+    void SwitchScreenEffects(bool on);
     void LoadNextLevelInvoke();
     void ShowClaimRV();
 

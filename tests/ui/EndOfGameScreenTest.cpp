@@ -22,8 +22,11 @@
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "services/unlocks/Unlocks.h"
+#include "steps/decorating/BloomEffect.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/GlowImageLight.h"
+#include "steps/decorating/PostProcessLayer.h"
+#include "steps/decorating/PostProcessVolume.h"
 #include "tests/ui/FakeAds.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GiftDistribution.h"
@@ -410,3 +413,39 @@ TEST(EndOfGameScreenTest, AClayLevelPaysWithoutMovingTheCounterAndCountsTheClayL
 }
 
 }  // namespace
+
+// The photo of a piece shown in the dark glows; the light coming back switches the screen effects off.
+TEST(EndOfGameScreenTest, TheScreenEffectsAreOnAtThePhotoOnlyWhenTheShowEndedInTheDark) {
+    struct Case {
+        bool glowClay, lightOn, effectsOn;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        EndScreen s;
+        GameObject* fx = GameObject::Create("PhotoGlow");
+        s.end->bloomEffect = fx->AddComponent<BloomEffect>();
+        s.end->postProcessVolume = fx->AddComponent<PostProcessVolume>();
+        s.end->postProcessLayer = fx->AddComponent<PostProcessLayer>();
+        const std::vector<Component*> effects = {s.end->bloomEffect.Get(), s.end->postProcessVolume.Get(),
+                                                 s.end->postProcessLayer.Get()};
+        for (Component* e : effects)
+            e->SetEnabled(!c.effectsOn);
+        GlowDataManager::GlowDataInit();
+        GlowDataManager::Glow_For_Coins = 1;
+        GlowDataManager::haveglowClay = c.glowClay;
+        GlowDataManager::isOnLight = c.lightOn;
+        int photos = 0;
+        EndOfGameScreen::OnShowPolaroid.Add(s.end, [&] { ++photos; });
+        s.Plan({5, 10});
+        s.Open(2);
+        ASSERT_TRUE(s.RunUntil([&] { return photos > 0; }, 6.f));
+        for (Component* e : effects)
+            EXPECT_EQ(e->IsEnabled(), c.effectsOn) << c.glowClay << c.lightOn;
+        s.end->OnTapContinue();
+        for (Component* e : effects)
+            EXPECT_FALSE(e->IsEnabled()) << "off with the light";
+        EXPECT_TRUE(GlowDataManager::isOnLight);
+        GlowDataManager::Glow_For_Coins = 0;
+        GlowDataManager::GlowDataInit();
+    }
+}

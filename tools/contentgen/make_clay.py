@@ -603,11 +603,29 @@ def show_step_object():
                 "clearAndNext": {"ref": S + "/UI/ClearNext"}, "deformTutorial": {"ref": S + "/UI/SquishHint"},
                 "additionalDeformTags": [],
                 "day_btn": {"ref": S + "/UI/DayBtn"}, "night_btn": {"ref": S + "/UI/NightBtn"},
+                "glowPostEffect": {"ref": "#showGlowBloom"}, "postProcessVolume": {"ref": "#showGlowVolume"},
+                "postProcessLayer": {"ref": "#showGlowLayer"},
                 "rotateSettings": {"rotationAmount": [-30, -80], "rotationSlerp": 0.15}}}],
             "children": [
-                camera([0, 0.05, -3.3], [0, 0, 0], 40), key_light(), confetti, deform_brush(S),
+                show_camera(), key_light(), glow_volume(), confetti, deform_brush(S),
                 canvas("UI", [stars, hint("TapHint", "TAP TO CONTINUE", y=-2100),
                               hint("SquishHint", "SQUISH IT!", y=-2100), show_next()] + light_buttons(S))]}
+
+
+def show_camera():
+    """The show's camera carries the glow layer; the room light switches it with the volume."""
+    cam = camera([0, 0.05, -3.3], [0, 0, 0], 40)
+    cam["components"].append({"type": "PostProcessLayer", "id": "showGlowLayer", "enabled": False})
+    return cam
+
+
+def glow_volume():
+    """What glows in the dark show: bright surfaces spread their light."""
+    return {"name": "GlowVolume", "components": [
+        {"type": "PostProcessVolume", "id": "showGlowVolume", "enabled": False,
+         "fields": {"isGlobal": True, "weight": 1, "priority": 0}},
+        {"type": "BloomEffect", "id": "showGlowBloom", "enabled": False,
+         "fields": {"intensity": 2.5, "threshold": 0.45, "diffusion": 2.5, "downsample": 4}}]}
 
 
 def show_next():

@@ -235,6 +235,8 @@ def end_of_game():
             "threeStarsReward": {"currency": "Coin", "quantity": 100},
             "starsDelay": 0.3, "starPunchDelay": 0.05, "showPolaroidDelay": 0.3,
             "polaroidCamera": {"ref": "UI/PhotoCamera"}, **photo_fields,
+            "bloomEffect": {"ref": "#photoGlowBloom"}, "postProcessVolume": {"ref": "#photoGlowVolume"},
+            "postProcessLayer": {"ref": "#photoGlowLayer"},
             "unlockUI": {"ref": p + "/Unlock"}, "giftDistributionPopup": {"ref": ROOT + "/GiftBox"},
             "openGiftDistributionDelay": 0.2}}],
         "children": [panel]}
@@ -492,7 +494,14 @@ def ui_root():
     # The photo of the finished piece on the desk; drawn by hand only when a level ends.
     photo = {"name": "PhotoCamera", "transform": {"position": [0, 0.1, -2.2], "rotation": [4, 0, 0]},
              "components": [{"type": "Camera", "enabled": False, "fields": {
-                 "fieldOfView": 38, "backgroundColor": [0.98, 0.9, 0.8, 1]}}]}
+                 "fieldOfView": 38, "backgroundColor": [0.98, 0.9, 0.8, 1]}},
+                 # A photo of a piece shown in the dark keeps its glow; the end screen switches these.
+                 {"type": "PostProcessLayer", "id": "photoGlowLayer", "enabled": False}],
+             "children": [{"name": "PhotoGlow", "components": [
+                 {"type": "PostProcessVolume", "id": "photoGlowVolume", "enabled": False,
+                  "fields": {"isGlobal": True, "weight": 1, "priority": 1}},
+                 {"type": "BloomEffect", "id": "photoGlowBloom", "enabled": False,
+                  "fields": {"intensity": 2.5, "threshold": 0.45, "diffusion": 2.5, "downsample": 4}}]}]}
     return {"name": "UI", "components": [{"type": "UIManager", "fields": {
         "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
         "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6, "shopUI": {"ref": s + "/Shop"},

@@ -253,6 +253,8 @@ void ShowStep::ChangeLight(int mode) {
             if (engine::Material* m = mr->GetSharedMaterial()) m->SetFloat("_LightOn", on ? 1.f : 0.f);
     SetActive(night_btn, mode == 0);
     SetActive(day_btn, mode == 1);
+    for (engine::Component* c : {glowPostEffect.Get(), postProcessVolume.Get(), postProcessLayer.Get()})
+        if (c) c->SetEnabled(!on);
 }
 
 void ShowStep::Complete() {
@@ -330,6 +332,9 @@ ENGINE_TYPE(Game::ShowStep, "Game.ShowStep", Game::Step) {
     t.Field("canDeform", &S::canDeform);
     t.Field("day_btn", &S::day_btn);
     t.Field("night_btn", &S::night_btn);
+    t.Field("glowPostEffect", &S::glowPostEffect);
+    t.Field("postProcessVolume", &S::postProcessVolume);
+    t.Field("postProcessLayer", &S::postProcessLayer);
     t.Method("WantToFinishUp", &S::WantToFinishUp);
     t.Method("EndSculpture", &S::EndSculpture);
     t.Method("FinishUp", &S::FinishUp);

@@ -37,6 +37,8 @@ public:
     std::vector<std::string> additionalDeformTags;
     bool canDeform = true;
     engine::Ref<engine::GameObject> day_btn, night_btn;
+    // Screen effects that make the glow show glow; on only while the room light is off.
+    engine::Ref<engine::Component> glowPostEffect, postProcessVolume, postProcessLayer;
 
     static inline int DeformMinLevel = 4;
     static inline bool AutoNext = true;
