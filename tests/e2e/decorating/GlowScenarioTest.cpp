@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/CameraGlow.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +21,7 @@
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/GlowDataManager.h"
 #include "steps/decorating/GlowNailLight.h"
+#include "steps/decorating/PostProcessLayer.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
 #include "ui/UIManager.h"
@@ -90,8 +93,16 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     world_->RunFor(4.f);
     EXPECT_EQ(steps->GetCurrentStep(), show) << "no automatic move on";
 
+    // The show's camera glows only in the dark.
+    auto* layer = show->GetGameObject()->GetComponentInChildren<PostProcessLayer>(true);
+    ASSERT_NE(layer, nullptr);
+    const int64_t showCam = layer->GetComponent<engine::Camera>()->GetInstanceID();
+    EXPECT_EQ(engine::CameraGlow::Find(showCam), nullptr);
+
     // Lights off: the antenna fades to its night colour.
     Tap(CentreOf(show->night_btn.Get()));
+    Frame();
+    EXPECT_NE(engine::CameraGlow::Find(showCam), nullptr) << "the dark show glows";
     EXPECT_FALSE(GlowDataManager::isOnLight);
     EXPECT_TRUE(Shown(show->day_btn));
     EXPECT_FALSE(Shown(show->night_btn));
@@ -107,6 +118,7 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
     // Lights on again: back to the day colour.
     Tap(CentreOf(show->day_btn.Get()));
     EXPECT_TRUE(GlowDataManager::isOnLight);
+    EXPECT_EQ(engine::CameraGlow::Find(showCam), nullptr);
     world_->RunFor(0.6f);
     EXPECT_NEAR(ColourOf(antennaModel).r, day.r, 0.01f);
     EXPECT_TRUE(Shown(show->night_btn));
