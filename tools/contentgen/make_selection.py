@@ -5,11 +5,10 @@ lock and a video, a page marker per page and Play. make_loop.py puts screen() un
 and screen_ref() on the level selection record. Run from the repository root:
 python3 tools/contentgen/make_content.py"""
 
-import json
 import math
-import os
 
 import make_economy as eco
+import make_map as map_
 import make_popups as pop
 
 UI = eco.UI_LAYER
@@ -20,13 +19,11 @@ PAGE_W = 4 * CELL + 3 * GAP + 60
 
 
 def level_count():
-    """The levels of the shipped list (the paged screen makes one icon each)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "resources",
-                        "levels", "Control.json")
+    """The levels of the level table (the paged screen makes one icon each). The table, not the designer
+    list: the list is still being filled by the later generators when the main scene is written."""
     try:
-        with open(path) as f:
-            return max(1, len(json.load(f)["fields"]["levels"]))
-    except (OSError, ValueError, KeyError):
+        return max(1, len(map_.level_rows()))
+    except (OSError, ValueError):
         return PER_PAGE
 
 
