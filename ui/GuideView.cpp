@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "ui/HandTutorialView.h"
 #include "ui/UiTemplates.h"
 
 GuideView* GuideView::Create() {
@@ -26,6 +27,9 @@ GuideView* GuideView::SetTopTarget(engine::Transform* target, bool isHandTip) {
         if (isHandTip) {
             UiTemplates::SetPosition(hand, target->GetPosition());
             hand->SetAsLastSibling();
+            // The hand's bob runs from where it rests: rest it on the target, not where it was made.
+            if (auto* bob = hand->GetGameObject()->GetComponent<HandTutorialView>())
+                bob->ShowHandTutorial(hand->GetParent());
         }
     }
     return this;

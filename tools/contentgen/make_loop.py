@@ -466,9 +466,10 @@ def hud():
 
 
 def vip_badge():
-    """The HUD's gold VIP pill while a VIP customer's level is played."""
+    """The HUD's gold VIP pill while a VIP customer's level is played. It sits under the settings cog
+    (40..170 across, 150..280 down), clear of it."""
     return {"name": "Vip", "layer": UI, "active": False, "components": [
-        rect((0, 1), (0, 1), (40, -60), (220, 100), (0, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
+        rect((0, 1), (0, 1), (40, -310), (220, 100), (0, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
         "children": [text("Text", "VIP", 60, (0.45, 0.22, 0.1, 1))]}
 
 

@@ -362,8 +362,10 @@ def guide_view():
             {"name": "Dim", "layer": UI, "components": [fill(), {"type": "UI.Image", "fields": {
                 "color": [0.05, 0.02, 0.1, 0.65]}}]},
             {"name": "Layer", "layer": UI, "components": [fill()]},
+            # Pivoted at its lower left corner, the bubble opens up and to the right of the guide's offset
+            # and leaves the button it speaks of in sight.
             {"name": "Bubble", "layer": UI, "active": False, "components": [
-                rect((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 170)), raw("ui/panel.png", raycast=False)],
+                rect((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 170), (0, 0)), raw("ui/panel.png", raycast=False)],
              "children": [text("Text", "", 50, (0.45, 0.22, 0.6, 1), r=rect((0, 0), (1, 1), (0, 0), (-40, -20)))]},
             {"name": "Hand", "layer": UI, "active": False, "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (160, 160), (0.3, 0.9)), raw("ui/hand.png", raycast=False),

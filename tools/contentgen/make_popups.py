@@ -267,10 +267,11 @@ def popup_panel(name, title, body, height=1100):
 def tips_jar(path):
     p = path + "/TipsJar"
     body = [
-        {"name": "Jar", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -220), (260, 260), (0.5, 1)),
+        {"name": "Jar", "layer": UI, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (240, 240), (0.5, 1)),
                                                      raw("ui/coin.png", raycast=False)]},
+        # Under the jar and clear of CLAIM's top edge (400 from the panel's bottom).
         text("Amount", "+20", 90, (0.95, 0.6, 0.1, 1), "MiddleCenter",
-             rect((0.5, 1), (0.5, 1), (0, -520), (700, 120), (0.5, 1))),
+             rect((0.5, 1), (0.5, 1), (0, -440), (700, 110), (0.5, 1))),
         button("Claim", "CLAIM", rect((0.5, 0), (0.5, 0), (0, 230), (560, 170), (0.5, 0)), (1.0, 0.6, 0.15, 1)),
         button("Close", "NO, THANKS", rect((0.5, 0), (0.5, 0), (0, 70), (420, 110), (0.5, 0)),
                (0.6, 0.58, 0.66, 1), size=44)]

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@
 #include "ui/GameMenuPopupManager.h"
 #include "ui/GuideView.h"
 #include "ui/HandTutorialView.h"
+#include "ui/TipsJarPopup.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
@@ -434,7 +436,18 @@ TEST_F(MapScenario, TheFirstTapOnTheLevelsButtonLiftsItUnderTheGuideAndTheSecond
     const auto lifted = levels->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     EXPECT_NEAR(lifted[0].x, home[0].x, 1.f);
     EXPECT_NEAR(lifted[2].y, home[2].y, 1.f);
-    world_->RunFor(0.5f);
+    // Through its bob the hand points into the button, and the bubble leaves the button in sight.
+    auto inside = [](const engine::Vec3& p, const auto& c) {
+        return p.x > c[0].x && p.x < c[2].x && p.y > c[0].y && p.y < c[2].y;
+    };
+    for (int i = 0; i < 4; ++i) {
+        world_->RunFor(0.13f);
+        EXPECT_TRUE(inside(guide->handTipTran->GetPosition(), lifted)) << "frame " << i;
+    }
+    const auto bubble = guide->guideTipObj->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const bool apart = bubble[2].x <= lifted[0].x || bubble[0].x >= lifted[2].x ||
+                       bubble[2].y <= lifted[0].y || bubble[0].y >= lifted[2].y;
+    EXPECT_TRUE(apart) << "the bubble covers the button";
     Tap(levels);
     EXPECT_EQ(sel->levelGuideView.Get(), nullptr);
     EXPECT_NE(sel->levelMainUIView.Get(), nullptr) << "the second tap opens the map";
@@ -553,6 +566,32 @@ TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo)
 }
 
 // The current level (a row of the map) and where it lies on the list.
+// Menu pieces that stand side by side: each keeps its own room, so neither covers the other.
+TEST_F(MapScenario, TheJarsAmountAndTheVipPillStandClearOfTheirNeighbours) {
+    BootNineLevelsIn(100);
+    auto box = [](engine::Component* c) {
+        EXPECT_NE(c, nullptr);
+        return c ? c->GetComponent<engine::ui::RectTransform>()->GetWorldCorners()
+                 : std::array<engine::Vec3, 4>{};
+    };
+    auto apart = [](const auto& a, const auto& b) {
+        return a[2].x <= b[0].x || b[2].x <= a[0].x || a[2].y <= b[0].y || b[2].y <= a[0].y;
+    };
+    GameMenuPopupManager* chain = UIManager::inst->menuPopupManager.Get();
+    TipsJarPopup* jar = chain ? chain->tipsJarPopup.Get() : nullptr;
+    ASSERT_NE(jar, nullptr);
+    jar->ShowPopup();
+    Frame();
+    EXPECT_TRUE(apart(box(jar->amount.Get()), box(jar->claim.Get()))) << "the amount under CLAIM";
+    jar->HidePopup();
+    engine::Transform* vip = UIManager::inst->VIPUI.Get();
+    engine::GameObject* cog = engine::GameObject::Find("Settings/Open");
+    ASSERT_TRUE(vip && cog);
+    vip->GetGameObject()->SetActive(true);
+    Frame();
+    EXPECT_TRUE(apart(box(vip), box(cog->GetTransform()))) << "the VIP pill on the cog";
+}
+
 class MapOpeningScenario : public MapScenario, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MapOpeningScenario, TheMapOpensAtTheCurrentLevelWithItsListInsideItsBounds) {
@@ -587,29 +626,14 @@ TEST_P(MapOpeningScenario, TheMapOpensAtTheCurrentLevelWithItsListInsideItsBound
 // Low on the list, in its middle, and the topmost entry under the cloud.
 INSTANTIATE_TEST_SUITE_P(Rows, MapOpeningScenario, ::testing::Values(1, 9, 12));
 
-// The paged level screen, shown where the map is not. The shipped screen has one page; the fixture gives
-// it the second one that twenty levels at sixteen a page need.
+// The paged level screen, shown where the map is not: the shipped twenty levels at sixteen a page.
 class PagedSelectionScenario : public MapScenario {
 protected:
-    LevelSelectionScreen* OpenWithTwoPages(int selected) {
+    LevelSelectionScreen* Open(int selected) {
         engine::GameObject* go = LevelSelectionManager::inst->Screen.Get();
         auto* screen = go ? go->GetComponent<LevelSelectionScreen>() : nullptr;
-        if (!screen || screen->pagePanels.size() != 1 || screen->labels.size() != 1) return nullptr;
-        engine::GameObject* page0 = screen->pagePanels[0].Get();
-        engine::GameObject* page1 = engine::Instantiate(page0, page0->GetTransform()->GetParent());
-        page1->SetName("Page1");
-        auto* r0 = page0->GetComponent<engine::ui::RectTransform>();
-        auto* r1 = page1->GetComponent<engine::ui::RectTransform>();
-        r1->SetAnchoredPosition({r0->GetAnchoredPosition().x + r0->GetSizeDelta().x, 0.f});
-        auto* content = page0->GetTransform()->GetParent()->GetComponent<engine::ui::RectTransform>();
-        content->SetSizeDelta({r0->GetSizeDelta().x * 2.f, content->GetSizeDelta().y});
-        engine::GameObject* dot0 = screen->labels[0]->GetGameObject();
-        engine::GameObject* dot1 = engine::Instantiate(dot0, dot0->GetTransform()->GetParent());
-        screen->pagePanels.emplace_back(page1);
-        screen->labels.emplace_back(dot1->GetComponent<engine::ui::Graphic>());
-        pager_ = go->GetComponentInChildren<NewScrollMovePage>(true);
-        if (!pager_) return nullptr;
-        pager_->page = {0.f, 1.f};
+        pager_ = go ? go->GetComponentInChildren<NewScrollMovePage>(true) : nullptr;
+        if (!screen || !pager_) return nullptr;
         LevelSelectionManager::inst->SelectionScreenLevel = selected;
         go->SetActive(true);
         Frames(3);
@@ -645,8 +669,12 @@ protected:
 
 TEST_F(PagedSelectionScenario, SixteenIconsToAPageAndTheCurrentLevelsPageFirst) {
     BootNineLevelsIn(100);
-    LevelSelectionScreen* screen = OpenWithTwoPages(17);
+    LevelSelectionScreen* screen = Open(17);
     ASSERT_NE(screen, nullptr);
+    // As many pages, markers and stops as the table needs.
+    ASSERT_EQ(screen->pagePanels.size(), 2u);
+    ASSERT_EQ(screen->labels.size(), 2u);
+    ASSERT_EQ(pager_->page, (std::vector<float>{0.f, 1.f}));
     const auto& icons = LevelSelectionScreen::allLevelIconItems;
     ASSERT_EQ(icons.size(), GameManager::inst->GetLevels().size());
     ASSERT_GT(icons.size(), 16u);
@@ -667,7 +695,7 @@ TEST_F(PagedSelectionScenario, SixteenIconsToAPageAndTheCurrentLevelsPageFirst) 
 
 TEST_F(PagedSelectionScenario, SwipesTurnOnePageAtATimeAndStopAtBothEnds) {
     BootNineLevelsIn(100);
-    LevelSelectionScreen* screen = OpenWithTwoPages(3);
+    LevelSelectionScreen* screen = Open(3);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(pager_->currentIndex, 0);
     const float wide = static_cast<float>(engine::Screen::Width()) * 0.4f;
