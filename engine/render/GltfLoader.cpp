@@ -517,11 +517,23 @@ std::string_view JsonPart(std::span<const uint8_t> bytes) {
     return {chars + 20, std::min<size_t>(length, bytes.size() - 20)};
 }
 
+// Whether the bytes open like a JSON object (after any byte-order mark and white space).
+bool LooksLikeJson(std::span<const uint8_t> bytes) {
+    size_t i = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
+        ++i;
+    return i < bytes.size() && bytes[i] == '{';
+}
+
 std::optional<GltfModel> Parse(std::span<const uint8_t> bytes, const std::string& baseDir,
                                std::string* error) {
     std::string err, warn;
+    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     if (bytes.empty() || bytes.size() > kMaxFileBytes) {
         err = "empty or oversized file";
+    } else if (!binary && !LooksLikeJson(bytes)) {
+        // A damaged .glb header would otherwise be reported as a JSON syntax error.
+        err = "not a glTF file: neither a JSON document nor a binary container";
     } else if (JsonRead::TooDeep(JsonPart(bytes))) {
         err = "document nested too deeply";  // the glTF parser walks extras recursively
     } else {
@@ -532,7 +544,6 @@ std::optional<GltfModel> Parse(std::span<const uint8_t> bytes, const std::string
         ctx.SetFsCallbacks({&GuardedExists, &GuardedExpand, &GuardedRead, &RefuseWrite, &guard});
         ctx.SetImageLoader(&SkipImage, nullptr);
         tinygltf::Model model;
-        const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
         const bool ok =
             binary ? ctx.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
                                               static_cast<unsigned>(bytes.size()), guard.base.string())

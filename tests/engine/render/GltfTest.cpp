@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/render/GltfLoader.h"
 
 using namespace engine;
@@ -226,4 +227,207 @@ TEST(Gltf, ExternalBufferBesideTheFileAndResourcesLoader) {
     EXPECT_EQ(mesh->GetVertexCount(), 3);
     EXPECT_TRUE(Resources::HasLoader(".gltf"));
     EXPECT_TRUE(Resources::HasLoader(".glb"));
+}
+
+namespace {
+
+// One accessor of three elements: its type, component type and raw bytes.
+struct Attribute {
+    std::string name;
+    std::string type;
+    int componentType;
+    std::vector<uint8_t> bytes;
+    bool normalized = false;
+};
+
+Attribute Floats(std::string name, std::string type, std::initializer_list<float> v) {
+    Attribute a{std::move(name), std::move(type), 5126, {}};
+    Put<float>(a.bytes, v);
+    return a;
+}
+
+const Attribute kPositions = Floats("POSITION", "VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0});
+
+// A one-triangle document of these attributes; the buffer is embedded, or left for a .glb's BIN chunk.
+std::string AttributeGltf(const std::vector<Attribute>& attrs, std::vector<uint8_t>* bin = nullptr) {
+    std::vector<uint8_t> b;
+    std::string names, views, accessors;
+    for (size_t i = 0; i < attrs.size(); ++i) {
+        const Attribute& a = attrs[i];
+        const std::string n = std::to_string(i), sep = i ? ", " : "";
+        names += sep + "\"" + a.name + "\": " + n;
+        views += sep + R"({"buffer": 0, "byteOffset": )" + std::to_string(b.size()) + R"(, "byteLength": )" +
+                 std::to_string(a.bytes.size()) + "}";
+        accessors += sep + R"({"bufferView": )" + n + R"(, "componentType": )" +
+                     std::to_string(a.componentType) + R"(, "count": 3, "type": ")" + a.type + "\"" +
+                     (a.normalized ? R"(, "normalized": true)" : "") + "}";
+        b.insert(b.end(), a.bytes.begin(), a.bytes.end());
+        b.resize((b.size() + 3) / 4 * 4, 0);
+    }
+    const std::string uri =
+        bin ? "" : R"(, "uri": "data:application/octet-stream;base64,)" + Base64(b) + "\"";
+    if (bin) *bin = b;
+    return R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {)" + names +
+           R"(}}]}], "buffers": [{"byteLength": )" + std::to_string(b.size()) + uri +
+           R"(}], "bufferViews": [)" + views + R"(], "accessors": [)" + accessors + "]}";
+}
+
+void PutBytes(std::vector<uint8_t>& out, const void* data, size_t n) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    if (n) std::memcpy(out.data() + at, data, n);
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* kind, std::vector<uint8_t> data, uint8_t pad) {
+    data.resize((data.size() + 3) / 4 * 4, pad);
+    Put<uint32_t>(out, {static_cast<uint32_t>(data.size())});
+    PutBytes(out, kind, 4);
+    PutBytes(out, data.data(), data.size());
+}
+
+// The binary container: a 12-byte header, the JSON chunk (space padded) and the BIN chunk.
+std::vector<uint8_t> Glb(const std::string& json, const std::vector<uint8_t>& bin) {
+    std::vector<uint8_t> out;
+    PutBytes(out, "glTF", 4);
+    Put<uint32_t>(out, {2u, 0u});
+    PutChunk(out, "JSON", std::vector<uint8_t>(json.begin(), json.end()), ' ');
+    PutChunk(out, "BIN\0", bin, 0);
+    const uint32_t total = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + 8, &total, 4);
+    return out;
+}
+
+void SetWord(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    std::memcpy(bytes.data() + at, &v, 4);
+}
+
+}  // namespace
+
+// Vertex colours keep their values; a colour without alpha is opaque and normalised integers scale to 0..1.
+TEST(Gltf, VertexColoursFromEveryStoredForm) {
+    auto bytes = [](std::initializer_list<uint8_t> v) { return std::vector<uint8_t>(v); };
+    std::vector<uint8_t> shorts;
+    Put<uint16_t>(shorts, {65535, 0, 13107, 65535, 0, 65535, 0, 0, 0, 0, 0, 65535});
+    struct Case {
+        const char* what;
+        Attribute colour;
+        Color second;
+    };
+    const Case cases[] = {
+        {"float rgba", Floats("COLOR_0", "VEC4", {1, 1, 1, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0, 0, 1}),
+         Color(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"float rgb", Floats("COLOR_0", "VEC3", {1, 1, 1, 0.5f, 0.25f, 0.75f, 0, 0, 0}),
+         Color(0.5f, 0.25f, 0.75f, 1)},
+        {"bytes",
+         {"COLOR_0", "VEC4", 5121, bytes({0, 0, 0, 0, 255, 0, 51, 102, 0, 0, 0, 0}), true},
+         Color(1, 0, 0.2f, 0.4f)},
+        {"bytes rgb",
+         {"COLOR_0", "VEC3", 5121, bytes({0, 0, 0, 51, 255, 0, 0, 0, 0, 0, 0, 0}), true},
+         Color(0.2f, 1, 0, 1)},
+        {"shorts", {"COLOR_0", "VEC4", 5123, shorts, true}, Color(0, 1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto model = LoadGltfFromMemory(Bytes(AttributeGltf({c.colour, kPositions})), "", &err);
+        ASSERT_TRUE(model.has_value()) << c.what << ": " << err;
+        const std::vector<Color> got = model->meshes[0]->GetColors();
+        ASSERT_EQ(got.size(), 3u) << c.what;
+        EXPECT_NEAR(got[1].r, c.second.r, 1e-5f) << c.what;
+        EXPECT_NEAR(got[1].g, c.second.g, 1e-5f) << c.what;
+        EXPECT_NEAR(got[1].b, c.second.b, 1e-5f) << c.what;
+        EXPECT_NEAR(got[1].a, c.second.a, 1e-5f) << c.what;
+    }
+    std::string err;
+    EXPECT_FALSE(LoadGltfFromMemory(
+        Bytes(AttributeGltf({kPositions, Floats("COLOR_0", "VEC2", {0, 0, 0, 0, 0, 0})})), "", &err));
+    EXPECT_NE(err.find("3 or 4 components"), std::string::npos) << err;
+    auto plain = LoadGltfFromMemory(Bytes(AttributeGltf({kPositions})), "");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(plain->meshes[0]->GetColors().empty());
+}
+
+// Stored tangents are mirrored in X like everything else, and their handedness flips with the mirror.
+TEST(Gltf, StoredTangentsAreMirroredWithTheirHandedness) {
+    auto model = LoadGltfFromMemory(
+        Bytes(AttributeGltf(
+            {Floats("TANGENT", "VEC4", {1, 0, 0, 1, 0, 1, 0, -1, 0.6f, 0, 0.8f, 1}), kPositions})),
+        "");
+    ASSERT_TRUE(model.has_value());
+    const auto& t = model->meshes[0]->GetTangents();
+    ASSERT_EQ(t.size(), 3u);
+    const Vec4 want[] = {{-1, 0, 0, -1}, {0, 1, 0, 1}, {-0.6f, 0, 0.8f, -1}};
+    for (size_t i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(t[i][k], want[i][k], 1e-6f) << i << "," << k;
+    // Neither tangents nor UVs: none are made up.
+    auto bare = LoadGltfFromMemory(Bytes(AttributeGltf({kPositions})), "");
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_TRUE(bare->meshes[0]->GetTangents().empty());
+    // Tangents of the wrong shape fail the file.
+    std::string err;
+    EXPECT_FALSE(LoadGltfFromMemory(
+        Bytes(AttributeGltf({kPositions, Floats("TANGENT", "VEC3", {1, 0, 0, 1, 0, 0, 1, 0, 0})})), "",
+        &err));
+    EXPECT_FALSE(err.empty());
+}
+
+TEST(Gltf, BinaryContainerLoads) {
+    std::vector<uint8_t> bin;
+    const std::string json =
+        AttributeGltf({kPositions, Floats("COLOR_0", "VEC3", {1, 0, 0, 0, 1, 0, 0, 0, 1})}, &bin);
+    std::string err;
+    auto model = LoadGltfFromMemory(Glb(json, bin), "", &err);
+    ASSERT_TRUE(model.has_value()) << err;
+    const Mesh& m = *model->meshes[0];
+    ASSERT_EQ(m.GetVertexCount(), 3);
+    ExpectNear(m.GetVertices()[1], Vec3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(m.GetColors()[2].b, 1.f);
+}
+
+// A broken container gives one clear error and no model, whichever field lies.
+TEST(Gltf, MalformedBinaryContainersFailCleanly) {
+    std::vector<uint8_t> bin;
+    const std::string json = AttributeGltf({kPositions}, &bin);
+    const std::vector<uint8_t> good = Glb(json, bin);
+    const size_t jsonLength = (json.size() + 3) / 4 * 4;
+    const size_t binHeader = 20 + jsonLength;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, auto change) {
+        std::vector<uint8_t> b = good;
+        change(b);
+        cases.push_back({what, std::move(b)});
+    };
+    add("bad magic", [](auto& b) { b[3] = 'X'; });
+    add("header only", [](auto& b) { b.resize(12); });
+    add("cut inside the JSON chunk header", [](auto& b) { b.resize(16); });
+    add("total length past the end",
+        [&](auto& b) { SetWord(b, 8, static_cast<uint32_t>(good.size() + 64)); });
+    add("JSON chunk past the end", [&](auto& b) { SetWord(b, 12, static_cast<uint32_t>(good.size())); });
+    add("JSON chunk of length zero", [](auto& b) { SetWord(b, 12, 0); });
+    add("JSON chunk length near 4 GB", [](auto& b) { SetWord(b, 12, 0xFFFFFFF0u); });
+    add("BIN chunk past the end",
+        [&](auto& b) { SetWord(b, binHeader, static_cast<uint32_t>(bin.size() + 400)); });
+    add("BIN chunk length near 4 GB", [&](auto& b) { SetWord(b, binHeader, 0xFFFFFFFCu); });
+    add("BIN chunk cut short", [&](auto& b) { b.resize(b.size() - 8); });
+    add("first chunk not JSON", [](auto& b) { b[16] = 'B'; });
+    for (const Case& c : cases) {
+        Log::Capture log;
+        std::string err;
+        EXPECT_FALSE(LoadGltfFromMemory(c.bytes, "", &err).has_value()) << c.what;
+        EXPECT_FALSE(err.empty()) << c.what;
+        EXPECT_EQ(log.Count(Log::Level::Error), 1u) << c.what;
+    }
+    // A damaged magic word is named as such, not as a JSON syntax error.
+    std::vector<uint8_t> bad = good;
+    bad[0] = 'x';
+    std::string err;
+    EXPECT_FALSE(LoadGltfFromMemory(bad, "", &err).has_value());
+    EXPECT_NE(err.find("not a glTF file"), std::string::npos) << err;
+    // JSON after a byte-order mark and blank lines still reads.
+    const std::string marked = "\xEF\xBB\xBF\n  " + AttributeGltf({kPositions});
+    EXPECT_TRUE(LoadGltfFromMemory(Bytes(marked), "", &err).has_value()) << err;
 }
