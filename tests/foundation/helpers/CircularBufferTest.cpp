@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/helpers/CircularBuffer.h"
+#include "foundation/helpers/CircularBufferExtensions.h"
 #include "tests/foundation/LogCapture.h"
 
 using Brae::Containers::CircularBuffer;
