@@ -1,12 +1,9 @@
 #pragma once
-// Camera rays from screen, viewport or world points, and casting them into the physics scene; timed waits
-// that run an action when they end.
+// Camera rays from screen, viewport or world points, and casting them into the physics scene.
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
-#include "engine/async/Coroutine.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -63,18 +60,6 @@ private:
     static engine::Vec3 ByAxis(const engine::Ray& ray, int axis, float value) {
         return ray.origin + ray.direction * ((value - ray.origin[axis]) / ray.direction[axis]);
     }
-};
-
-// Timed sequences that wait for something and then run the action once. Run them with StartCoroutine.
-struct WaitUtil {
-    using Action = std::function<void()>;
-    static engine::Coroutine WaitForTime(float seconds, Action action = nullptr);
-    static engine::Coroutine WaitForRealTime(float seconds, Action action = nullptr);
-    // The end of the frame, frameCount times; 0 or less runs the action at the first step.
-    static engine::Coroutine WaitForFrame(int frameCount, Action action = nullptr);
-    static engine::Coroutine WaitWhile(std::function<bool()> predicate, Action action = nullptr);
-    static engine::Coroutine WaitUntil(std::function<bool()> predicate, Action action = nullptr);
-    static engine::Coroutine WaitForYield(engine::Coroutine nested, Action action = nullptr);
 };
 
 }  // namespace Ostrel::Core

@@ -7,6 +7,7 @@
 #include "foundation/core/RayUtil.h"
 #include "foundation/core/TransformRotate.h"
 #include "foundation/core/TransformUtil.h"
+#include "foundation/core/WaitUtil.h"
 #include "tests/foundation/LogCapture.h"
 
 using namespace Ostrel::Core;
