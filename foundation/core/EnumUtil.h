@@ -14,13 +14,9 @@
 #include <utility>
 #include <vector>
 
-namespace Ostrel::Core {
+#include "foundation/core/EnumMember.h"
 
-template <class T>
-struct EnumMember {
-    std::string_view name;
-    T value;
-};
+namespace Ostrel::Core {
 
 struct EnumUtil {
     template <class T>
