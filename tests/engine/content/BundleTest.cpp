@@ -55,6 +55,24 @@ TEST_F(Bundles, LoadsAndFindsAssetsByNameIgnoringCase) {
     EXPECT_TRUE(Recorder::Has("customer:Awake"));
 }
 
+// A name or path given exactly wins over another entry that only answers to it without its folder or
+// extension, wherever the two stand in the manifest.
+TEST_F(Bundles, ExactNamesWinOverLooseMatches) {
+    AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("shadowed"));
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        const char* query;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"portrait", "by name"}, Case{"PORTRAIT", "by name"}, Case{"textures/portrait.txt", "by file"},
+          Case{"face", "by file"}, Case{"portrait.txt", "by file"}, Case{"other", "by name"}}) {
+        auto* t = b->LoadAsset<TextAsset>(c.query);
+        ASSERT_NE(t, nullptr) << c.query;
+        EXPECT_EQ(t->GetText(), c.text) << c.query;
+    }
+}
+
 TEST_F(Bundles, SecondLoadOfTheSameBundleFails) {
     AssetBundle* b = AssetBundle::LoadFromFile(BundlePath("tpfemalea"));
     ASSERT_NE(b, nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/Document.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -139,6 +140,53 @@ TEST(Content, SetRootOverridesAndResets) {
     EXPECT_EQ(Content::ScenesDir(), std::filesystem::path("/tmp/elsewhere/scenes"));
     Content::SetRoot({});
     EXPECT_EQ(Content::Root(), before);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A data asset needs a type; its fields, when given, must be an object.
+TEST(Document, DataAssetsNeedATypeAndFieldsObject) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool usable;
+        const char* reasonPart;  // null: no error
+    };
+    const Case cases[] = {
+        {"typed", R"({"format":"asset","type":"Price","fields":{"coins":3}})", true, nullptr},
+        {"no type", R"({"format":"asset","fields":{}})", false, "missing data asset type"},
+        {"empty type", R"({"format":"asset","type":""})", false, nullptr},
+        {"type not a string", R"({"format":"asset","type":7})", false, "expected string"},
+        {"fields not an object", R"({"format":"asset","type":"Price","fields":[1]})", true,
+         "expected an object of fields"},
+    };
+    for (const Case& c : cases) {
+        ContentDiagnostics diag;
+        auto doc = ParseDocument(c.text, "resources/price.json", DocumentKind::Asset, diag);
+        EXPECT_EQ(doc.has_value(), c.usable) << c.what;
+        if (c.reasonPart) {
+            EXPECT_TRUE(diag.Contains(c.reasonPart)) << c.what;
+        } else if (c.usable) {
+            EXPECT_TRUE(diag.Empty()) << c.what;
+        }
+        EXPECT_FALSE(diag.Contains("no such reason")) << c.what;
+    }
+    ContentDiagnostics diag;
+    auto doc = ParseDocument(cases[0].text, "resources/price.json", DocumentKind::Asset, diag);
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->assetType, "Price");
+    EXPECT_EQ(doc->assetFields.value("coins", 0), 3);
+}
+
+TEST(Content, AFatalErrorIsLoggedAndRemembered) {
+    engine::Log::Capture log;
+    Content::ReportFatalError("level list unreadable");
+    EXPECT_TRUE(Content::HadFatalError());
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "level list unreadable"));
 }
 
 }  // namespace

@@ -130,6 +130,24 @@ TEST_F(ResourcesTest, RegisteredLoadersAndGenerators) {
     EXPECT_FALSE(Resources::HasLoader("Sphere"));
 }
 
+// A loader may make a data asset: the world takes it over, awake, and it stays loaded.
+TEST_F(ResourcesTest, ALoadersDataAssetIsOwnedByTheWorld) {
+    Resources::RegisterLoader(".fake", [](const engine::AssetSource&) {
+        auto s = std::make_unique<TestSettings>();
+        s->level = 4;
+        return s;
+    });
+    engine::Ref<TestSettings> s(Resources::Load<TestSettings>("gen/thing"));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->awoken);
+    EXPECT_EQ(s->GetName(), "thing");
+    world->RunFrames(2);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->level, 4);
+    EXPECT_EQ(Resources::Load<TestSettings>("gen/thing.fake"), s.Get());
+    Resources::UnregisterLoader(".fake");
+}
+
 TEST_F(ResourcesTest, UnloadUnusedAssetsKeepsReferencedOnes) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("alpha"));  // holds text/notes, the template, data/settings
     engine::Ref<TextAsset> notes(Resources::Load<TextAsset>("text/notes"));

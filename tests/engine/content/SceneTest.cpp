@@ -381,6 +381,22 @@ TEST_F(SceneLoad, SingleLoadDuringAHeldAsyncLoadDropsTheHeldScene) {
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Level_1");
 }
 
+// Released late, a held single load whose scene was dropped meanwhile must not clear the scenes that
+// replaced it.
+TEST_F(SceneLoad, HeldSingleLoadDroppedMeanwhileLeavesTheNewSceneAlone) {
+    ASSERT_TRUE(SceneManager::LoadScene("alpha"));
+    auto op = SceneManager::LoadSceneAsync("beta", LoadSceneMode::Single);
+    op->SetAllowSceneActivation(false);
+    world->RunFrames(3);
+    ASSERT_TRUE(SceneManager::LoadScene("steps/Level_1"));
+    op->SetAllowSceneActivation(true);
+    world->RunFrames(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(Recorder::Has("beta:Awake"));
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Level_1");
+}
+
 }  // namespace
 }  // namespace contenttest
 
