@@ -181,3 +181,39 @@ TEST_F(DecalTest, ProjectAtInstantiatesUnderTheReceiver) {
     GameObject* plain = GameObject::Create("plain");
     EXPECT_EQ(DecalProjector::ProjectAt(plain, wall, Vec3(0.f), Vec3(0.f)), nullptr);
 }
+
+// The bake lands under the projector's box, and the texture publishes exactly the rectangle it touched,
+// both for the bake and for its undoing.
+TEST_F(DecalTest, BakeLandsUnderTheBoxAndPublishesItsRectangle) {
+    wall->AddComponent<MeshRenderer>();
+    auto* paint = wall->AddComponent<PaintableTexture>();
+    paint->width = paint->height = 40;  // texel x = (wall x + 5) * 4
+    paint->color = Color(0, 0, 0, 0);
+    paint->propertyName = "";
+    ASSERT_TRUE(paint->Activate());
+    Texture2D* tex = paint->GetTexture();
+    // No material at all: plain white.
+    uint64_t version = tex->GetVersion();
+    ASSERT_EQ(decal->BakeInto(*paint), 64);
+    // The box spans x 0..2 and y 1..3 on the wall: texels 20..27 by 24..31.
+    EXPECT_EQ(tex->GetAppliedRectSince(version), (PixelRect{20, 24, 8, 8}));
+    EXPECT_EQ(tex->GetPixel32(23, 27), Color32(255, 255, 255, 255));
+    for (auto [x, y] : {std::pair{19, 27}, std::pair{28, 27}, std::pair{23, 23}, std::pair{23, 32}})
+        EXPECT_EQ(tex->GetPixel32(x, y).a, 0) << x << "," << y;
+    version = tex->GetVersion();
+    decal->Unbake();
+    EXPECT_EQ(tex->GetAppliedRectSince(version), (PixelRect{20, 24, 8, 8}));
+    EXPECT_EQ(tex->GetPixel32(23, 27), Color32(0, 0, 0, 0));
+}
+
+TEST_F(DecalTest, FadingFromNothingDoesNotStart) {
+    auto mat = std::make_shared<Material>();
+    decal->SetDecalMaterial(mat);
+    decal->SetFade(0.f);
+    decal->StartFade(1.f);
+    EXPECT_FALSE(decal->IsFading());
+    decal->SetFade(0.5f);
+    decal->StartFade(0.f);  // no time: gone at once
+    EXPECT_FALSE(decal->IsFading());
+    EXPECT_EQ(decal->GetFade(), 0.f);
+}

@@ -67,6 +67,35 @@ TEST(TexelSurfaceMap, DilationFillsTexelsAroundAnIsland) {
     EXPECT_LT(p.x, 0.f);
 }
 
+// Every mapped texel, seam texels past the triangle's corners included, is found by a sphere query at its
+// own surface point: the tree's boxes must hold the extrapolated points too.
+TEST(TexelSurfaceMap, SphereQueriesReachEveryMappedTexel) {
+    painttest::TestMesh tri;
+    tri.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    tri.uvs = {{0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}};
+    tri.indices = {0, 1, 2};
+    struct Case {
+        const char* what;
+        painttest::TestMesh mesh;
+    };
+    const Case cases[] = {{"one triangle", tri}, {"sphere", Sphere(6, 8)}};
+    for (const Case& c : cases) {
+        TexelSurfaceMap map;
+        ASSERT_TRUE(map.Build(c.mesh.positions, c.mesh.uvs, c.mesh.indices, 32, 32, 2)) << c.what;
+        std::vector<std::pair<int, Vec3>> texels;
+        map.ForEachTexel(c.mesh.positions, [&](int texel, Vec3 p) { texels.emplace_back(texel, p); });
+        ASSERT_EQ(static_cast<int64_t>(texels.size()), map.MappedTexelCount()) << c.what;
+        int missed = 0;
+        for (const auto& [texel, p] : texels) {
+            bool found = false;
+            map.ForEachTexelInSphere(c.mesh.positions, Mat4(1.f), p, 1e-4f,
+                                     [&](int t, float) { found = found || t == texel; });
+            missed += !found;
+        }
+        EXPECT_EQ(missed, 0) << c.what;
+    }
+}
+
 TEST(TexelSurfaceMap, RejectsBadInput) {
     auto q = Quad();
     TexelSurfaceMap map;
