@@ -35,10 +35,11 @@ TEST(ApplicationTest, OpenUrlPassesOnlyWebMailAndStoreLinks) {
     engine::Log::Capture cap;
     EXPECT_TRUE(Application::OpenURL("https://example.com/privacy"));
     EXPECT_TRUE(Application::OpenURL("market://details?id=x"));
+    EXPECT_TRUE(Application::OpenURL("mailto:help@example.com?subject=My studio"));  // a space is no control
     EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(Application::OpenURL("javascript:alert(1)"));
     EXPECT_FALSE(Application::OpenURL("https://a\n.com"));
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 3u);
     EXPECT_EQ(cap.Count(engine::Log::Level::Error), 3u);
     Application::SetOpenUrlHandler(nullptr);
 }

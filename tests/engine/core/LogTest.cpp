@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace {
@@ -38,6 +41,38 @@ TEST(LogTest, NestedCapturesCollectInnermost) {
     Log::Warning("outer");
     EXPECT_FALSE(outer.Contains("inner"));
     EXPECT_TRUE(outer.Contains(Log::Level::Warning, "outer"));
+}
+
+TEST(LogTest, ContainsWithALevelNeedsBothTheLevelAndTheText) {
+    Log::Capture cap;
+    Log::Error("brush lost");
+    EXPECT_TRUE(cap.Contains(Log::Level::Error, "lost"));
+    EXPECT_FALSE(cap.Contains(Log::Level::Warning, "lost"));
+    EXPECT_FALSE(cap.Contains(Log::Level::Error, "found"));
+    EXPECT_FALSE(cap.Contains("found"));
+}
+
+TEST(LogTest, WarningsAndErrorsReachStderrUnlessCapturedQuietly) {
+    struct Case {
+        bool capture, alsoPrint;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {false, false, "Warning: low clay\nError: no clay\n"},
+        {true, false, ""},
+        {true, true, "Warning: low clay\nError: no clay\n"},
+    };
+    for (const auto& c : cases) {
+        std::optional<Log::Capture> cap;
+        if (c.capture) cap.emplace(c.alsoPrint);
+        testing::internal::CaptureStderr();
+        Log::Warning("low clay");
+        Log::Error("no clay");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed) << c.capture << c.alsoPrint;
+        if (cap) {
+            EXPECT_EQ(cap->Lines().size(), 2u);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -283,6 +285,7 @@ TEST_F(ReflectionTest, MethodsByNameWithOneArgument) {
     EXPECT_TRUE(Reflection::CallMethod(p, "Toggle", true));
     EXPECT_TRUE(Reflection::CallMethod(p, "Choose", 5));
     EXPECT_FALSE(Reflection::CallMethod(p, "Missing"));
+    EXPECT_FALSE(Reflection::CallMethod(nullptr, "Go"));
     EXPECT_EQ(p->calls, 1);
     EXPECT_EQ(p->lastText, "hi");
     EXPECT_FLOAT_EQ(p->lastFloat, 2.f);
@@ -344,6 +347,72 @@ TEST_F(ReflectionTest, DebugPanelHintsAndFieldList) {
     Json all = Reflection::GetFields(p);
     EXPECT_TRUE(all.contains("duration"));
     EXPECT_TRUE(all.contains("targets"));
+}
+
+TEST(MethodArgTest, ConvertsToTheKindTheMethodTakes) {
+    struct Case {
+        engine::MethodArg arg;
+        bool asBool;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {{}, false, 0, 0.f, ""},
+        {true, true, 1, 1.f, "True"},
+        {false, false, 0, 0.f, "False"},
+        {7, true, 7, 7.f, "7"},
+        {0, false, 0, 0.f, "0"},
+        {2.75f, true, 2, 2.75f, "2.75"},
+        {std::string("12"), false, 12, 12.f, "12"},
+        {std::string("True"), true, 0, 0.f, "True"},
+        {std::string("1"), true, 1, 1.f, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(c.arg.AsBool(), c.asBool);
+        EXPECT_EQ(c.arg.AsInt(), c.asInt);
+        EXPECT_FLOAT_EQ(c.arg.AsFloat(), c.asFloat);
+        EXPECT_EQ(c.arg.AsString(), c.asString);
+        EXPECT_EQ(c.arg.AsObject(), nullptr);
+    }
+    // A float that is not a number gives no integer rather than an undefined one.
+    EXPECT_EQ(engine::MethodArg(std::numeric_limits<float>::infinity()).AsInt(), 0);
+    EXPECT_EQ(engine::MethodArg(std::numeric_limits<float>::quiet_NaN()).AsInt(), 0);
+}
+
+TEST(MethodArgTest, ObjectArgumentsReadEmptyOnceDestroyed) {
+    struct Brush : engine::Object {
+        void Kill() { MarkDestroyed(); }
+    } brush;
+    brush.SetName("Brush");
+    engine::MethodArg arg(static_cast<engine::Object*>(&brush));
+    EXPECT_TRUE(arg.AsBool());
+    EXPECT_EQ(arg.AsString(), "Brush");
+    EXPECT_EQ(arg.AsObject(), &brush);
+    brush.Kill();
+    EXPECT_FALSE(arg.AsBool());
+    EXPECT_EQ(arg.AsString(), "");
+    EXPECT_EQ(arg.AsObject(), nullptr);
+}
+
+TEST_F(ReflectionTest, ReferencesWithoutAContextAndOfTheWrongKind) {
+    auto* p = engine::GameObject::Create("G")->AddComponent<Painter>();
+    refl::Mesh mesh;
+    Reflection::SetAssetResolver([&](const Json& v, const engine::RefTarget&) -> engine::Object* {
+        return v == "cube" ? &mesh : nullptr;
+    });
+    EXPECT_TRUE(Reflection::SetField(p, "mesh", "cube"));  // assets resolve with no context at all
+    EXPECT_EQ(p->mesh.Get(), &mesh);
+    p->mesh = nullptr;
+    engine::FieldContext nothingInScene;
+    EXPECT_TRUE(Reflection::SetField(p, "mesh", "cube", &nothingInScene));
+    EXPECT_EQ(p->mesh.Get(), &mesh);
+    engine::Log::Capture cap;
+    EXPECT_FALSE(Reflection::SetField(p, "other", "cube"));  // an asset where a component is wanted
+    EXPECT_EQ(p->other.Get(), nullptr);
+    EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "not of the expected type"));
+    Reflection::SetAssetResolver(nullptr);
 }
 
 }  // namespace
