@@ -167,7 +167,7 @@ void Animation::OnEnable() {
 }
 
 void Animation::OnDisable() {
-    // The usual engine rewinds and stops legacy clips when the component goes away.
+    // Disabling rewinds and stops every clip.
     Stop();
 }
 
