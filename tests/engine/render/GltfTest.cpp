@@ -248,14 +248,17 @@ Attribute Floats(std::string name, std::string type, std::initializer_list<float
 
 const Attribute kPositions = Floats("POSITION", "VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0});
 
-// A one-triangle document of these attributes; the buffer is embedded, or left for a .glb's BIN chunk.
+// A one-triangle document of these attributes (a name "target:X" goes into one morph target as X); the
+// buffer is embedded, or left for a .glb's BIN chunk.
 std::string AttributeGltf(const std::vector<Attribute>& attrs, std::vector<uint8_t>* bin = nullptr) {
     std::vector<uint8_t> b;
-    std::string names, views, accessors;
+    std::string names, targets, views, accessors;
     for (size_t i = 0; i < attrs.size(); ++i) {
         const Attribute& a = attrs[i];
         const std::string n = std::to_string(i), sep = i ? ", " : "";
-        names += sep + "\"" + a.name + "\": " + n;
+        const bool target = a.name.rfind("target:", 0) == 0;
+        std::string& list = target ? targets : names;
+        list += (list.empty() ? "\"" : ", \"") + (target ? a.name.substr(7) : a.name) + "\": " + n;
         views += sep + R"({"buffer": 0, "byteOffset": )" + std::to_string(b.size()) + R"(, "byteLength": )" +
                  std::to_string(a.bytes.size()) + "}";
         accessors += sep + R"({"bufferView": )" + n + R"(, "componentType": )" +
@@ -267,8 +270,9 @@ std::string AttributeGltf(const std::vector<Attribute>& attrs, std::vector<uint8
     const std::string uri =
         bin ? "" : R"(, "uri": "data:application/octet-stream;base64,)" + Base64(b) + "\"";
     if (bin) *bin = b;
-    return R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {)" + names +
-           R"(}}]}], "buffers": [{"byteLength": )" + std::to_string(b.size()) + uri +
+    const std::string morph = targets.empty() ? "" : R"(, "targets": [{)" + targets + "}]";
+    return R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {)" + names + "}" +
+           morph + R"(}]}], "buffers": [{"byteLength": )" + std::to_string(b.size()) + uri +
            R"(}], "bufferViews": [)" + views + R"(], "accessors": [)" + accessors + "]}";
 }
 
@@ -369,6 +373,27 @@ TEST(Gltf, StoredTangentsAreMirroredWithTheirHandedness) {
         Bytes(AttributeGltf({kPositions, Floats("TANGENT", "VEC3", {1, 0, 0, 1, 0, 0, 1, 0, 0})})), "",
         &err));
     EXPECT_FALSE(err.empty());
+}
+
+// Morph targets carry their normal deltas when they have them, mirrored like the positions.
+TEST(Gltf, MorphTargetNormalsAreKept) {
+    const Attribute lift = Floats("target:POSITION", "VEC3", {0, 1, 0, 0, 1, 0, 0, 1, 0});
+    auto model = LoadGltfFromMemory(
+        Bytes(AttributeGltf(
+            {kPositions, lift, Floats("target:NORMAL", "VEC3", {0.5f, 0, 0, 0, 0, 0, 0, 0, 1})})),
+        "");
+    ASSERT_TRUE(model.has_value());
+    const BlendShapeFrame* f = model->meshes[0]->GetBlendShapeFrame(0, 0);
+    ASSERT_NE(f, nullptr);
+    ExpectNear(f->deltaVertices[2], Vec3(0, 1, 0));
+    ASSERT_EQ(f->deltaNormals.size(), 3u);
+    ExpectNear(f->deltaNormals[0], Vec3(-0.5f, 0, 0));
+    ExpectNear(f->deltaNormals[2], Vec3(0, 0, 1));
+    EXPECT_TRUE(f->deltaTangents.empty());
+    auto plain = LoadGltfFromMemory(Bytes(AttributeGltf({kPositions, lift})), "");
+    ASSERT_TRUE(plain.has_value());
+    ASSERT_NE(plain->meshes[0]->GetBlendShapeFrame(0, 0), nullptr);
+    EXPECT_TRUE(plain->meshes[0]->GetBlendShapeFrame(0, 0)->deltaNormals.empty());
 }
 
 TEST(Gltf, BinaryContainerLoads) {
