@@ -48,7 +48,7 @@ public:
     static int Add(int order, Drawer drawer);
     static void Remove(int id);
     static bool Has(int id);
-    // Runs every drawer into the device's back buffer (called by the render system after the cameras).
+    // Runs every drawer into the device's back buffer; the caller runs it once the cameras have drawn.
     static void DrawAll(RenderDevice& device);
 };
 
