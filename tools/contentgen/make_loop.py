@@ -435,10 +435,12 @@ def hud():
     return {"name": "Hud", "layer": UI, "active": False, "components": [fill()], "children": [
         text("LevelText", "LEVEL 1", 56, (0.45, 0.22, 0.6, 1), "MiddleCenter",
              rect((0.5, 1), (0.5, 1), (0, -70), (600, 80), (0.5, 1))),
-        # The step icons and the progress bar, which step aside together for a dark show.
+        # The step icons and the progress bar, which step aside together for a dark show. The icons sit
+        # below the coin counter (it reaches 200 down the right side): a row of five is wider than the
+        # gap between the counter and the middle.
         {"name": "StepUI", "layer": UI, "components": [fill()], "children": [
             {"name": "Steps", "layer": UI, "components": [
-                rect((0.5, 1), (0.5, 1), (0, -170), (700, 90), (0.5, 1)),
+                rect((0.5, 1), (0.5, 1), (0, -205), (700, 90), (0.5, 1)),
                 {"type": "UI.HorizontalLayoutGroup", "fields": {"spacing": 30, "childAlignment": 4,
                                                                 "childControlWidth": False,
                                                                 "childControlHeight": False,
@@ -452,7 +454,7 @@ def hud():
                                              "activeSprite": {"asset": "ui/step_active.png"},
                                              "comingSprite": {"asset": "ui/step_coming.png"}}}]}]},
             {"name": "Progress", "layer": UI, "components": [
-                rect((0.5, 1), (0.5, 1), (0, -280), (760, 60), (0.5, 1)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
+                rect((0.5, 1), (0.5, 1), (0, -305), (760, 60), (0.5, 1)), raw("ui/button.png", (0.86, 0.83, 0.9, 1), False)],
              "children": [
                  {"name": "Fill", "layer": UI, "components": [
                      rect((0, 0), (1, 1), (0, 0), (-14, -14)),
