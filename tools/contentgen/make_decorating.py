@@ -335,8 +335,10 @@ def placing_step_object():
                 "scoringType": "Art", "disableDragRotatesWhenDone": True,
                 "rotateSettings": {"rotationAmount": [-25, -70], "rotationSlerp": 0.15}}}],
             "children": [camera(), key_light(),
-                         {"name": "SpawnDrag", "transform": {"position": [0, -0.26, -1.2]}},
-                         {"name": "SpawnAuto", "transform": {"position": [0, -0.3, -1.4]}},
+                         # Picked items wait just in front of the piece: nearer the camera they look
+                         # far bigger than they will on the piece.
+                         {"name": "SpawnDrag", "transform": {"position": [0, -0.34, -0.6]}},
+                         {"name": "SpawnAuto", "transform": {"position": [0, -0.36, -0.65]}},
                          canvas, mc.clear_next_object(S, 380, 400)]}
 
 
@@ -537,13 +539,15 @@ def gift_template(i):
 
 def write_wrap():
     lid = "bone_lid"
+    # The lid opens to just short of upright: a turn past 90 degrees reads back as another set of angles,
+    # and the closing curve, which only drives x, would then flip the lid over instead of shutting it.
     save("resources/wrap/gift.controller", {
         "parameters": [],
         "layers": [{"name": "Base Layer", "defaultState": "Open", "states": [
             {"name": "Open", "clip": {"length": 0.4, "curves": [
-                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, 0.0], [0.4, -110.0]]}]}},
+                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, 0.0], [0.4, -85.0]]}]}},
             {"name": "Close", "clip": {"length": 0.6, "curves": [
-                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, -110.0], [0.6, 0.0]]}]}}]}]})
+                {"path": lid, "property": "localEulerAngles.x", "keys": [[0.0, -85.0], [0.6, 0.0]]}]}}]}]})
     for i in range(len(GIFTS)):
         gift_template(i)
     for i, colour in enumerate(["acc_yellow", "acc_pink", "acc_cyan"]):
@@ -607,11 +611,19 @@ def wrap_step_object():
     close_hint = dict(hint, name="CloseHint")
     close_hint["components"] = [hint["components"][0], dict(hint["components"][1], fields=dict(
         hint["components"][1]["fields"], text="TAP TO CLOSE"))]
+    # Until the first box is picked the strip asks for one.
+    pick_hint = ui("PickHint", [rect((0.5, 0), (0.5, 0), pos=(0, 420), size=(900, 120)),
+                                {"type": "ItemsFillerTutorial", "fields": {
+                                    "filler": {"ref": W + "/UI/BoxStrip/Strip/Viewport/Content"},
+                                    "group": {"ref": W + "/UI/PickHint/Group"}, "delay": 0.5}}], [
+        ui("Group", [rect((0, 0), (1, 1)), {"type": "UI.CanvasGroup", "fields": {"alpha": 0}}], [
+            ui("Text", [rect((0, 0), (1, 1)), dict(hint["components"][1], fields=dict(
+                hint["components"][1]["fields"], text="PICK A BOX"))])], active=False)])
     canvas = {"name": "UI", "layer": 5, "components": [
         {"type": "UI.RectTransform"}, {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
         {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                "referenceResolution": [1125, 2436]}},
-        {"type": "UI.GraphicRaycaster"}], "children": [strip, hint, fill_hint, close_hint]}
+        {"type": "UI.GraphicRaycaster"}], "children": [strip, pick_hint, hint, fill_hint, close_hint]}
     return {"name": W, "active": False,
             "components": [{"type": "WrapStep", "fields": {
                 "launcher": {"ref": W + "/Launcher"},
@@ -622,6 +634,10 @@ def wrap_step_object():
                 "boxesFiller": {"ref": W + "/UI/BoxStrip/Strip/Viewport/Content"},
                 "boxStart": {"localPosition": [0, -2.6, 0]}, "boxEnd": {"localPosition": [0, box_y, 0]},
                 "bowFinalPosition": {"localPosition": [0, h + 0.05, 0]},
+                # Filling is watched from above the front rim, looking down into the open box.
+                "useFillPhaseCamera": True,
+                "fillPhaseCamera": {"localPosition": [0, 3.2, -0.8], "localRotation": [78, 0, 0]},
+                "fillPhaseCameraFov": 60,
                 "tutorials": [{"phase": "SlideGift", "tutorial": {"ref": W + "/UI/SlideHint"}, "delay": 0.6},
                               {"phase": "FillGift", "tutorial": {"ref": W + "/UI/FillHint"}, "delay": 0.3},
                               {"phase": "CloseGift", "tutorial": {"ref": W + "/UI/CloseHint"}, "delay": 0.3}],

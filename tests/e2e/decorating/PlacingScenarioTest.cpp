@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RatingEvaluator.h"
@@ -196,6 +198,79 @@ TEST_F(PlacingScenario, AKillDuringPlacingLeavesNoItemUnlockedThatWasLockedBefor
     for (const std::string& id : kRobotItems)
         EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), 0) << id << " is locked again";
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlacingStep::pendingUnlocksKey));
+}
+
+}  // namespace
+
+namespace {
+
+class PiratePlacingScenario : public DecoratingScenario {
+protected:
+    PiratePlacingScenario() : DecoratingScenario("placing_pirate", "pirate") {}
+
+    static engine::Bounds WorldBounds(engine::GameObject* go) {
+        engine::Bounds b;
+        bool any = false;
+        for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>()) {
+            if (!any) b = r->GetBounds();
+            b.Encapsulate(r->GetBounds());
+            any = true;
+        }
+        return b;
+    }
+    // How much of the screen's width the model covers.
+    static float ScreenWidth(engine::Camera* cam, engine::GameObject* go) {
+        const engine::Bounds b = WorldBounds(go);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner(i & 1 ? b.Max().x : b.Min().x, i & 2 ? b.Max().y : b.Min().y,
+                              i & 4 ? b.Max().z : b.Min().z);
+            const float x = cam->WorldToScreenPoint(corner).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        return (hi - lo) / static_cast<float>(engine::Screen::Width());
+    }
+};
+
+// A hat tapped out of the strip waits above it at the size it has on the head, not blown up in front of
+// the camera, and keeps that size all the way onto its socket.
+TEST_F(PiratePlacingScenario, ATappedHatWaitsAtTheSizeItHasOnTheHead) {
+    Game::Steps* steps = WaitForPlaying("pirate");
+    ASSERT_NE(steps, nullptr);
+    PlacingStep* placing = PlayUpTo<PlacingStep>(steps, "orange");
+    ASSERT_NE(placing, nullptr);
+    ModelSelector* selector = placing->modelSelector.Get();
+    ItemsFiller* strip = selector->selector.Get();
+    world_->RunFor(3.5f);
+
+    ScrollTo(strip, "pirate_hat");
+    Tap(CentreOf(WidgetNamed(strip, "pirate_hat")->GetGameObject()));
+    engine::GameObject* hat = selector->GetCurrentSelection();
+    ASSERT_NE(hat, nullptr);
+    SnapReceiver* socket = Socket(placing, "Snap_Hat");
+    ASSERT_EQ(selector->GetSelectedSnaps(), std::vector<SnapReceiver*>{socket});
+    Frames(30);  // the bounce is over
+    const Vec3 heldSize = WorldBounds(hat).Size();
+    const float heldWidth = ScreenWidth(selector->cam.Get(), hat);
+    const Vec3 s = selector->cam->WorldToScreenPoint(hat->GetTransform()->GetPosition());
+    EXPECT_GT(s.y, engine::Screen::Height() * 0.2f) << "it waits above the strip";
+    EXPECT_LT(heldWidth, 1.f) << "it fits in the screen";
+
+    const Vec2 start(s.x, s.y + 60.f);
+    Feed().PointerDown(start);
+    Frame();
+    FollowTo(selector, socket, start);
+    ASSERT_TRUE(socket->isTaken());
+    world_->RunFor(1.f);
+    ASSERT_EQ(socket->GetTakenBy(), hat);
+    const Vec3 placedSize = WorldBounds(hat).Size();
+    const float placedWidth = ScreenWidth(selector->cam.Get(), hat);
+    printf("hat: held %.2f of the screen, on the head %.2f; world height %.3f then %.3f\n", heldWidth,
+           placedWidth, heldSize.y, placedSize.y);
+    // The turned piece changes the hat's box but not its height.
+    EXPECT_NEAR(heldSize.y, placedSize.y, 0.01f) << "the same hat in the hand and on the head";
+    EXPECT_LT(heldWidth, placedWidth * 1.3f) << "no bigger in the hand than just in front of the head";
 }
 
 }  // namespace

@@ -7,16 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/io/Image.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/items/ImageItemWidget.h"
 #include "game/items/ItemWidget.h"
+#include "game/items/ItemsFillerTutorial.h"
 #include "game/stage/SnapReceiver.h"
 #include "steps/decorating/AutoAccessoriesStep.h"
 #include "steps/decorating/TapLauncher.h"
@@ -85,7 +92,18 @@ TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
     ASSERT_EQ(strip->GetWidgets().size(), 3u);
     for (const auto& w : strip->GetWidgets())
         ExpectColouredPaper(dynamic_cast<ImageItemWidget*>(w.Get()));
+    // Before any box is picked the strip asks for one; the ask goes with the first pick.
+    auto* ask = wrap->GetGameObject()->GetComponentInChildren<ItemsFillerTutorial>(true);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_NE(ask->group.Get(), nullptr);
+    EXPECT_TRUE(ask->group->GetGameObject()->IsActiveInHierarchy());
+    EXPECT_FLOAT_EQ(ask->group->GetAlpha(), 1.f);
+    auto* askText = ask->group->GetGameObject()->GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(askText, nullptr);
+    EXPECT_EQ(askText->GetText(), "PICK A BOX");
     Pick(strip, "gift_0");
+    Frames(2);
+    EXPECT_FALSE(ask->group->GetGameObject()->IsActiveInHierarchy());
     ASSERT_NE(wrap->GetBox(), nullptr);
     EXPECT_EQ(wrap->GetBox()->GetName().rfind("gift_0", 0), 0u);
     world_->RunFor(1.f);
@@ -132,6 +150,26 @@ TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
     EXPECT_EQ(wrap->GetScore(), 67);
     EXPECT_FALSE(launcher->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(static_cast<int>(wrap->GetLaunchedParent()->GetTransform()->GetChildCount()), loaded);
+    {
+        // The filling is watched from over the rim: most of what fell in is in plain view, not behind the
+        // box's front wall.
+        engine::Camera* cam = engine::Camera::Main();
+        ASSERT_NE(cam, nullptr);
+        engine::Transform* launched = wrap->GetLaunchedParent()->GetTransform();
+        const engine::Vec3 eye = cam->GetTransform()->GetPosition();
+        int seen = 0;
+        for (engine::Transform* t : launched->Children()) {
+            engine::RaycastHit hit;
+            const engine::Vec3 to = t->GetPosition() - eye;
+            if (engine::Physics::Raycast(eye, glm::normalize(to), hit, glm::length(to) + 0.1f,
+                                         engine::Physics::kAllLayers,
+                                         engine::QueryTriggerInteraction::Ignore) &&
+                hit.transform->IsChildOf(launched))
+                ++seen;
+        }
+        printf("filling in view %d of %d\n", seen, loaded);
+        EXPECT_GE(seen * 2, loaded) << "the box's wall hides the filling";
+    }
 
     // A tap closes the lid; a second one while it closes changes nothing.
     Tap(c);
@@ -142,6 +180,14 @@ TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
     EXPECT_FLOAT_EQ(wrap->GetProgression(), 1.f);
     EXPECT_EQ(wrap->GetScore(), 100);
     world_->RunFor(1.f);
+    {
+        // The lid has swung back down onto the box, not over and upside down.
+        engine::Transform* lid = wrap->GetBox()->GetTransform()->Find(wrap->boxLidName);
+        ASSERT_NE(lid, nullptr);
+        const engine::Quat q = lid->GetLocalRotation();
+        EXPECT_GT(std::abs(q.w), 0.999f) << "the lid is turned " << glm::degrees(glm::angle(q)) << " degrees";
+        EXPECT_FLOAT_EQ(lid->GetLocalScale().x, 1.f);
+    }
 
     // The closed gift on screen: the paper's red where the box stands.
     display_ = engine::Display::CreateHeadless(540, 960);
