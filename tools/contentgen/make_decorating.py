@@ -636,7 +636,7 @@ def wrap_step_object():
                 "bowFinalPosition": {"localPosition": [0, h + 0.05, 0]},
                 # Filling is watched from above the front rim, looking down into the open box.
                 "useFillPhaseCamera": True,
-                "fillPhaseCamera": {"localPosition": [0, 3.2, -0.8], "localRotation": [78, 0, 0]},
+                "fillPhaseCamera": {"localPosition": [0, 3.2, -0.8], "localRotation": [74, 0, 0]},
                 "fillPhaseCameraFov": 60,
                 "tutorials": [{"phase": "SlideGift", "tutorial": {"ref": W + "/UI/SlideHint"}, "delay": 0.6},
                               {"phase": "FillGift", "tutorial": {"ref": W + "/UI/FillHint"}, "delay": 0.3},

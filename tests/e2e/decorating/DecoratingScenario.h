@@ -1,6 +1,7 @@
 #pragma once
 // The dressing levels played as a finger would: molded, painted, then dressed from the item strip.
 
+#include <functional>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "steps/decorating/ModelSelector.h"
 #include "steps/decorating/PaintingStep.h"
 #include "steps/decorating/PlacingStep.h"
+#include "steps/decorating/WrapStep.h"
 #include "steps/sculpting/clay/ShowStep.h"
 #include "tests/e2e/PlayScenario.h"
 
@@ -93,6 +95,21 @@ protected:
         }
         Feed().PointerUp(at);
         Frames(3);
+    }
+    // A downward drag across the middle of the screen, off the box strip, that slides the picked gift box
+    // up round the piece; it stops once the box is up. `afterMove` sees each move's frame number.
+    void SlideGiftDown(WrapStep* wrap, const std::function<void(int)>& afterMove = {}) {
+        engine::Vec2 at = Screen() * 0.5f + engine::Vec2(0.f, 250.f);
+        Feed().PointerDown(at);
+        Frame();
+        for (int f = 0; f < 60 && wrap->GetPhase() == WrapStep::Phase::SlideGift; ++f) {
+            at.y -= 8.f;
+            Feed().PointerMove(at);
+            Frame();
+            if (afterMove) afterMove(f);
+        }
+        Feed().PointerUp(at);
+        Frames(2);
     }
     // Presses the widget, pulls it up out of the strip and carries the model to the socket.
     void PullOntoSocket(ModelSelector* selector, ItemsFiller* strip, const std::string& item,

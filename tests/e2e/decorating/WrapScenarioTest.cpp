@@ -110,21 +110,11 @@ TEST_F(WrapScenario, PickSlideFillAndCloseTheDragonsGiftBox) {
 
     // A downward drag off the strip slides the box up round the piece.
     const Vec2 c = Screen() * 0.5f;
-    {
-        Vec2 at = c + Vec2(0.f, 250.f);
-        Feed().PointerDown(at);
-        Frame();
-        for (int f = 0; f < 60 && wrap->GetPhase() == WrapStep::Phase::SlideGift; ++f) {
-            at.y -= 8.f;
-            Feed().PointerMove(at);
-            Frame();
-            if (f == 3) {
-                EXPECT_GT(wrap->GetProgression(), 0.f);
-            }
+    SlideGiftDown(wrap, [&](int f) {
+        if (f == 3) {
+            EXPECT_GT(wrap->GetProgression(), 0.f);
         }
-        Feed().PointerUp(at);
-        Frames(2);
-    }
+    });
     ASSERT_EQ(wrap->GetPhase(), WrapStep::Phase::FillGift);
     EXPECT_NEAR(wrap->GetProgression(), 1.f / 3.f, 1e-4f);
     world_->RunFor(0.6f);

@@ -430,18 +430,9 @@ private:
         if (!strip || strip->GetWidgets().empty()) return;
         Tap(CentreOf(strip->GetWidgets().front()->GetGameObject()));
         world_->RunFor(1.f);
-        const Vec2 c = Screen() * 0.5f;
-        Vec2 at = c + Vec2(0.f, 250.f);
-        Feed().PointerDown(at);
-        Frame();
-        for (int f = 0; f < 60 && wrap->GetPhase() == WrapStep::Phase::SlideGift; ++f) {
-            at.y -= 8.f;
-            Feed().PointerMove(at);
-            Frame();
-        }
-        Feed().PointerUp(at);
-        Frames(2);
+        SlideGiftDown(wrap);
         world_->RunFor(0.6f);
+        const Vec2 c = Screen() * 0.5f;
         Feed().PointerDown(c);
         Frame();
         RunUntil([&] { return wrap->GetPhase() != WrapStep::Phase::FillGift; }, 60 * 12);
