@@ -83,6 +83,27 @@ TEST_F(SceneLoad, TemplateInstanceInSceneTakesOverrides) {
     EXPECT_TRUE(Recorder::Has("overridden:Awake"));
 }
 
+// References by an object's id, assets converted to a component field's type or refused when they cannot
+// be, and a template instance named after its template.
+TEST_F(SceneLoad, ReferencesByIdAndAssetsOfTheFieldsType) {
+    engine::Log::Capture cap;
+    engine::Scene* scene = SceneManager::LoadScene("refs");
+    ASSERT_NE(scene, nullptr);
+    GameObject* shelf = Root(scene, "Shelf");
+    GameObject* keeper = Root(scene, "Keeper");
+    ASSERT_TRUE(shelf && keeper);
+    auto* rec = keeper->GetComponent<Recorder>();
+    EXPECT_EQ(rec->target.Get(), shelf);
+    auto* tpl = engine::Resources::Load<GameObject>("Templates/Popup");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(rec->buddy.Get(), tpl->GetComponent<Recorder>());  // the template's root component
+    EXPECT_FALSE(rec->notes);
+    EXPECT_TRUE(
+        cap.Contains(engine::Log::Level::Error, "scenes/refs.json#/objects/1/components/0/fields/notes"));
+    EXPECT_TRUE(cap.Contains("is not of the field's type"));
+    EXPECT_NE(Root(scene, "Popup"), nullptr);
+}
+
 TEST_F(SceneLoad, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     ASSERT_TRUE(SceneManager::LoadScene("alpha"));
     GameObject* keeper = GameObject::Create("Keeper");
