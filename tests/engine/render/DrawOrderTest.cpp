@@ -71,6 +71,9 @@ TEST_F(DrawOrder, OpaqueNearestFirstThenTransparentBackToFront) {
     Sphere("glass far", RenderQueue::Transparent, 9);
     Sphere("boundary far", 2500, 8);
     Sphere("boundary near", 2500, 3);
+    // The same pair made the other way round, so that neither making order passes for the sorted one.
+    Sphere("later near", 2500, 3, "Default", 1);
+    Sphere("later far", 2500, 8, "Default", 1);
     Sphere("last opaque", 2499, 2);
     Sphere("cutout", RenderQueue::AlphaTest, 3);
     Sphere("far solid", RenderQueue::Geometry, 9);
@@ -78,8 +81,8 @@ TEST_F(DrawOrder, OpaqueNearestFirstThenTransparentBackToFront) {
     world.Step(1.f / 60);
     EXPECT_EQ(Drawn(),
               (std::vector<std::string>{"near solid", "far solid", "cutout", "last opaque", "boundary far",
-                                        "boundary near", "glass far", "tie first", "tie second", "glass near",
-                                        "ordered", "front layer", "overlay"}));
+                                        "boundary near", "later far", "later near", "glass far", "tie first",
+                                        "tie second", "glass near", "ordered", "front layer", "overlay"}));
 }
 
 // Distance is measured along the view, not straight out from the eye: a sphere far off to the side but
