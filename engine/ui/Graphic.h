@@ -151,6 +151,8 @@ public:
         sprite_ = owned.get();
         ownedSprite_ = std::move(owned);
     }
+    // Null when the sprite is borrowed.
+    const std::shared_ptr<Sprite>& GetSpriteOwner() const { return ownedSprite_; }
     ImageType GetType() const { return type_; }
     void SetType(ImageType t) { type_ = t; }
     FillMethod GetFillMethod() const { return fillMethod_; }

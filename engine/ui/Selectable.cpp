@@ -98,7 +98,10 @@ Selectable::SelectionState Selectable::GetCurrentSelectionState() const {
 
 void Selectable::OnEnable() {
     if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
-    if (Image* img = GetImage(); img && !baseSprite_) baseSprite_ = img->GetSprite();
+    if (Image* img = GetImage(); img && !baseSprite_) {
+        baseSprite_ = img->GetSprite();
+        baseSpriteOwner_ = img->GetSpriteOwner();
+    }
     started_ = false;
     DoStateTransition(true);
 }
@@ -171,7 +174,11 @@ void Selectable::DoStateTransition(bool instant) {
                 sp = spriteState.pressedSprite.Get();
             if (s == SelectionState::Disabled && spriteState.disabledSprite)
                 sp = spriteState.disabledSprite.Get();
-            if (sp != img->GetSprite()) img->SetSprite(sp);
+            if (sp == img->GetSprite()) return;
+            if (sp && sp == baseSpriteOwner_.get())
+                img->SetSprite(baseSpriteOwner_);
+            else
+                img->SetSprite(sp);
         }
     }
 }

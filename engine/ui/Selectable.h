@@ -108,6 +108,7 @@ private:
     float tintTime_ = 0.f;
     bool started_ = false;
     Ref<Sprite> baseSprite_;
+    std::shared_ptr<Sprite> baseSpriteOwner_;  // an image-owned base sprite must outlive the swap
 };
 
 class Button : public Selectable, public IPointerClickHandler {
