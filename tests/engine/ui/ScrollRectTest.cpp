@@ -47,6 +47,7 @@ protected:
 
 TEST_F(ScrollTest, NormalizedPositionIsOneAtTheTopAndZeroAtTheBottom) {
     EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 1.f, 1e-4f);
+    EXPECT_EQ(scroll->GetHorizontalNormalizedPosition(), 0.f);  // as wide as the view: nothing to scroll
     scroll->SetVerticalNormalizedPosition(0.f);
     EXPECT_NEAR(content->GetAnchoredPosition().y, 600.f, 1e-3f);
     scroll->SetVerticalNormalizedPosition(0.5f);
@@ -72,6 +73,11 @@ TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOn) {
     Release(Vec2(400, 350));
     EXPECT_FALSE(scroll->IsDragging());
     EXPECT_GT(scroll->GetVelocity().y, 0.f);
+    // The glide goes on at the speed of the drag (30 px a frame), no faster.
+    const float released = content->GetAnchoredPosition().y;
+    Frame();
+    EXPECT_GT(content->GetAnchoredPosition().y, released);
+    EXPECT_LE(content->GetAnchoredPosition().y - released, 30.f);
     world.RunFrames(10);
     EXPECT_GT(content->GetAnchoredPosition().y, dragged);
     world.RunFrames(600);
@@ -88,6 +94,19 @@ TEST_F(ScrollTest, ElasticPullPastTheEdgeIsDampedAndSpringsBack) {
     Release(Vec2(400, 100));
     world.RunFrames(120);
     EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1.f);
+}
+
+TEST_F(ScrollTest, AListShorterThanTheViewStaysAtItsPivotsEnd) {
+    content->SetSizeDelta(Vec2(400, 100));  // pivot at the top: it hangs from the view's top
+    for (auto type : {ScrollRect::MovementType::Elastic, ScrollRect::MovementType::Clamped}) {
+        scroll->movementType = type;
+        world.RunFrames(30);
+        EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1e-3f);
+        Drag(Vec2(400, 300), Vec2(400, 200), 4);
+        Release(Vec2(400, 200));
+        world.RunFrames(120);
+        EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1.f);
+    }
 }
 
 TEST_F(ScrollTest, ClampedStopsAtTheEdge) {
