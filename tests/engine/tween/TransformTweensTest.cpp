@@ -135,3 +135,60 @@ TEST_F(TransformTweens, TweensMadeInAFrameStartOnTheNextOne) {
     world.Step(0.1f);
     EXPECT_NEAR(tr->GetPosition().y, 0.2f, 1e-4f);
 }
+
+TEST_F(TransformTweens, EachAxisTweenMovesOnlyItsAxis) {
+    GameObject* parent = GameObject::Create("Shelf");
+    parent->GetTransform()->SetPosition(Vec3(100, 100, 100));
+    tr->SetParent(parent->GetTransform(), false);
+    struct Case {
+        const char* name;
+        Tween (*make)(Transform*, float, float);
+        Vec3 (Transform::*read)() const;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"DOMoveX", DOMoveX, &Transform::GetPosition, Vec3(7, 100, 100)},
+        {"DOMoveY", DOMoveY, &Transform::GetPosition, Vec3(100, 7, 100)},
+        {"DOMoveZ", DOMoveZ, &Transform::GetPosition, Vec3(100, 100, 7)},
+        {"DOLocalMoveX", DOLocalMoveX, &Transform::GetLocalPosition, Vec3(7, 0, 0)},
+        {"DOLocalMoveY", DOLocalMoveY, &Transform::GetLocalPosition, Vec3(0, 7, 0)},
+        {"DOLocalMoveZ", DOLocalMoveZ, &Transform::GetLocalPosition, Vec3(0, 0, 7)},
+        {"DOScaleX", DOScaleX, &Transform::GetLocalScale, Vec3(7, 1, 1)},
+        {"DOScaleY", DOScaleY, &Transform::GetLocalScale, Vec3(1, 7, 1)},
+        {"DOScaleZ", DOScaleZ, &Transform::GetLocalScale, Vec3(1, 1, 7)},
+    };
+    for (const Case& c : cases) {
+        tr->SetLocalPosition(Vec3(0));
+        tr->SetLocalScale(Vec3(1));
+        c.make(tr, 7.f, 0.2f);
+        world.RunFor(0.3f, 0.1f);
+        EXPECT_TRUE(Near((tr->*c.read)(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(TransformTweens, NoTransformGivesADeadTween) {
+    const Tween made[] = {
+        DOMove(nullptr, Vec3(1), 1.f),
+        DOMoveX(nullptr, 1.f, 1.f),
+        DOLocalMove(nullptr, Vec3(1), 1.f),
+        DOLocalMoveY(nullptr, 1.f, 1.f),
+        DOScale(nullptr, 2.f, 1.f),
+        DOScaleZ(nullptr, 2.f, 1.f),
+        DORotate(nullptr, Vec3(0, 90, 0), 1.f),
+        DOLocalRotate(nullptr, Vec3(0, 90, 0), 1.f),
+        DORotateQuaternion(nullptr, Quaternion::Identity(), 1.f),
+        DOLocalRotateQuaternion(nullptr, Quaternion::Identity(), 1.f),
+        DOLookAt(nullptr, Vec3(1, 0, 0), 1.f),
+        DOPunchPosition(nullptr, Vec3(1), 1.f),
+        DOPunchScale(nullptr, Vec3(1), 1.f),
+        DOPunchRotation(nullptr, Vec3(1), 1.f),
+        DOShakePosition(nullptr, 1.f),
+        DOShakeRotation(nullptr, 1.f),
+        DOShakeScale(nullptr, 1.f),
+        DOJump(nullptr, Vec3(1), 1.f, 1, 1.f),
+        DOLocalJump(nullptr, Vec3(1), 1.f, 1, 1.f),
+    };
+    for (size_t i = 0; i < std::size(made); ++i)
+        EXPECT_FALSE(made[i].IsActive()) << "maker " << i;
+    world.RunFor(0.2f, 0.1f);
+}
