@@ -53,3 +53,21 @@ TEST(SplineContainer, FieldsFromContentAndClosure) {
     c->Clear();
     EXPECT_EQ(c->GetLength(), 0.f);
 }
+
+TEST(SplineContainer, FieldsSetByHandAreReadByTheFirstQueryOfAnyKind) {
+    World world;
+    GameObject* go = GameObject::Create("zigzag");
+    auto* c = go->AddComponent<SplineContainer>();
+    c->type = SplineType::Linear;
+    c->points = {Vec3(0, 0, 0), Vec3(1, 1, 0), Vec3(2, 0, 0), Vec3(3, 1, 0)};
+    EXPECT_NEAR(c->EvaluatePosition(1.f).x, 3.f, 1e-5f);
+    // The world table is built by whichever world query comes first.
+    EXPECT_NEAR(c->WorldDistanceToParameter(std::sqrt(2.f)), 1.f / 3.f, 1e-3f);
+    const float straight = c->GetLength();
+    EXPECT_NEAR(straight, 3.f * std::sqrt(2.f), 1e-4f);
+    c->type = SplineType::CatmullRom;  // through the same points, but curving
+    EXPECT_GT(c->GetLength(), straight + 0.01f);
+    EXPECT_NEAR(c->GetLengthWorld(), c->GetLength(), 1e-2f);
+    c->type = SplineType::Linear;
+    EXPECT_NEAR(c->GetLengthWorld(), straight, 1e-4f);
+}
