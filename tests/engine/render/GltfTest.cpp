@@ -153,6 +153,23 @@ TEST(Gltf, TriangleWithMorphTargetAndSkinConvertsToLeftHanded) {
 }
 
 // A file without normals gets them computed, facing the way the converted triangle faces.
+// Without scenes, the roots are the nodes nobody parents.
+TEST(Gltf, WithoutScenesTheRootsAreTheParentlessNodes) {
+    std::string doc = TriangleGltf();
+    auto cut = [&](const std::string& part, const std::string& with = "") {
+        doc.replace(doc.find(part), part.size(), with);
+    };
+    cut(R"("scene": 0,)");
+    cut(R"("scenes": [{"nodes": [0, 1]}],)");
+    cut(R"({"name": "Body",)", R"({"name": "Body", "children": [2],)");
+    cut(R"("children": [2], "matrix")", R"("matrix")");
+    std::string err;
+    auto model = LoadGltfFromMemory(Bytes(doc), "", &err);
+    ASSERT_TRUE(model.has_value()) << err;
+    EXPECT_EQ(model->nodes[2].parent, 0);
+    EXPECT_EQ(model->roots, (std::vector<int>{0, 1}));
+}
+
 TEST(Gltf, MissingNormalsAreComputedFromTheTriangles) {
     std::string doc = TriangleGltf();
     const std::string normals = R"("NORMAL": 1, )";
@@ -171,16 +188,23 @@ TEST(Gltf, BadFilesFailWithAReason) {
     struct Case {
         const char* what;
         std::string doc;
+        const char* reason;  // part of the error
+    };
+    auto replaced = [](std::string doc, const std::string& from, const std::string& to) {
+        doc.replace(doc.find(from), from.size(), to);
+        return doc;
     };
     const Case cases[] = {
-        {"not json", "{ this is not json"},
-        {"index count past the buffer view", TriangleGltf("", 9)},
-        {"buffer outside the folder", TriangleGltf("../secret.bin")},
+        {"not json", "{ this is not json", "parse error"},
+        {"index count past the buffer view", TriangleGltf("", 9), "indices read past their buffer"},
+        {"buffer outside the folder", TriangleGltf("../secret.bin"), "secret.bin"},
+        {"index accessor past the list", replaced(TriangleGltf(), R"("indices": 3)", R"("indices": 8)"),
+         "indices accessor"},
     };
     for (const Case& c : cases) {
         std::string err;
         EXPECT_FALSE(LoadGltfFromMemory(Bytes(c.doc), ::testing::TempDir(), &err).has_value()) << c.what;
-        EXPECT_FALSE(err.empty()) << c.what;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
     }
     EXPECT_FALSE(LoadGltf("/no/such/file.gltf").has_value());
 }
@@ -390,6 +414,13 @@ TEST(Gltf, MorphTargetNormalsAreKept) {
     ExpectNear(f->deltaNormals[0], Vec3(-0.5f, 0, 0));
     ExpectNear(f->deltaNormals[2], Vec3(0, 0, 1));
     EXPECT_TRUE(f->deltaTangents.empty());
+    // A target of normals alone moves no vertex.
+    auto turn = LoadGltfFromMemory(
+        Bytes(AttributeGltf({kPositions, Floats("target:NORMAL", "VEC3", {1, 0, 0, 1, 0, 0, 1, 0, 0})})), "");
+    ASSERT_TRUE(turn.has_value());
+    ASSERT_NE(turn->meshes[0]->GetBlendShapeFrame(0, 0), nullptr);
+    for (const Vec3& d : turn->meshes[0]->GetBlendShapeFrame(0, 0)->deltaVertices)
+        EXPECT_EQ(d, Vec3(0));
     auto plain = LoadGltfFromMemory(Bytes(AttributeGltf({kPositions, lift})), "");
     ASSERT_TRUE(plain.has_value());
     ASSERT_NE(plain->meshes[0]->GetBlendShapeFrame(0, 0), nullptr);
