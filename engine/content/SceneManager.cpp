@@ -46,9 +46,9 @@ void ReportMissing(const std::string& name) {
         Content::Display(Content::ScenesDir()));
 }
 
-void ChangeActive(World& w, Scene* scene) {
-    Scene* before = w.GetActiveScene();
-    if (before == scene) return;
+// before: the active scene when the change began (a single load unloads it first, and the world then
+// makes the new scene active by itself, so the comparison cannot wait until now).
+void ChangeActive(World& w, Scene* scene, Scene* before) {
     if (!w.SetActiveScene(scene)) return;
     if (SceneManager::activeSceneChanged.HasSubscribers())
         SceneManager::activeSceneChanged.Invoke(before, scene);
@@ -67,10 +67,12 @@ void UnloadAllBut(World& w, Scene* keep) {
 
 // Makes the built scene live: Single unloads the others first.
 void Activate(World& w, Scene* scene, LoadSceneMode mode) {
+    Scene* before = w.GetActiveScene();
     if (mode == LoadSceneMode::Single) UnloadAllBut(w, scene);
+    const bool none = !w.GetActiveScene();
     w.SetSceneLoaded(scene);
     if (!scene->IsValid()) return;
-    if (mode == LoadSceneMode::Single || !w.GetActiveScene()) ChangeActive(w, scene);
+    if (mode == LoadSceneMode::Single || none) ChangeActive(w, scene, before);
     if (mode == LoadSceneMode::Single) Time::ResetLevelLoadTime();
     if (SceneManager::sceneLoaded.HasSubscribers()) SceneManager::sceneLoaded.Invoke(*scene, mode);
 }

@@ -104,6 +104,24 @@ TEST_F(SceneLoad, ReferencesByIdAndAssetsOfTheFieldsType) {
     EXPECT_NE(Root(scene, "Popup"), nullptr);
 }
 
+// The active-scene event fires once per real change, with the scenes before and after, and not when the
+// active scene is set to itself.
+TEST_F(SceneLoad, ActiveSceneChangesAreAnnouncedOnce) {
+    engine::Scene* alpha = SceneManager::LoadScene("alpha");
+    ASSERT_NE(alpha, nullptr);
+    std::vector<std::pair<std::string, std::string>> changes;
+    auto tok = SceneManager::activeSceneChanged.Add([&](engine::Scene* before, engine::Scene* after) {
+        changes.emplace_back(before ? before->GetName() : "", after ? after->GetName() : "");
+    });
+    EXPECT_TRUE(SceneManager::SetActiveScene(alpha));
+    EXPECT_TRUE(changes.empty());
+    engine::Scene* beta = SceneManager::LoadScene("beta");
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene(), beta);
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"alpha", "beta"}}));
+    SceneManager::activeSceneChanged.Remove(tok);
+}
+
 TEST_F(SceneLoad, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     ASSERT_TRUE(SceneManager::LoadScene("alpha"));
     GameObject* keeper = GameObject::Create("Keeper");
