@@ -26,6 +26,7 @@
 #include "game/stage/Customer.h"
 #include "game/stage/Portrait.h"
 #include "game/stage/StageHooks.h"
+#include "game/stage/StudioSign.h"
 #include "services/startup/switches/ABTest2_8_0.h"
 #include "services/startup/switches/ABTest2_9_0.h"
 
@@ -158,6 +159,8 @@ Customer* Customers::InstantiateCustomer(int level, const std::string& customerR
         engine::Transform* under = lookAt.Get() ? lookAt.Get() : root->GetTransform();
         engine::GameObject* b = engine::Instantiate(bubble, under);
         PlaceLocal(b->GetTransform(), under, emotionsOffset, engine::Vec3(0.f), emotionsScale);
+        // Only the studio's customer: the bidders of the auction wear the same bubble.
+        b->AddComponent<StudioSign>();
         // The bubble is drawn for the stage camera, which shows the customer.
         if (engine::Camera* c = cam.Get())
             for (auto* canvas : b->GetComponentsInChildren<engine::ui::Canvas>(true))

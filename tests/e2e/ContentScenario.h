@@ -23,7 +23,9 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
@@ -61,6 +63,18 @@ protected:
     void Frame() {
         world_->Step(1.f / 60.f);
         if (display_) display_->Present();
+    }
+    // Whether the frame's UI draws something under the object: a world canvas that is off, or a hidden
+    // graphic, draws nothing.
+    static bool DrawsUnder(const engine::GameObject* root) {
+        engine::ui::UiSystem* ui = engine::ui::UiSystem::Find();
+        if (!ui || !root) return false;
+        for (const engine::ui::UiDrawEntry& e : ui->CollectGraphics()) {
+            if (!e.graphic->IsActiveAndEnabled()) continue;
+            for (engine::Transform* t = e.graphic->GetTransform(); t; t = t->GetParent())
+                if (t->GetGameObject() == root) return true;
+        }
+        return false;
     }
     // A tap in the middle of a UI object, through the input feed and the event system.
     void Tap(engine::Component* c) {

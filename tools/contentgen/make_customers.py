@@ -812,7 +812,8 @@ def board_objects():
         {"type": "UI.Canvas", "fields": {"renderMode": "WorldSpace", "worldCamera": {"ref": "Studio Camera"}}},
         {"type": "UI.Image", "fields": {"sprite": {"asset": "stage/board.sprite"}, "type": "Sliced",
                                         "border": [24, 24, 24, 24]}},
-        {"type": "Game.Instructions", "fields": {"text": {"ref": "TodoBoard/Title/Text"}}}], [
+        {"type": "Game.Instructions", "fields": {"text": {"ref": "TodoBoard/Title/Text"}}},
+        {"type": "Game.StudioSign"}], [
         ui("Heading", [rect((0, 1), (1, 1), (0, -40), (-40, 60)), {"type": "UI.Text", "fields": {
             "text": "TO DO", "fontSize": 34, "fontStyle": "Bold", "alignment": "MiddleCenter",
             "color": [1, 0.85, 0.4, 1], "raycastTarget": False}}]),

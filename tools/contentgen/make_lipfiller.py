@@ -305,7 +305,9 @@ def lipfiller_step_object():
         "children": [
             {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, -0.14, -2.0]},
              "components": [{"type": "Camera", "fields": {"fieldOfView": 34,
-                                                            "backgroundColor": [0.98, 0.88, 0.9, 1]}}]},
+                                                            "backgroundColor": [0.98, 0.88, 0.9, 1]}},
+                            # The close-up: the studio's board and bubble would stand over the face.
+                            {"type": "Game.StudioSignCover"}]},
             {"name": "Key", "transform": {"rotation": [30, -20, 0]},
              "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85}}]},
             {"name": "Brush", "components": [

@@ -556,7 +556,9 @@ def auction_scene(mesh_obj, idles):
         "children": [
             {"name": "Camera", "transform": {"position": [0, 0.75, -4.6], "rotation": [6, 0, 0]}, "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 50, "depth": 5,
-                                              "backgroundColor": [0.36, 0.2, 0.42, 1]}}]},
+                                              "backgroundColor": [0.36, 0.2, 0.42, 1]}},
+                # The studio's board and bubble would be drawn over the stage.
+                {"type": "Game.StudioSignCover"}]},
             {"name": "Sun", "transform": {"rotation": [40, -30, 0]},
              "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.75}}]},
             {"name": "Spot", "transform": {"position": [0, 2.5, -2.0]},

@@ -86,8 +86,12 @@ TEST_F(LipFillerScenario, HoldTheSyringeStillOnTheLipsUntilTheyAreFullThenGoOn) 
     ASSERT_EQ(gm->GetLevelData()->GetName(), "diva");
     // On the level map the level that brings the filler builds the scene's filler form.
     EXPECT_EQ(gm->GetLoadedScene(), "steps_molding_lipfiller_LipFiller");
+    engine::GameObject* board = engine::GameObject::Find("TodoBoard");
+    EXPECT_TRUE(DrawsUnder(board)) << "the studio's board shows while the head is molded";
     Game::LipFillerStep* step = MoldThenGoToTheFiller(steps);
     ASSERT_NE(step, nullptr);
+    // The close-up on the face: the board on the wall behind would be drawn over it.
+    EXPECT_FALSE(DrawsUnder(board));
     LipFillerBrush* brush = step->m_fillerBrush.Get();
     ASSERT_NE(brush, nullptr);
     EXPECT_FALSE(step->m_lipFillerUI->GetGameObject()->IsActiveSelf()) << "free: no video panel";

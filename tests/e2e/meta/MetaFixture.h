@@ -25,6 +25,7 @@
 #include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Steps.h"
+#include "game/stage/CharacterEmotion.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/rewards/Rewarder.h"
 #include "services/wallet/CurrencyCounter.h"
@@ -167,6 +168,18 @@ protected:
     }
     static int Coins() { return CurrencyCounter::GetCurrency(Currency::Coin); }
 
+    // The studio's to-do board, and its customer's bubble (the bidders' bubbles stand on the stage).
+    static bool StudioSignsDrawn() {
+        if (DrawsUnder(engine::GameObject::Find("TodoBoard"))) return true;
+        const engine::GameObject* stage = engine::GameObject::Find("AuctionRoot");
+        for (auto* bubble : engine::FindObjectsOfType<Game::CharacterEmotion>()) {
+            bool onStage = false;
+            for (engine::Transform* t = bubble->GetTransform(); t && !onStage; t = t->GetParent())
+                onStage = t->GetGameObject() == stage;
+            if (!onStage && DrawsUnder(bubble->GetGameObject())) return true;
+        }
+        return false;
+    }
     // The pixel at a fraction of the picture's width and height, from its top left.
     static Pixel At(const engine::Image& img, float fx, float fy) {
         const int x = static_cast<int>(fx * static_cast<float>(img.width - 1));

@@ -170,6 +170,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     Boot(2, 2);
     CloseCalendar();
     GameManager* gm = GameManager::inst;
+    ASSERT_TRUE(StudioSignsDrawn()) << "no board in the studio";
     std::vector<std::pair<std::string, engine::AnalyticsParams>> events;
     auto token = GameAuctionManager::AuctionEvent.Add(
         [&](std::string name, engine::AnalyticsParams p) { events.emplace_back(name, p); });
@@ -204,6 +205,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     auto* scene = engine::FindObjectOfType<GameAuctionSceneManager>();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->BidderCount(), 4);
+    EXPECT_FALSE(StudioSignsDrawn()) << "the studio's board or bubble stands over the stage";
     EXPECT_FALSE(UIManager::inst->endOfGame->GetGameObject()->IsActiveSelf());
     auto* offers = engine::FindObjectOfType<GameStartAuctionScreen>();
     ASSERT_NE(offers, nullptr);
@@ -255,6 +257,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     EXPECT_EQ(Coins() - before, sold);
     EXPECT_FALSE(GameManager::isAuctionLevel);
     EXPECT_TRUE(UIManager::inst->menu->IsActiveSelf()) << "the menu did not come back";
+    EXPECT_TRUE(StudioSignsDrawn()) << "the board stayed away after the auction";
     EXPECT_EQ(GameAuctionManager::Find()->GetAuctionData().index, 1);
     EXPECT_EQ(gm->GetCurrentLevel(), 2) << "the auction moved the level counter";
     EXPECT_EQ(gm->GetDay(), 2);
