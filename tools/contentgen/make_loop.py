@@ -469,9 +469,10 @@ def hud():
 
 def vip_badge():
     """The HUD's gold VIP pill while a VIP customer's level is played. It sits under the settings cog
-    (40..170 across, 150..280 down), clear of it."""
+    (40..170 across, 150..280 down) and under the step progress bar's left end (305..365 down), clear of
+    both."""
     return {"name": "Vip", "layer": UI, "active": False, "components": [
-        rect((0, 1), (0, 1), (40, -310), (220, 100), (0, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
+        rect((0, 1), (0, 1), (40, -385), (220, 100), (0, 1)), raw("ui/pill.png", (1.0, 0.75, 0.2, 1), False)],
         "children": [text("Text", "VIP", 60, (0.45, 0.22, 0.1, 1))]}
 
 

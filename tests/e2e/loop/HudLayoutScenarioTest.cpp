@@ -1,5 +1,5 @@
 // The level HUD on the real content, for levels with the most steps: each step icon stands clear of the
-// coin counter, above the progress bar, and on the screen.
+// coin counter, above the progress bar, and on the screen; a VIP level's pill stays off the bar.
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,19 @@ TEST_P(HudLayout, StepIconsStandClearOfTheCoinCounterAndTheBar) {
         EXPECT_LE(icon.x1, w);
         EXPECT_LE(icon.y1, h);
     }
+    // A VIP customer's level shows its pill at the left, which must not cover the bar's end.
+    engine::Transform* vip = ui->VIPUI.Get();
+    ASSERT_NE(vip, nullptr);
+    const bool vipShown = vip->GetGameObject()->IsActiveInHierarchy() && vip->GetLocalScale().x > 0.f;
+    EXPECT_EQ(vipShown, GameManager::inst->GetLevelData()->vip);
+    if (vipShown) {
+        EXPECT_FALSE(Overlap(BoxOf(vip), bar)) << "the VIP pill on the progress bar";
+        EXPECT_FALSE(Overlap(BoxOf(vip), BoxOf(row->GetIcon(0)->GetTransform())))
+            << "the VIP pill on an icon";
+    }
 }
 
-// The ice level and the dressing one have five steps, the dragon four.
+// The ice level and the dressing one have five steps; the dragon, a VIP customer's, four.
 INSTANTIATE_TEST_SUITE_P(Levels, HudLayout, ::testing::Values("swan", "clown", "dragon"));
 
 }  // namespace
