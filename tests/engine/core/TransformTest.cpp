@@ -42,6 +42,16 @@ TEST_F(TransformTest, WorldPoseFollowsAncestorsLazily) {
     ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
 }
 
+TEST_F(TransformTest, ReparentKeepsWorldScaleAndAFlatParentGivesNoInfiniteScale) {
+    Transform* stand = GameObject::Create("Stand")->GetTransform();
+    stand->SetLocalScale({2, 4, 0});  // flattened along z
+    Transform* piece = GameObject::Create("Piece")->GetTransform();
+    piece->SetLocalScale({3, 2, 5});
+    piece->SetParent(stand, true);
+    ExpectNear(piece->GetLocalScale(), {1.5f, 0.5f, 0});
+    ExpectNear(piece->GetLossyScale(), {3, 2, 0});
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPose) {
     Transform* other = GameObject::Create("Other")->GetTransform();
     other->SetPosition({0, 0, 10});

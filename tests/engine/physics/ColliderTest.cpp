@@ -49,6 +49,14 @@ TEST_F(ColliderTest, ClosestPointLiesOnTheSurfaceOrIsThePointItselfInside) {
     }
 }
 
+TEST_F(ColliderTest, SphereGrowsWithTheObjectAndWithItsRadius) {
+    auto* ball = GameObject::Create("Ball")->AddComponent<SphereCollider>();
+    ball->GetTransform()->SetLocalScale(Vec3(2, 1, 1));  // the largest axis scales the radius
+    EXPECT_NEAR(HitDistance(ball, Vec3(-10, 0, 0), Vec3(1, 0, 0)), 9.f, 5e-3f);
+    ball->radius = 1.f;
+    EXPECT_NEAR(HitDistance(ball, Vec3(-10, 0, 0), Vec3(1, 0, 0)), 8.f, 5e-3f);
+}
+
 TEST_F(ColliderTest, CapsuleTakesItsRadiusAcrossAndItsLengthAlongTheScale) {
     auto* capsule = GameObject::Create("Pill")->AddComponent<CapsuleCollider>();
     capsule->radius = 0.5f;

@@ -182,6 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{{562.5f, 1218}, 0.5f, 0.5f}, ScaleCase{{1080, 1920}, 0.f, 0.96f},
                       ScaleCase{{1080, 1920}, 1.f, 0.78818f}, ScaleCase{{1080, 1920}, 0.5f, 0.86985f}));
 
+TEST_F(UiTest, ScalerExpandsShrinksAndFallsBackToOne) {
+    auto* s = GameObject::Create("Scaler")->AddComponent<CanvasScaler>();
+    s->referenceResolution = Vec2(1000, 2000);
+    const Vec2 screen(500, 2000);  // half the width, all the height
+    s->screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_NEAR(s->ComputeScaleFactor(screen), 0.5f, 1e-5f);
+    s->screenMatchMode = ScreenMatchMode::Shrink;
+    EXPECT_NEAR(s->ComputeScaleFactor(screen), 1.f, 1e-5f);
+    s->referenceResolution = Vec2(0, 2000);
+    EXPECT_EQ(s->ComputeScaleFactor(screen), 1.f);
+    s->referenceResolution = Vec2(1000, 0);
+    EXPECT_EQ(s->ComputeScaleFactor(screen), 1.f);
+    s->uiScaleMode = ScaleMode::ConstantPixelSize;
+    s->scaleFactor = 0.f;
+    EXPECT_EQ(s->ComputeScaleFactor(screen), 1.f);
+    s->scaleFactor = 3.f;
+    EXPECT_EQ(s->ComputeScaleFactor(screen), 3.f);
+}
+
 }  // namespace uitest
 
 namespace uitest {
