@@ -71,7 +71,9 @@ TEST_F(ShelfStore, KeysThatAreNotRecordKeysAreRefusedAndNothingOutsideIsTouched)
     Write(outside / "data.json", R"({"savekey":"x","reward":999})");
     const std::string absolute = outside.string();
     for (const std::string& bad : {std::string("../../x"), absolute, std::string("../data.json"),
-                                   std::string("0123ABCD-0000-4000-8000-00000000000A"), std::string("a/b")}) {
+                                   std::string("0123ABCD-0000-4000-8000-00000000000A"), std::string("a/b"),
+                                   // A key's shape, but rooted: its first character counts too.
+                                   std::string("/123abcd-0000-4000-8000-00000000000a")}) {
         DisplayShelfUtility::Forget();
         SaveSlots(bad);
         engine::Log::Capture log;

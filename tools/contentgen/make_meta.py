@@ -398,9 +398,10 @@ def shelf_slot(i):
                 {"name": "Label", "layer": UI, "components": [
                     rect((0.5, 0), (0.5, 0), (0, 12), (230, 70), (0.5, 0)), raw("ui/button.png", (0.3, 0.75, 0.4, 1), False)],
                  "children": [text("Text", "SELL", 50, r=fill())]}]},
+            # On the slot itself: hung below it, the tip sat between the rows under the next slot's tile.
             {"name": "Tip", "layer": UI, "active": False, "components": [
-                rect((0.5, 0), (0.5, 0), (0, -70), (300, 70), (0.5, 1)), raw("ui/pill.png", raycast=False)],
-             "children": [text("Text", "PUT IT HERE!", 36, (1, 0.93, 0.6, 1), r=fill())]}]}
+                rect((0.5, 0), (0.5, 0), (0, 14), (256, 70), (0.5, 0)), raw("ui/pill.png", raycast=False)],
+             "children": [text("Text", "PUT IT HERE!", 34, (1, 0.93, 0.6, 1), r=fill())]}]}
 
 
 def shelf_popup():

@@ -65,6 +65,18 @@ TEST_F(ShelfScenario, AFinishedPieceIsKeptOnTheShelfAndSoldThreeTimesOverAfterAV
     ASSERT_TRUE(DisplayShelfUtility::IsValidKey(key)) << key;
     // The first-use tip points at the first slot.
     EXPECT_TRUE(Shown("UI/DisplayShelfPopup/Panel/Slot0/Tip"));
+    // On the first slot, not under the tile of the slot below it.
+    {
+        auto box = [](const std::string& path) {
+            return Find(path)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        };
+        const auto tip = box("UI/DisplayShelfPopup/Panel/Slot0/Tip"),
+                   slot = box("UI/DisplayShelfPopup/Panel/Slot0"),
+                   below = box("UI/DisplayShelfPopup/Panel/Slot3");
+        EXPECT_GE(tip[0].y, slot[0].y);
+        EXPECT_TRUE(tip[2].x < below[0].x || tip[0].x > below[2].x || tip[0].y > below[2].y)
+            << "the tip sits under the next row's tile";
+    }
     Tap("UI/DisplayShelfPopup/Panel/Slot0");
     EXPECT_TRUE(DisplayShelfUtility::tempDisplayShelfKey.empty());
     EXPECT_EQ(DisplayShelfUtility::GetSlotData(0)->slotDataKey, key);
