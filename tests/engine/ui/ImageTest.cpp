@@ -205,3 +205,118 @@ TEST_F(UiTest, RawImageUsesItsUvRect) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+namespace {
+bool SameMesh(const VertexHelper& a, const VertexHelper& b) {
+    if (a.verts.size() != b.verts.size() || a.indices != b.indices) return false;
+    for (size_t i = 0; i < a.verts.size(); ++i)
+        if (a.verts[i].position != b.verts[i].position || a.verts[i].uv != b.verts[i].uv ||
+            a.verts[i].color != b.verts[i].color)
+            return false;
+    return true;
+}
+}  // namespace
+
+struct RebuildCase {
+    const char* name;
+    void (*change)(Image*, Shadow*);
+};
+
+class RebuildTable : public UiTest, public ::testing::WithParamInterface<RebuildCase> {};
+
+// Setters only store; the cached mesh must notice the change by itself.
+TEST_P(RebuildTable, CachedMeshFollowsTheChange) {
+    Canvas* canvas = MakeCanvas();
+    auto tex = std::make_shared<Texture2D>(30, 30);
+    Image* img = CreateImage(canvas->GetTransform(), "Img", Color(1, 1, 1, 1), Vec2(100, 60));
+    img->SetSprite(Sprite::Create(tex, Rect(0, 0, 30, 30)));
+    // Pivot at a corner, so a new size leaves the rectangle's corner where it was.
+    img->GetRectTransform()->SetPivot(Vec2(0, 0));
+    img->SetType(ImageType::Filled);
+    img->SetFillMethod(FillMethod::Radial360);
+    img->SetFillAmount(0.3f);
+    auto* shadow = img->GetGameObject()->AddComponent<Shadow>();
+    const VertexHelper before = img->GetMesh();
+    GetParam().change(img, shadow);
+    VertexHelper fresh;
+    img->BuildMesh(fresh);
+    ASSERT_FALSE(SameMesh(before, fresh)) << "the change should show in the mesh";
+    EXPECT_TRUE(SameMesh(img->GetMesh(), fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RebuildTable,
+    ::testing::Values(
+        RebuildCase{"height", [](Image* i, Shadow*) { i->GetRectTransform()->SetSizeDelta(Vec2(100, 80)); }},
+        RebuildCase{"width", [](Image* i, Shadow*) { i->GetRectTransform()->SetSizeDelta(Vec2(120, 60)); }},
+        RebuildCase{"clockwise", [](Image* i, Shadow*) { i->SetFillClockwise(false); }},
+        RebuildCase{"origin", [](Image* i, Shadow*) { i->SetFillOrigin(2); }},
+        RebuildCase{"colour", [](Image* i, Shadow*) { i->SetColor(Color(1, 0, 0, 1)); }},
+        RebuildCase{"effectColour", [](Image*, Shadow* s) { s->effectColor = Color(1, 0, 0, 0.5f); }},
+        RebuildCase{"effectDistance", [](Image*, Shadow* s) { s->effectDistance = Vec2(3, -3); }},
+        RebuildCase{"effectAlpha",
+                    [](Image* i, Shadow* s) {
+                        i->SetColor(Color(1, 1, 1, 0.5f));
+                        s->useGraphicAlpha = false;
+                    }},
+        RebuildCase{"slicedBorder",
+                    [](Image* i, Shadow*) {
+                        i->SetType(ImageType::Sliced);
+                        i->GetMesh();
+                        i->SetBorder(Vec4(5, 6, 7, 8));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, VerticalFillGrowsFromItsOrigin) {
+    Canvas* canvas = MakeCanvas();
+    auto tex = std::make_shared<Texture2D>(100, 100);
+    Image* img = CreateImage(canvas->GetTransform(), "Fill", Color(1, 1, 1, 1), Vec2(100, 100));
+    img->SetSprite(Sprite::Create(tex, Rect(0, 0, 100, 100)));
+    img->SetType(ImageType::Filled);
+    img->SetFillMethod(FillMethod::Vertical);
+    img->SetFillAmount(0.25f);
+    VertexHelper vh;
+    img->BuildMesh(vh);
+    // From the bottom: the lowest quarter, full width, with the matching strip of texture.
+    EXPECT_NEAR(MeshMin(vh).y, -50.f, 1e-4f);
+    EXPECT_NEAR(MeshMax(vh).y, -25.f, 1e-4f);
+    EXPECT_NEAR(MeshMax(vh).x - MeshMin(vh).x, 100.f, 1e-4f);
+    float maxV = 0.f;
+    for (const auto& v : vh.verts)
+        maxV = std::max(maxV, v.uv.y);
+    EXPECT_NEAR(maxV, 0.25f, 1e-4f);
+    img->SetFillOrigin(1);
+    img->BuildMesh(vh);
+    EXPECT_NEAR(MeshMin(vh).y, 25.f, 1e-4f);
+    EXPECT_NEAR(MeshMax(vh).y, 50.f, 1e-4f);
+}
+
+TEST_F(UiTest, SlicedUvsCutTheTextureAtEachBorder) {
+    Canvas* canvas = MakeCanvas();
+    auto tex = std::make_shared<Texture2D>(40, 20);
+    Image* img = CreateImage(canvas->GetTransform(), "Panel", Color(1, 1, 1, 1), Vec2(200, 100));
+    img->SetSprite(Sprite::Create(tex, Rect(0, 0, 40, 20)));
+    img->SetType(ImageType::Sliced);
+    img->SetBorder(Vec4(4, 2, 8, 5));  // left, bottom, right, top: all different
+    VertexHelper vh;
+    img->BuildMesh(vh);
+    ASSERT_EQ(vh.VertCount(), 36);
+    // Every vertex on a cut line carries the texture coordinate of that cut.
+    const float xs[4] = {-100.f, -96.f, 92.f, 100.f}, us[4] = {0.f, 0.1f, 0.8f, 1.f};
+    const float ys[4] = {-50.f, -48.f, 45.f, 50.f}, vs[4] = {0.f, 0.1f, 0.75f, 1.f};
+    for (const auto& v : vh.verts) {
+        int ix = -1, iy = -1;
+        for (int k = 0; k < 4; ++k) {
+            if (std::abs(v.position.x - xs[k]) < 1e-3f) ix = k;
+            if (std::abs(v.position.y - ys[k]) < 1e-3f) iy = k;
+        }
+        ASSERT_GE(ix, 0) << v.position.x;
+        ASSERT_GE(iy, 0) << v.position.y;
+        EXPECT_NEAR(v.uv.x, us[ix], 1e-4f);
+        EXPECT_NEAR(v.uv.y, vs[iy], 1e-4f);
+    }
+}
+
+}  // namespace uitest
