@@ -353,9 +353,16 @@ def tool_brush():
         "children": objects}
 
 
-def item_strip(path, prefabs, auto_select, pad):
+# The colour strips stand clear of the advert banner at the foot of the screen; what sits over them
+# (free painting, Next) starts at ABOVE_STRIP.
+STRIP_Y = 190
+STRIP_HEIGHT = 300
+ABOVE_STRIP = STRIP_Y + STRIP_HEIGHT + 40
+
+
+def item_strip(path, prefabs, auto_select, pad, y=40):
     """A scrolling strip of item widgets at the bottom of the screen; a short upward pull takes an item out."""
-    return ui("Strip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
+    return ui("Strip", [rect((0, 0), (1, 0), pos=(0, y), size=(0, STRIP_HEIGHT), pivot=(0.5, 0)),
                         image([1, 1, 1, 0.92], True),
                         {"type": "UI.ScrollRect", "fields": {
                             "content": {"ref": path + "/Strip/Viewport/Content"},
@@ -375,8 +382,9 @@ def item_strip(path, prefabs, auto_select, pad):
 
 def strip_canvas():
     """The colour strip at the bottom of the screen, the free-painting button and Next."""
-    strip = item_strip(P + "/UI", [{"asset": "ui/BrushItemWidget"}, {"asset": "ui/ToolItemWidget"}], True, 55)
-    glitter_strip = ui("GlitterStrip", [rect((0, 0), (1, 0), pos=(0, 40), size=(0, 300), pivot=(0.5, 0)),
+    strip = item_strip(P + "/UI", [{"asset": "ui/BrushItemWidget"}, {"asset": "ui/ToolItemWidget"}], True, 55,
+                       y=STRIP_Y)
+    glitter_strip = ui("GlitterStrip", [rect((0, 0), (1, 0), pos=(0, STRIP_Y), size=(0, STRIP_HEIGHT), pivot=(0.5, 0)),
                                         image([0.98, 0.95, 1, 0.92], True)], [
         ui("Content", [rect((0, 0), (0, 1), size=(2400, 0), pivot=(0, 0.5)),
                        {"type": "UI.HorizontalLayoutGroup", "fields": {
@@ -387,7 +395,7 @@ def strip_canvas():
                        {"type": "ItemsFiller", "fields": {
                            "itemPrefabs": [{"asset": "ui/BrushItemWidget"}], "autoSelectFirst": True,
                            "itemFillFrameWait": 0}}])], active=False)
-    free = mc.ui_button("FreePaint", "FREE PAINT", [0, 0], [60, 380], [0.55, 0.45, 0.95, 1], [0, 0])
+    free = mc.ui_button("FreePaint", "FREE PAINT", [0, 0], [60, ABOVE_STRIP], [0.55, 0.45, 0.95, 1], [0, 0])
     return {"name": "UI", "layer": 5, "components": [
         {"type": "UI.RectTransform"},
         {"type": "UI.Canvas", "fields": {"sortingOrder": 10}},
@@ -429,7 +437,8 @@ def painting_step_object():
                 {"name": "Key", "transform": {"rotation": [35, -25, 0]},
                  "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.8}}]},
                 # Next for a player who stops short of the full coverage; above the colour strip.
-                spray_brush(), tool_brush(), strip_canvas(), mc.clear_next_object(P, 380, 400)]}
+                spray_brush(), tool_brush(), strip_canvas(),
+                mc.clear_next_object(P, ABOVE_STRIP, ABOVE_STRIP + 20)]}
 
 
 def write_glitter_piece():
