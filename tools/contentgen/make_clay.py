@@ -625,7 +625,7 @@ def glow_volume():
         {"type": "PostProcessVolume", "id": "showGlowVolume", "enabled": False,
          "fields": {"isGlobal": True, "weight": 1, "priority": 0}},
         {"type": "BloomEffect", "id": "showGlowBloom", "enabled": False,
-         "fields": {"intensity": 2.5, "threshold": 0.45, "diffusion": 2.5, "downsample": 4}}]}
+         "fields": {"intensity": 1.6, "threshold": 0.9, "diffusion": 2.5, "downsample": 4}}]}
 
 
 def show_next():

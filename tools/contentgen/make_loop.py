@@ -505,7 +505,7 @@ def ui_root():
                  {"type": "PostProcessVolume", "id": "photoGlowVolume", "enabled": False,
                   "fields": {"isGlobal": True, "weight": 1, "priority": 1}},
                  {"type": "BloomEffect", "id": "photoGlowBloom", "enabled": False,
-                  "fields": {"intensity": 2.5, "threshold": 0.45, "diffusion": 2.5, "downsample": 4}}]}]}
+                  "fields": {"intensity": 1.6, "threshold": 0.9, "diffusion": 2.5, "downsample": 4}}]}]}
     return {"name": "UI", "components": [{"type": "UIManager", "fields": {
         "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
         "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6, "shopUI": {"ref": s + "/Shop"},
