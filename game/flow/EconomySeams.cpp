@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Step.h"
 #include "game/flow/Steps.h"
+#include "game/items/ItemsFiller.h"
 #include "game/stage/Pause.h"
 #include "services/ads/AdManager.h"
 #include "services/hooks/GameHooks.h"
@@ -67,6 +68,18 @@ void InstallEconomySeams(GameManager* gm) {
     h.glowSelected = [](const std::string& what, const std::string& payment) {
         if (GameManager::glowSelectedEvent.HasSubscribers())
             GameManager::glowSelectedEvent.Invoke(what, payment);
+    };
+    // Every strip pick is a buy intent: locked items ask for coins or a video first.
+    ItemsFiller::OnSelectIntent = [](const std::string& shortName, std::function<void()> proceed,
+                                     std::function<void(const std::string&)> fail) {
+        if (!GameManager::inst) {
+            if (proceed) proceed();
+            return;
+        }
+        AdManager::BuyIntent(shortName, std::move(proceed),
+                             [fail = std::move(fail)](const std::string* reason) {
+                                 if (fail) fail(reason ? *reason : std::string());
+                             });
     };
     Steps::OnStepDeactivated.Add(gm, [](Steps* steps, int index) {
         if (!steps || index < 0 || index >= static_cast<int>(steps->steps.size())) return;

@@ -23,8 +23,10 @@ protected:
     }
     ~DecoratingScenario() override { Game::GameManager::StartLevelOverride.clear(); }
 
-    PlacingStep* PlayUpToPlacing(Game::Steps* steps) { return PlayUpTo<PlacingStep>(steps, "blue"); }
-    // Molds, paints with the colour until the painting step moves on, and returns the step after it.
+    // The level's own first colour: the others are locked.
+    PlacingStep* PlayUpToPlacing(Game::Steps* steps) { return PlayUpTo<PlacingStep>(steps, ""); }
+    // Molds, paints with the colour (none: the strip's first) until the painting step moves on, and returns
+    // the step after it.
     template <class T>
     T* PlayUpTo(Game::Steps* steps, const std::string& colour) {
         auto* molding = WaitForStep<Game::MoldingStep>(steps);
@@ -43,7 +45,11 @@ protected:
         }
         RunUntil([&] { return painting->IsNormalSurfaceReady(); }, 60 * 8);
         world_->RunFor(1.f);
-        Pick(painting->filler.Get(), colour);
+        ItemsFiller* strip = painting->filler.Get();
+        if (colour.empty() && !strip->GetWidgets().empty() && strip->GetWidgets().front()->GetItem())
+            Pick(strip, strip->GetWidgets().front()->GetItem()->GetShortName());
+        else
+            Pick(strip, colour);
         for (int i = 0; i < 8 && painting->GetProgression() < 1.f; ++i)
             Spray(0.f, 1.f);
         T* next = WaitForStep<T>(steps, 60 * 10);

@@ -45,6 +45,11 @@ protected:
         return placing;
     }
     static void GiveCoins(int coins) { CurrencyCounter::SetCurrency(Currency::Coin, coins, true, true); }
+    // The glow eye is sold for coins: the strip asks for them before it lets the eye go.
+    static int GlowEyeCost() {
+        UnlockManager* unlocks = UnlockManager::Instance();
+        return unlocks ? UnlockManager::CoinCost(unlocks->GetPricing("robot_eye_level_robotglow").amount) : 0;
+    }
     static engine::Color ColourOf(engine::GameObject* placed) {
         engine::Renderer* r = placed->GetComponentInChildren<engine::Renderer>(false);
         return r->GetMaterial()->GetColor("_Color");
@@ -69,6 +74,7 @@ TEST_F(GlowScenario, AGlowEyeOnTheRobotLetsTheShowTurnTheLightOffAndOn) {
 
     SnapReceiver* eye = Socket(placing, "Snap_EyeR");
     SnapReceiver* antenna = Socket(placing, "Snap_Antenna");
+    GiveCoins(GlowEyeCost());
     PullOntoSocket(selector, strip, "robot_eye_level_robotglow", eye);
     PullOntoSocket(selector, strip, "antenna_ball", antenna);
     ASSERT_TRUE(eye->isTaken());
@@ -135,6 +141,7 @@ TEST_F(GlowScenario, TheBackKeyInTheDarkLeavesTheLevelWithTheLightOn) {
     PlacingStep* placing = UpToDressing(steps);
     ASSERT_NE(placing, nullptr);
     ModelSelector* selector = placing->modelSelector.Get();
+    GiveCoins(GlowEyeCost());
     PullOntoSocket(selector, selector->selector.Get(), "robot_eye_level_robotglow",
                    Socket(placing, "Snap_EyeL"));
     Tap(CentreOf(placing->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
@@ -205,6 +212,42 @@ TEST_F(GlowScenario, TheGlowEyeIsBoughtOnceWithCoinsAndRefusedWithoutEnough) {
     PullOntoSocket(selector, selector->selector.Get(), eye, Socket(placing, "Snap_EyeL"));
     EXPECT_TRUE(Socket(placing, "Snap_EyeL")->isTaken());
     GameManager::glowSelectedEvent.Remove(glowToken);
+    AdManager::OnNotEnoughCurrency.Remove(poorToken);
+}
+
+// A priced item of the strip asks for its coins when tapped: one coin short it stays unpicked and the
+// player hears why; with enough it is paid once and picked.
+TEST_F(GlowScenario, TappingThePricedGlowEyeAsksForTheCoinsBeforeItIsPicked) {
+    Game::Steps* steps = nullptr;
+    PlacingStep* placing = UpToDressing(steps);
+    ASSERT_NE(placing, nullptr);
+    ItemsFiller* strip = placing->modelSelector->selector.Get();
+    const std::string eye = "robot_eye_level_robotglow";
+    const int cost = GlowEyeCost();
+    ASSERT_GT(cost, 0);
+    int tooPoor = 0;
+    const engine::EventToken poorToken = AdManager::OnNotEnoughCurrency.Add([&](Currency) { ++tooPoor; });
+
+    ScrollTo(strip, eye);
+    ItemWidget* widget = WidgetNamed(strip, eye);
+    ASSERT_NE(widget, nullptr);
+    GiveCoins(cost - 1);
+    Tap(CentreOf(widget->GetGameObject()));
+    EXPECT_NE(strip->GetSelected(), widget) << "not picked without the coins";
+    EXPECT_EQ(tooPoor, 1);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), cost - 1);
+    EXPECT_FALSE(UnlockManager::Instance()->isPurchased(eye));
+
+    GiveCoins(cost + 3);
+    Tap(CentreOf(widget->GetGameObject()));
+    EXPECT_EQ(strip->GetSelected(), widget);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 3);
+    EXPECT_TRUE(UnlockManager::Instance()->isPurchased(eye));
+
+    // A free eye of the level is picked at once, for nothing.
+    Pick(strip, "robot_eye_round");
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 3);
+    EXPECT_EQ(tooPoor, 1);
     AdManager::OnNotEnoughCurrency.Remove(poorToken);
 }
 

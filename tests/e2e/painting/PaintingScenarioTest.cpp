@@ -38,6 +38,7 @@
 #include "game/items/ItemWidget.h"
 #include "game/items/ItemsFiller.h"
 #include "game/items/ToolItem.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/BrushSelector.h"
 #include "steps/decorating/DragPaint.h"
@@ -131,6 +132,14 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     EXPECT_TRUE(painting->IsNormalSurfaceReady());
     ASSERT_GE(strip->GetWidgets().size(), 8u);
     EXPECT_EQ(WidgetNamed(strip, "green"), strip->GetWidgets().front().Get()) << "the level's colours first";
+    // Every colour stands clear of the advert banner, so each can be tapped.
+    const int banner = engine::PublisherSdk::Instance().BannerHeight();
+    EXPECT_GT(banner, 0) << "the banner is up while painting";
+    for (const auto& w : strip->GetWidgets()) {
+        auto* rt = w->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        EXPECT_GE(rt->GetWorldCorners()[0].y, static_cast<float>(banner)) << w->GetGameObject()->GetName();
+    }
     PaintProgression* measure = painting->GetPaintProgression();
     ASSERT_NE(measure, nullptr);
     EXPECT_GT(measure->numPaintableVertices, 1000);
@@ -163,7 +172,12 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     printf("coverage after erasing %.3f\n", afterErase);
     EXPECT_LT(afterErase, afterFirst);
 
-    // A tool from the strip: the landed mask flies away, and the tool presses relief into the surface.
+    // A tool from the strip (the first gift box gave it): the landed mask flies away, and the tool presses
+    // relief into the surface.
+    UnlockManager* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    unlocks->UnlockNow("tool_dots", true, false, false);
+    unlocks->PurchaseNow("tool_dots", true, false);
     Pick(strip, "tool_dots");
     HitPaintBrush* tool = painting->hitPaintBrush.Get();
     ASSERT_TRUE(tool->GetGameObject()->IsActiveSelf());
