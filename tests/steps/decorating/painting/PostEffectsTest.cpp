@@ -60,6 +60,11 @@ TEST(PostProcessLayer, GlowsOnlyWhileLayerVolumeAndBloomAreAllOn) {
         e.world.Step(kFrame);
         EXPECT_NE(e.Glow(), nullptr);
     }
+    // At once, without a frame between: the end screen takes its photo right after switching.
+    e.layer->SetEnabled(false);
+    EXPECT_EQ(e.Glow(), nullptr);
+    e.layer->SetEnabled(true);
+    EXPECT_NE(e.Glow(), nullptr);
     e.volume->weight = 0.5f;
     e.world.Step(kFrame);
     EXPECT_FLOAT_EQ(e.Glow()->intensity, 1.5f) << "the volume's weight scales its bloom";
