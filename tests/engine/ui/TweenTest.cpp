@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
 
 #include "engine/tween/Tweens.h"
@@ -36,6 +39,33 @@ TEST_F(UiTest, UiValuesTweenAndStopWithTheirComponent) {
     Destroy(img->GetGameObject());
     world.RunFor(0.5f);
     EXPECT_EQ(DOFade(static_cast<Graphic*>(nullptr), 0.f, 1.f).IsActive(), false);
+}
+
+// A missing target (a lookup that found nothing) gives a dead tween, never one that reads through null.
+TEST_F(UiTest, UiTweensOnAMissingTargetDoNothing) {
+    RectTransform* rt = nullptr;
+    Graphic* g = nullptr;
+    CanvasGroup* group = nullptr;
+    Image* image = nullptr;
+    Slider* slider = nullptr;
+    ScrollRect* scroll = nullptr;
+    const std::vector<std::pair<const char*, Tween>> made = {
+        {"anchorPos", DOAnchorPos(rt, Vec2(1, 1), 0.1f)},
+        {"anchorPosX", DOAnchorPosX(rt, 1.f, 0.1f)},
+        {"anchorPosY", DOAnchorPosY(rt, 1.f, 0.1f)},
+        {"sizeDelta", DOSizeDelta(rt, Vec2(1, 1), 0.1f)},
+        {"punch", DOPunchAnchorPos(rt, Vec2(1, 1), 0.1f, 5, 1.f)},
+        {"color", DOColor(g, Color(1, 0, 0, 1), 0.1f)},
+        {"fadeGroup", DOFade(group, 0.f, 0.1f)},
+        {"fill", DOFillAmount(image, 0.f, 0.1f)},
+        {"value", DOValue(slider, 1.f, 0.1f, false)},
+        {"normalizedPos", DONormalizedPos(scroll, Vec2(1, 1), 0.1f)},
+        {"horizontalPos", DOHorizontalNormalizedPos(scroll, 1.f, 0.1f)},
+        {"verticalPos", DOVerticalNormalizedPos(scroll, 1.f, 0.1f)},
+    };
+    for (const auto& [name, t] : made)
+        EXPECT_FALSE(t.IsActive()) << name;
+    world.RunFor(0.2f);
 }
 
 }  // namespace uitest
