@@ -261,6 +261,20 @@ protected:
         Frame();
         return frames;
     }
+    // One sweep of the chisel: six rows zig-zagging down the block's face, a little lower each of three
+    // sweeps so the rows fall between the last ones.
+    std::vector<engine::Vec2> ChiselZigZag(int sweep) const {
+        const engine::Vec2 s = Screen();
+        std::vector<engine::Vec2> path;
+        for (int f = 0; f <= 160; ++f) {
+            const float t = static_cast<float>(f) / 160.f;
+            const float row = std::fmod(t * 6.f, 1.f);
+            const float x = (static_cast<int>(t * 6.f) % 2 == 0) ? row : 1.f - row;
+            path.push_back(
+                engine::Vec2(s.x * (0.15f + 0.7f * x), s.y * (0.3f + 0.4f * t) + (sweep % 3) * 12.f));
+        }
+        return path;
+    }
     // The varnish: holds the spray can, shakes it until it is loaded, then sprays over the piece until full.
     template <class ShineStep>
     void Varnish(ShineStep* shine) {

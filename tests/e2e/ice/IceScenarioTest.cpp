@@ -164,14 +164,7 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
     auto strikeToken = Game::IceBrokenSculptStep::OnBrokenAction.Add([&] { ++strikes; });
     const Vec2 s = Screen();
     for (int sweep = 0; sweep < 12 && chisel->GetProgression() < 1.f; ++sweep) {
-        std::vector<Vec2> path;
-        for (int f = 0; f <= 160; ++f) {
-            const float t = static_cast<float>(f) / 160.f;
-            const float row = std::fmod(t * 6.f, 1.f);
-            const float x = (static_cast<int>(t * 6.f) % 2 == 0) ? row : 1.f - row;
-            path.push_back(Vec2(s.x * (0.15f + 0.7f * x), s.y * (0.3f + 0.4f * t) + (sweep % 3) * 12.f));
-        }
-        Drag(path);
+        Drag(ChiselZigZag(sweep));
         aimedOnIce += aim->HasHit() ? 1 : 0;
         world_->RunFor(0.5f);
     }

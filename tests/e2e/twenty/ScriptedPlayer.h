@@ -480,16 +480,8 @@ private:
 
     void Chisel(Game::IceBrokenSculptStep* chisel) {
         world_->RunFor(0.8f);
-        const Vec2 s = Screen();
         for (int sweep = 0; sweep < 16 && chisel->GetProgression() < 1.f; ++sweep) {
-            std::vector<Vec2> path;
-            for (int f = 0; f <= 160; ++f) {
-                const float t = static_cast<float>(f) / 160.f;
-                const float row = std::fmod(t * 6.f, 1.f);
-                const float x = (static_cast<int>(t * 6.f) % 2 == 0) ? row : 1.f - row;
-                path.push_back(Vec2(s.x * (0.15f + 0.7f * x), s.y * (0.3f + 0.4f * t) + (sweep % 3) * 12.f));
-            }
-            Drag(path);
+            Drag(ChiselZigZag(sweep));
             world_->RunFor(0.5f);
         }
         RunUntil([&] { return chisel->GetProgression() >= 1.f; }, 60 * 8);
