@@ -281,18 +281,29 @@ protected:
         RunUntil([&] { return shine->draggable->GetGameObject()->IsActiveInHierarchy(); }, 60 * 3);
         const engine::Vec3 at =
             engine::Camera::Main()->WorldToScreenPoint(shine->draggable->GetTransform()->GetPosition());
-        const engine::Vec2 can(at.x, at.y), c = Screen() * 0.5f;
+        ShakeTheCan(shine, engine::Vec2(at.x, at.y));
+        SprayTheVarnish(shine, Screen() * 0.5f);
+    }
+    // Presses the can and shakes it sideways until it is loaded; the finger stays down. The shakes it took.
+    template <class ShineStep>
+    int ShakeTheCan(ShineStep* shine, engine::Vec2 can) {
         Feed().PointerDown(can);
         Frame();
-        for (int k = 0; k < 120 && !shine->IsLoaded(); ++k) {
-            Feed().PointerMove(can + engine::Vec2(k % 2 == 0 ? 60.f : -60.f, 0.f));
+        int shakes = 0;
+        for (; shakes < 120 && !shine->IsLoaded(); ++shakes) {
+            Feed().PointerMove(can + engine::Vec2(shakes % 2 == 0 ? 60.f : -60.f, 0.f));
             Frame();
         }
+        return shakes;
+    }
+    // With the loaded can held, sways it over the point until the piece is fully glossed, then lets go.
+    template <class ShineStep>
+    void SprayTheVarnish(ShineStep* shine, engine::Vec2 over) {
         for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
-            Feed().PointerMove(c + engine::Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
+            Feed().PointerMove(over + engine::Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
             Frame();
         }
-        Feed().PointerUp(c);
+        Feed().PointerUp(over);
         Frame();
     }
     // A tap once the object has stopped moving: a finger waits for a popup's entrance to settle.

@@ -52,6 +52,31 @@ protected:
         world_->RunFor(0.8f);
     }
 
+    // Picks the second colour, then sprays rows over the middle of the screen until the painting is full;
+    // false when the strip has fewer than two colours.
+    template <class PaintingStep>
+    bool SprayPaint(PaintingStep* painting) {
+        WaitUnpaused();
+        world_->RunFor(1.f);
+        auto* colours = painting->filler.Get();
+        if (!colours || colours->GetWidgets().size() < 2) return false;
+        Tap(CentreOf(colours->GetWidgets()[1]->GetGameObject()));
+        Frames(10);
+        const engine::Vec2 s = Screen(), c = s * 0.5f;
+        for (int i = 0; i < 10 && painting->GetProgression() < 1.f; ++i) {
+            std::vector<engine::Vec2> path(70, c);
+            for (int r = 0; r <= 10; ++r)
+                for (int k = 0; k <= 24; ++k) {
+                    const float t = static_cast<float>(k) / 24.f;
+                    path.push_back(c +
+                                   engine::Vec2(((r % 2 == 0) ? t * 2.f - 1.f : 1.f - t * 2.f) * s.y * 0.2f,
+                                                (static_cast<float>(r) / 10.f * 2.f - 1.f) * s.y * 0.2f));
+                }
+            Drag(path);
+        }
+        return true;
+    }
+
     Game::Steps* StartLevel() {
         if (!engine::SceneManager::LoadScene("start")) return nullptr;
         // A player past the first level lands on the menu: the tap-to-play button starts the level.

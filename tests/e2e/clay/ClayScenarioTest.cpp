@@ -144,23 +144,7 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     auto* painting = WaitForStep<PaintingStep>(steps);
     ASSERT_NE(painting, nullptr);
     EXPECT_TRUE(wheel->isComplete());
-    WaitUnpaused();
-    world_->RunFor(1.f);
-    ItemsFiller* colours = painting->filler.Get();
-    ASSERT_GE(colours->GetWidgets().size(), 2u);
-    Tap(CentreOf(colours->GetWidgets()[1]->GetGameObject()));
-    Frames(10);
-    const Vec2 s = Screen(), c = s * 0.5f;
-    for (int i = 0; i < 10 && painting->GetProgression() < 1.f; ++i) {
-        std::vector<Vec2> path(70, c);
-        for (int r = 0; r <= 10; ++r)
-            for (int k = 0; k <= 24; ++k) {
-                const float t = static_cast<float>(k) / 24.f;
-                path.push_back(c + Vec2(((r % 2 == 0) ? t * 2.f - 1.f : 1.f - t * 2.f) * s.y * 0.2f,
-                                        (static_cast<float>(r) / 10.f * 2.f - 1.f) * s.y * 0.2f));
-            }
-        Drag(path);
-    }
+    ASSERT_TRUE(SprayPaint(painting)) << "two colours to pick";
     printf("painted %.3f\n", painting->GetProgression());
     ASSERT_FLOAT_EQ(painting->GetProgression(), 1.f);
 
@@ -180,24 +164,13 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     const Vec2 canAt = CanOnScreen(can);
     EXPECT_TRUE(canAt.x > 0.f && canAt.x < Screen().x && canAt.y > 0.f && canAt.y < Screen().y)
         << "the can rests off screen at " << canAt.x << ", " << canAt.y;
-    Feed().PointerDown(canAt);
-    Frame();
-    int shakes = 0;
-    for (; shakes < 120 && !shine->IsLoaded(); ++shakes) {
-        Feed().PointerMove(canAt + Vec2(shakes % 2 == 0 ? 60.f : -60.f, 0.f));
-        Frame();
-    }
+    const int shakes = ShakeTheCan(shine, canAt);
     printf("loaded after %d shake frames\n", shakes);
     ASSERT_TRUE(shine->IsLoaded());
     EXPECT_FALSE(shine->paintLoadingTutorial->IsActiveSelf());
     EXPECT_FLOAT_EQ(shine->GetProgression(), 0.f) << "shaking is not spraying";
     // Loaded, the can may leave its box for the pumpkin; 5 s of spraying glosses it fully.
-    for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
-        Feed().PointerMove(c + Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
-        Frame();
-    }
-    Feed().PointerUp(c);
-    Frame();
+    SprayTheVarnish(shine, Screen() * 0.5f);
     ASSERT_FLOAT_EQ(shine->GetProgression(), 1.f);
     EXPECT_EQ(shine->GetScore(), 100);
     EXPECT_GT(glossy->GetSharedMaterial()->GetFloat("_Glossiness"), glossBefore + 0.5f);

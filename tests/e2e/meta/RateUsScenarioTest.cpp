@@ -10,7 +10,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/input/Draggable.h"
@@ -29,7 +28,6 @@
 #include "ui/RatingPopup.h"
 #include "ui/UIManager.h"
 
-using engine::Vec2;
 using Game::GameManager;
 
 namespace {
@@ -74,8 +72,9 @@ protected:
         MoveOn(steps, wheel);
         auto* painting = WaitForStep<PaintingStep>(steps);
         if (!painting) return Stuck("no painting");
-        Paint(painting);
+        if (!SprayPaint(painting)) return Stuck("no colours to pick");
         if (auto* shine = WaitForStep<PolishStep>(steps, 60 * 10)) {
+            WaitUnpaused();
             Varnish(shine);
             MoveOn(steps, shine);
         }
@@ -92,45 +91,6 @@ protected:
         WaitUnpaused();
         Tap(CentreOf(ui->next.Get()));
         RunUntil(gone, 60 * 3);
-    }
-    void Paint(PaintingStep* painting) {
-        WaitUnpaused();
-        world_->RunFor(1.f);
-        ItemsFiller* colours = painting->filler.Get();
-        if (!colours || colours->GetWidgets().size() < 2) return;
-        Tap(CentreOf(colours->GetWidgets()[1]->GetGameObject()));
-        Frames(10);
-        const Vec2 s = Screen(), c = s * 0.5f;
-        for (int i = 0; i < 10 && painting->GetProgression() < 1.f; ++i) {
-            std::vector<Vec2> path(70, c);
-            for (int r = 0; r <= 10; ++r)
-                for (int k = 0; k <= 24; ++k) {
-                    const float t = static_cast<float>(k) / 24.f;
-                    path.push_back(c + Vec2(((r % 2 == 0) ? t * 2.f - 1.f : 1.f - t * 2.f) * s.y * 0.2f,
-                                            (static_cast<float>(r) / 10.f * 2.f - 1.f) * s.y * 0.2f));
-                }
-            Drag(path);
-        }
-    }
-    void Varnish(PolishStep* shine) {
-        WaitUnpaused();
-        Draggable* can = shine->draggable.Get();
-        if (!RunUntil([&] { return can->GetGameObject()->IsActiveInHierarchy(); }, 60 * 2)) return;
-        const engine::Vec3 at =
-            engine::Camera::Main()->WorldToScreenPoint(can->GetTransform()->GetPosition());
-        const Vec2 canAt(at.x, at.y), c = Screen() * 0.5f;
-        Feed().PointerDown(canAt);
-        Frame();
-        for (int k = 0; k < 120 && !shine->IsLoaded(); ++k) {
-            Feed().PointerMove(canAt + Vec2(k % 2 == 0 ? 60.f : -60.f, 0.f));
-            Frame();
-        }
-        for (int k = 0; k < 60 * 6 && shine->GetProgression() < 1.f; ++k) {
-            Feed().PointerMove(c + Vec2(std::sin(static_cast<float>(k) * 0.05f) * 80.f, 0.f));
-            Frame();
-        }
-        Feed().PointerUp(c);
-        Frame();
     }
     static GameRateUsRewardUI* Gift() {
         return UIManager::inst ? UIManager::inst->m_rateUsRewardUI.Get() : nullptr;
