@@ -123,6 +123,29 @@ TEST_F(UiTest, RaycastTargetsMasksAndInactiveObjects) {
     EXPECT_EQ(TopHit(Vec2(420, 300)), nullptr);
 }
 
+// Padding pulls each side of the clip in by its own amount, in canvas units.
+TEST_F(UiTest, MaskPaddingShrinksEachSideOfTheClip) {
+    Canvas* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->scaleFactor = 2.f;
+    Image* maskImg = MakeImage(canvas->GetTransform(), "Mask", Vec2(400, 300), Vec2(100, 100));
+    maskImg->SetRaycastTarget(false);
+    maskImg->GetGameObject()->AddComponent<RectMask2D>()->padding = Vec4(10, 20, 30, 40);
+    Image* wide = CreateImage(maskImg->GetTransform(), "Wide", Color(1, 1, 1, 1), Vec2(400, 400));
+    Frame();
+    const UiDrawEntry* entry = nullptr;
+    for (const UiDrawEntry& e : UiSystem::Find()->CollectGraphics())
+        if (e.graphic == wide) entry = &e;
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->clipped);
+    // The mask covers 300..500 x 200..400 on screen at twice the canvas scale.
+    EXPECT_NEAR(entry->clip.XMin(), 320.f, 1e-3f);
+    EXPECT_NEAR(entry->clip.YMin(), 240.f, 1e-3f);
+    EXPECT_NEAR(entry->clip.XMax(), 440.f, 1e-3f);
+    EXPECT_NEAR(entry->clip.YMax(), 320.f, 1e-3f);
+    EXPECT_EQ(TopHit(Vec2(325, 300)), wide->GetGameObject());
+    EXPECT_EQ(TopHit(Vec2(315, 300)), nullptr);
+}
+
 TEST_F(UiTest, PointerOverUiFollowsThePointer) {
     Canvas* canvas = MakeCanvas();
     MakeImage(canvas->GetTransform(), "Img", Vec2(100, 100), Vec2(100, 100));
