@@ -506,6 +506,18 @@ def ui_root():
                   "fields": {"isGlobal": True, "weight": 1, "priority": 1}},
                  {"type": "BloomEffect", "id": "photoGlowBloom", "enabled": False,
                   "fields": {"intensity": 1.6, "threshold": 0.9, "diffusion": 2.5, "downsample": 4}}]}]}
+    # Over every screen while a level builds; it takes no taps, input is off during a build anyway.
+    loading = {"name": "Loading", "layer": UI, "components": [
+        {"type": "UI.RectTransform"},
+        {"type": "UI.Canvas", "fields": {"sortingOrder": 60}},
+        {"type": "UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                               "referenceResolution": [1125, 2436]}},
+        {"type": "LoadingSign", "fields": {"panel": {"ref": "UI/Loading/Panel"}}}],
+        "children": [{"name": "Panel", "layer": UI, "active": False, "components": [
+            fill(), {"type": "UI.Image", "fields": {"color": [0.1, 0.05, 0.15, 0.55], "raycastTarget": False}}],
+            "children": [{"name": "Pill", "layer": UI, "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 180)), raw("ui/pill.png", (0.45, 0.22, 0.6, 1), False)],
+                "children": [text("Label", "LOADING", 80, (1, 1, 1, 1))]}]}]}
     return {"name": "UI", "components": [{"type": "UIManager", "fields": {
         "inputs": {"ref": s}, "menu": {"ref": s + "/Menu"}, "hud": {"ref": s + "/Hud"},
         "endOfGame": {"ref": s + "/EndOfGame"}, "endOfGameDelay": 0.6, "shopUI": {"ref": s + "/Shop"},
@@ -518,4 +530,4 @@ def ui_root():
         "vip": {"ref": s + "/Hud/Vip"}, "debug": {"ref": s + "/Debug"}, "VIPUI": {"ref": s + "/Hud/Vip"},
         "ignoreLastStep": False, **make_popups.ui_fields(s + "/Hud"), **make_popups.menu_fields(s, s + "/Menu"),
         **menu_fields(s + "/Menu"), **make_offers.ui_fields(s), **make_album.ui_fields(s + "/Menu")}},
-        {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan()]}
+        {"type": "PolaroidsManager"}, *make_popups.root_components(s)], "children": [screens, photo, unlocks_plan(), loading]}
