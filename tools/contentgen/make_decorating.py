@@ -175,6 +175,23 @@ ITEMS += [
         part("Lamp", "Sphere", {"radius": 0.045, "longitude": 16, "latitude": 10}, "acc_glow", scale=(1, 1, 0.6))],
      [("circle", 0.5, 0.5, 0.34, "acc_steel"), ("circle", 0.5, 0.5, 0.26, "acc_green")]),
 ]
+# Body parts: put on under the head on a placing step of their own, which a player may skip (the try-a-step
+# offer is set to their tag).
+BODY_TAG = "Body"
+ITEMS += [
+    ("bow_tie", BODY_TAG, "clown", [
+        part("Knot", "Sphere", {"radius": 0.035, "longitude": 12, "latitude": 8}, "acc_red", scale=(1, 1, 0.7))] + [
+        part(n, "Cylinder", {"radius": 0.075, "height": 0.04, "segments": 3}, "acc_red", pos=(x, 0, 0.01),
+             rot=(90, r, 0), scale=(1, 1, 0.8)) for n, x, r in [("Left", -0.08, 90), ("Right", 0.08, -90)]],
+     [("tri", 0.28, 0.5, 0.2, "acc_red"), ("tri", 0.72, 0.5, 0.2, "acc_red"), ("circle", 0.5, 0.5, 0.1, "acc_red")]),
+    ("ruff_collar", BODY_TAG, "clown", [
+        part("Ruff%d" % i, "Sphere", {"radius": 0.06, "longitude": 12, "latitude": 8},
+             "acc_white" if i % 2 else "acc_yellow",
+             pos=(0.2 * math.sin(2 * math.pi * i / 10), 0, 0.2 * math.cos(2 * math.pi * i / 10) - 0.1),
+             scale=(1, 0.6, 1)) for i in range(10)],
+     [("circle", 0.5, 0.5, 0.4, "acc_white"), ("circle", 0.5, 0.5, 0.22, "acc_yellow")]),
+]
+BODY_ITEMS = {"clown": ["bow_tie", "ruff_collar"]}
 # Levels whose items are put on by the game, in this order (the same item may come twice).
 AUTO_ITEMS = {"dragon": ["dragon_eye", "dragon_eye", "dragon_horns"]}
 
@@ -189,6 +206,7 @@ SOCKETS = [
     ("Snap_Snout", "Snout", (0.0, -0.12, -0.53)),
     ("Snap_Hat", "Hat", (0.0, 0.47, 0.02)),
     ("Snap_Moustache", "Moustache", (0.0, -0.22, -0.5)),
+    ("Snap_Body", BODY_TAG, (0.0, -0.6, -0.12)),
 ]
 
 
@@ -296,6 +314,9 @@ def write_widget():
 # ---------------------------------------------------------------- the placing step
 
 S = "Step_Placing"
+# The body parts' placing step and the scene of the levels that have one.
+SB = "Step_PlacingBody"
+BODY_SCENE = "steps_molding_paint_place_body"
 
 
 def camera(fov=40, z=-3.1):
@@ -310,7 +331,7 @@ def key_light():
             "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85}}]}
 
 
-def placing_step_object():
+def placing_step_object(S=S, body=False):
     ui, rect = mp.ui, mp.rect
     title = ui("Title", [rect((0, 1), (1, 1), pos=(0, -330), size=(0, 140), pivot=(0.5, 1)),
                          {"type": "UI.Text", "fields": {"text": "", "fontSize": 72, "alignment": "MiddleCenter",
@@ -329,11 +350,13 @@ def placing_step_object():
             "spawnPositionManualDrag": {"ref": S + "/SpawnDrag"},
             "rotateOnDrag": {"ref": "Piece"}, "teleportOffset": [0, 0.06]}}],
         "children": [mp.item_strip(S + "/UI", [{"asset": "ui/ModelItemWidget"}], False, 45), title]}
+    fields = {"modelSelector": {"ref": S + "/UI"}, "title": {"ref": S + "/UI/Title"},
+              "scoringType": "Art", "disableDragRotatesWhenDone": True,
+              "rotateSettings": {"rotationAmount": [-25, -70], "rotationSlerp": 0.15}}
+    if body:
+        fields.update({"useSecondaryItems": True, "isBodyStep": True})
     return {"name": S, "active": False,
-            "components": [{"type": "PlacingStep", "fields": {
-                "modelSelector": {"ref": S + "/UI"}, "title": {"ref": S + "/UI/Title"},
-                "scoringType": "Art", "disableDragRotatesWhenDone": True,
-                "rotateSettings": {"rotationAmount": [-25, -70], "rotationSlerp": 0.15}}}],
+            "components": [{"type": "PlacingStep", "fields": fields}],
             "children": [camera(), key_light(),
                          # Picked items wait just in front of the piece: nearer the camera they look
                          # far bigger than they will on the piece.
@@ -724,6 +747,18 @@ def write_scenes():
         mc.molding_step_object(),
         mp.painting_step_object(),
         placing_step_object(),
+        sticker_step_object(),
+        make_clay.show_step_object()]})
+    # A dressing level with body parts: a second placing step after the head's.
+    save("scenes/%s.json" % BODY_SCENE, {"format": "scene", "objects": [
+        mc.piece_object("models/DecorHeadPiece", "DecorHeadPiece"),
+        mp.brush_groups(),
+        models_database(),
+        mc.steps_object("Steps_molding_paint_place_body", ["Step_Molding", mp.P, S, SB, T, make_clay.S]),
+        mc.molding_step_object(),
+        mp.painting_step_object(),
+        placing_step_object(),
+        placing_step_object(SB, body=True),
         sticker_step_object(),
         make_clay.show_step_object()]})
     # The gift level: the piece is shaped (by molding until the wheel step takes that place), painted and

@@ -159,6 +159,8 @@ LEVELS = [
      ((235, 230, 240), (30, 20, 35)),
      ("I vant a bust of myself... baked!", "SCULPT AND BAKE A VAMPIRE", "PAINT THE VAMPIRE")),
 ]
+# The title of a level's body parts step.
+BODY_TITLES = {"clown": "A BOW FOR THE CLOWN"}
 # The template each kind's pieces are copied from; the piece of the kind's first level.
 KIND_PIECE = {"place": "DecorHeadPiece", "wrap": "DecorHeadPiece", "bake": "KnightHeadPiece",
               "lip": "DivaHeadPiece"}
@@ -231,6 +233,9 @@ def level_fields(name, kind, brushes):
     if kind == "place":
         import make_decorating as md  # noqa: E402 (it builds on make_content)
         part.update({"placeDisableAutoSkip": True, "items": [md.model_ref(i) for i in PLACE_ITEMS[name]]})
+        if name in md.BODY_ITEMS:
+            part.update({"secondaryPlaceTitle": name + "_body_title", "placeSecondaryDisableAutoSkip": True,
+                         "secondaryItems": [md.model_ref(i) for i in md.BODY_ITEMS[name]]})
     return {"request": name + "_request", "todo": name + "_todo", "customerResource": "customer_" + name,
             "portrait": {"asset": "portrait.png"}, "prefab": {"asset": "models/" + piece_name(name)},
             "moldingScale": 1.0, "moldingStrengthScale": 1.0, "paintBrushScale": 1.0, "paintableTags": [],
@@ -311,7 +316,9 @@ def write_level(name, kind, shape, brushes, portrait):
         bundle(res, extra)
     save("%s/%s/%s.json" % (BUNDLES, res, res), {"format": "asset", "type": "Game.Level", "name": res,
                                                  "fields": fields})
-    mc.add_to_level_list({"name": name, "levelResource": res, "scene": KIND_SCENE[kind],
+    import make_decorating as md  # noqa: E402 (it builds on make_content)
+    scene = md.BODY_SCENE if name in md.BODY_ITEMS else KIND_SCENE[kind]
+    mc.add_to_level_list({"name": name, "levelResource": res, "scene": scene,
                           "ignoreLipFiller": kind != "lip", "isSticker": False,
                           "vip": name in ("queen", "astronaut")})
 
@@ -320,7 +327,9 @@ def main():
     for name, kind, shape, look, brushes, portrait, (request, todo, place) in LEVELS:
         cu.write_customer(dict(look, name="customer_" + name, energy=1.0, shape=dict(cu.CUSTOMERS[0]["shape"])))
         write_level(name, kind, shape, brushes, portrait)
-        for t in [(name + "_request", request), (name + "_todo", todo), (name + "_title", place)]:
+        texts = [(name + "_request", request), (name + "_todo", todo), (name + "_title", place)]
+        texts += [(name + "_body_title", BODY_TITLES[name])] if name in BODY_TITLES else []
+        for t in texts:
             if t not in cu.TEXTS:
                 cu.TEXTS.append(t)
     cu.write_texts()

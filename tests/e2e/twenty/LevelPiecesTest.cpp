@@ -53,7 +53,7 @@ TEST_P(LevelPieces, BuildsWithItsOwnPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelPieces,
-                         ::testing::Values(Row{"clown", "steps_molding_paint_place", "ClownPiece"},
+                         ::testing::Values(Row{"clown", "steps_molding_paint_place_body", "ClownPiece"},
                                            Row{"queen", "steps_molding_paint_place", "QueenPiece"},
                                            Row{"owl", "steps_clay_paint", ""}, Row{"bear", "steps_ice", ""},
                                            Row{"zombie", "steps_molding_paint_bake", "ZombiePiece"},

@@ -37,6 +37,7 @@
 #include "meta/LevelTryItPop.h"
 #include "meta/OstrelButton.h"
 #include "meta/VipUnlockScreen.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "services/wallet/CurrencyCounter.h"
 #include "steps/decorating/StickerStep.h"
 #include "steps/decorating/StickerUI.h"
@@ -60,6 +61,7 @@
 #include "tests/e2e/decorating/DecoratingScenario.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GiftDistribution.h"
+#include "ui/TryPlaceStepPopup.h"
 #include "ui/UIManager.h"
 
 struct LevelRun {
@@ -241,6 +243,8 @@ protected:
     }
 
     std::string failure_;
+    // The levels whose optional step the player tried.
+    std::vector<std::string> triedOffers_;
 
     // Plays every step of the level being played until the level ends; false (with failure_) when a step
     // is left stuck.
@@ -384,8 +388,23 @@ private:
         }
     }
 
+    // An optional step's offer comes first: the player tries it (the video is watched) and does the step.
+    void TakeTheTryOffer(PlacingStep* step) {
+        auto* offer = engine::FindObjectOfType<TryPlaceStepPopup>();
+        if (!offer || !offer->IsShown() || offer->CurrentStep() != step) return;
+        engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+        // An interstitial may come with the step change.
+        RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10);
+        world_->RunFor(0.5f);
+        Tap(CentreOf(offer->tryStep->GetGameObject()));
+        RunUntil([&] { return !offer->IsShown() && !sdk.IsAdvertShowing(); }, 60 * 15);
+        if (!offer->IsShown()) triedOffers_.push_back(GM::inst->GetLevelData()->GetName());
+        Frames(3);
+    }
+
     // Two accessories from the strip, each onto a free socket of its tag.
     void Dress(PlacingStep* step) {
+        TakeTheTryOffer(step);
         world_->RunFor(3.5f);
         ModelSelector* selector = step->modelSelector.Get();
         ItemsFiller* strip = selector ? selector->selector.Get() : nullptr;

@@ -1,7 +1,7 @@
 // The whole level table played as one game by the scripted player, from a fresh data folder: every level
 // in table order, its stars against the rating rule for the scores it was given, the wallet at the end,
-// no unexplained error line, a relaunch before the tenth level that keeps every save, and the run's hash
-// sequence against the committed one.
+// no unexplained error line, the optional step tried where the table has one, a relaunch before the tenth
+// level that keeps every save, and the run's hash sequence against the committed one.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,10 @@ TEST_F(TwentyLevels, EveryLevelInTableOrderWithARelaunchBeforeTheTenth) {
         }
     }
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), runs.back().coins);
+    // The one optional step of the table, the clown's body parts, is met, tried and done.
+    if (played == rows.size()) {
+        EXPECT_EQ(triedOffers_, std::vector<std::string>{"clown"});
+    }
     for (const std::string& line : UnexpectedErrors(log.Lines()))
         ADD_FAILURE() << "error logged: " << line;
 
