@@ -30,8 +30,7 @@ OFFER_SETS = [
         {"toolReward": {"asset": "items/tools/tool_dots"},
          "brushReward": {"asset": "items/brushes/brush_glitter_gold"}}]),
 ]
-# The tag of an optional placing step: a body part. No shipped item carries it yet, so the offer waits
-# for the first body-part level.
+# The tag of an optional placing step: the body parts' (make_decorating.BODY_TAG), put on after the head.
 TRY_STEP_TAG = "Body"
 
 TEXTS = [
@@ -142,14 +141,15 @@ def try_step(path):
     p = path + "/TryStep"
     b = p + "/Popup/Panel"
     picture = lambda name, image, active=True: {"name": name, "layer": UI, "active": active, "components": [
-        rect((0.5, 1), (0.5, 1), (0, -200), (300, 300), (0.5, 1)), raw(image, raycast=False)]}
+        rect((0.5, 1), (0.5, 1), (0, -180), (240, 240), (0.5, 1)), raw(image, raycast=False)]}
+    # The question takes two lines; it ends well above TRY IT (400 from the panel's bottom).
     body = [
         picture("Picture", "ui/meta/tool.png"), picture("NewPicture", "ui/meta/gift_big.png", active=False),
         text("Desc", "Give your piece a special touch?", 52, INK, "MiddleCenter",
-             rect((0.5, 1), (0.5, 1), (0, -540), (820, 110), (0.5, 1))),
+             rect((0.5, 1), (0.5, 1), (0, -440), (820, 150), (0.5, 1))),
         video_button("Try", "TRY IT", rect((0.5, 0), (0.5, 0), (0, 230), (560, 170), (0.5, 0))),
         button("Skip", "SKIP", rect((0.5, 0), (0.5, 0), (0, 70), (380, 110), (0.5, 0)), GREY, size=44)]
-    shown = popup_panel("Popup", "NEW PARTS!", body, 1000)
+    shown = popup_panel("Popup", "NEW PARTS!", body, 1100)
     # Each time it shows, its look follows the auction's free body and the contextual video switch.
     shown["components"].append({"type": "GameAuctionBodyPopupControl", "fields": {
         "m_RV": {"ref": b + "/Try/Video"}, "ButtonText": {"ref": b + "/Try/Label"},

@@ -48,6 +48,7 @@
 #include "ui/GuideView.h"
 #include "ui/HandTutorialView.h"
 #include "ui/TipsJarPopup.h"
+#include "ui/TryPlaceStepPopup.h"
 #include "ui/UIManager.h"
 
 using Game::GameManager;
@@ -567,7 +568,7 @@ TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo)
 
 // The current level (a row of the map) and where it lies on the list.
 // Menu pieces that stand side by side: each keeps its own room, so neither covers the other.
-TEST_F(MapScenario, TheJarsAmountAndTheVipPillStandClearOfTheirNeighbours) {
+TEST_F(MapScenario, PopupTextsAndTheVipPillStandClearOfTheirNeighbours) {
     BootNineLevelsIn(100);
     auto box = [](engine::Component* c) {
         EXPECT_NE(c, nullptr);
@@ -584,6 +585,14 @@ TEST_F(MapScenario, TheJarsAmountAndTheVipPillStandClearOfTheirNeighbours) {
     Frame();
     EXPECT_TRUE(apart(box(jar->amount.Get()), box(jar->claim.Get()))) << "the amount under CLAIM";
     jar->HidePopup();
+    auto* offer = engine::FindObjectOfType<TryPlaceStepPopup>();
+    ASSERT_NE(offer, nullptr);
+    offer->ShowPopup();
+    Frame();
+    engine::Transform* panel = offer->popup->GetTransform()->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(apart(box(panel->Find("Desc")), box(offer->tryStep.Get()))) << "the question under TRY IT";
+    offer->HidePopup();
     engine::Transform* vip = UIManager::inst->VIPUI.Get();
     engine::GameObject* cog = engine::GameObject::Find("Settings/Open");
     ASSERT_TRUE(vip && cog);
@@ -687,10 +696,36 @@ TEST_F(PagedSelectionScenario, SixteenIconsToAPageAndTheCurrentLevelsPageFirst) 
     // The selected level is lit and its page is the one shown.
     EXPECT_TRUE(icons[17]->pickOn->IsActiveSelf());
     EXPECT_FALSE(icons[9]->pickOn->IsActiveSelf());
+    EXPECT_EQ(screen->light->GetParent(), icons[17]->GetTransform()) << "the light behind the picked icon";
     EXPECT_EQ(pager_->currentIndex, 1);
     EXPECT_EQ(LitLabel(screen), 1);
     world_->RunFor(1.5f);
     EXPECT_NEAR(Position(), 1.f, 0.02f);
+}
+
+// Play starts the picked level; a VIP level not yet opened asks for its video first.
+TEST_F(PagedSelectionScenario, PlayStartsThePickedLevelAfterAVipLevelsVideo) {
+    BootNineLevelsIn(100);
+    const auto& levels = GameManager::inst->GetLevels();
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    auto opened = [&](int i) {
+        const auto& done = sel->levelCompleteData.vipRvComplete;
+        return std::find(done.begin(), done.end(), i) != done.end();
+    };
+    int vip = -1;
+    for (size_t i = 0; i < levels.size() && vip < 0; ++i)
+        if (sel->IsVipLevel(static_cast<int>(i)) && !opened(static_cast<int>(i))) vip = static_cast<int>(i);
+    ASSERT_GE(vip, 0) << "no VIP level waiting for its video";
+    LevelSelectionScreen* screen = Open(vip);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(sel->VipRvComplete());
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    Tap(screen->playButton->GetTransform());
+    ASSERT_TRUE(sdk.IsAdvertShowing());
+    EXPECT_EQ(sdk.CurrentAdvert()->placement, "vip");
+    ASSERT_TRUE(Playing(levels[static_cast<size_t>(vip)]->GetName()));
+    EXPECT_TRUE(opened(vip)) << "opened for good by its video";
 }
 
 TEST_F(PagedSelectionScenario, SwipesTurnOnePageAtATimeAndStopAtBothEnds) {
