@@ -7,7 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
+#include "ui/ClayPop.h"
 #include "ui/GameMenuPopupManager.h"
 #include "ui/MenuPopupHooks.h"
 
@@ -115,6 +118,55 @@ TEST_F(MenuPopupChainTest, TheShopTutorialMakesTheNextReturnAFullChain) {
     EXPECT_FALSE(chain->turorialShopEnd);
     EnterMenu(State::Shop);
     EXPECT_EQ(chain->Queued().size(), 2u);
+}
+
+TEST_F(MenuPopupChainTest, AFullClayBarShowsTheClayOfferWhoseAnswerMovesTheChain) {
+    engine::GameObject* go = engine::GameObject::Create("ClayPop");
+    go->SetActive(false);
+    auto* pop = go->AddComponent<ClayPop>();
+    auto button = [&](const char* name) {
+        engine::GameObject* b = engine::GameObject::Create(name);
+        b->GetTransform()->SetParent(go->GetTransform(), false);
+        b->AddComponent<engine::ui::Button>();
+        return engine::Ref<engine::Transform>(b->GetTransform());
+    };
+    pop->TryBtn = button("Try");
+    pop->RVTryBtn = button("RVTry");
+    pop->ThankBtn = button("Thanks");
+    chain->clayPop = pop;
+    int levelPopups = 0;
+    MenuPopupHooks::showLevelPopup = [&](MenuPopupHooks::End e) {
+        ++levelPopups;
+        e(false);
+    };
+    // Two levels of clay: the bar is not full and the offer passes.
+    engine::PlayerPrefs::SetInt("CurClayIndex", 2);
+    EnterMenu(State::Revenge);
+    EXPECT_FALSE(go->IsActiveSelf());
+    EXPECT_EQ(levelPopups, 1);
+
+    engine::PlayerPrefs::SetInt("CurClayIndex", 3);
+    EnterMenu(State::Revenge);
+    ASSERT_TRUE(go->IsActiveSelf());
+    EXPECT_EQ(chain->Ran().back(), "ShowClayPopup");
+    EXPECT_TRUE(chain->IsRunning());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CurClayIndex", -1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ClayEnd", 0), 1);
+    EXPECT_TRUE(pop->showAfterTIpsPop);
+    // The free play at first; the way out comes a moment later.
+    EXPECT_TRUE(pop->TryBtn->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(pop->RVTryBtn->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(pop->ThankBtn->GetGameObject()->IsActiveSelf());
+    for (int i = 0; i < 200; ++i)
+        world.Step(1.f / 60.f);
+    EXPECT_TRUE(pop->ThankBtn->GetGameObject()->IsActiveSelf());
+    // Playing the clay level ends the chain: the level screen does not follow.
+    pop->TryBtnClick();
+    EXPECT_FALSE(go->IsActiveSelf());
+    EXPECT_FALSE(chain->IsRunning());
+    EXPECT_EQ(levelPopups, 1);
+    engine::PlayerPrefs::DeleteKey("ClayEnd");
+    engine::PlayerPrefs::DeleteKey("CurClayIndex");
 }
 
 }  // namespace
