@@ -118,9 +118,12 @@ engine::Coroutine GameAuctionManager::UnloadAuctionAsync() {
         GetAuctionData();
         ++_AuctionData.index;
         SaveAuctionData();
+        // The rebuilt level is the way back to the menu: entered first from here, the build's own entry
+        // would come from the menu again and drop the chain (the tips jar, then the revenge invitation).
+        // Without a build under way the menu comes at once.
         if (gm) {
-            gm->GoToMenu();
             gm->CreateLevel(GameManager::SequenceMode::Menu);
+            if (!gm->IsBuilding()) gm->GoToMenu();
         }
     }
     if (DisplayShelfUtility::auctionSlotId != -1) {

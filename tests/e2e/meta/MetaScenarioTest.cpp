@@ -225,6 +225,17 @@ TEST_F(OfflineScenario, TwoHoursAwayPayTheHourlyRateAndThreeDaysAreCapped) {
     EXPECT_EQ(Coins() - before, 20);
     EXPECT_FALSE(Shown(kOffline));
 
+    // Exactly an hour is told in hours, not as sixty minutes.
+    world_->SetApplicationFocus(false);
+    PassHours(1);
+    world_->SetApplicationFocus(true);
+    ASSERT_TRUE(RunUntil([] { return Shown(kOffline); }, 60 * 2));
+    EXPECT_EQ(TextOf(std::string(kOffline) + "/Panel/Description"),
+              "You were away for 1 hours.\nYour studio kept working!");
+    Tap(kCollect);
+    ASSERT_TRUE(PaidOut());
+    Seconds(1.f);
+
     // Three days away are capped; two returns before collecting add up under the first one's time.
     world_->SetApplicationFocus(false);
     PassHours(72);

@@ -19,13 +19,16 @@
 #include "meta/GameStartAuctionScreen.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
+#include "services/startup/switches/ABTest2_7_0.h"
 #include "steps/sculpting/clay/MeshSerializationUtility.h"
 #include "steps/sculpting/core/MoldingStep.h"
 #include "steps/sculpting/core/SculptableBrush.h"
 #include "steps/sculpting/core/SculptableMesh.h"
 #include "tests/e2e/meta/MetaFixture.h"
 #include "ui/EndOfGameScreen.h"
+#include "ui/GameMenuPopupManager.h"
 #include "ui/MenuPopupHooks.h"
+#include "ui/TipsJarPopup.h"
 #include "ui/TryPlaceStepPopup.h"
 
 namespace {
@@ -262,11 +265,24 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
               std::to_string(2 * sold));
     ASSERT_TRUE(PaidOut());
     const int before = Coins();
+    ABTest2_7_0::revenge_free = 1;
+    // The jar shows by chance; here it always does, so the invitation has to wait for it.
+    TipsJarPopup* jar = UIManager::inst->menuPopupManager->tipsJarPopup.Get();
+    ASSERT_NE(jar, nullptr);
+    const float chance = jar->probability;
+    jar->probability = 1.f;
     Tap("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel/NoThanks");
     ASSERT_TRUE(
         RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
     ASSERT_TRUE(PaidOut());
     EXPECT_EQ(Coins() - before, sold);
+    // Back from an auction the chain goes on to the revenge invitation, after the tips jar when it shows.
+    jar->probability = chance;
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/TipsJar/Popup"); }, 30));
+    Tap("UI/Screens/TipsJar/Popup/Panel/Close");
+    EXPECT_TRUE(RunUntil([] { return Shown("UI/RevengePopUp"); }, 60))
+        << "no revenge invitation after the auction";
+    ABTest2_7_0::revenge_free = 0;
     EXPECT_FALSE(GameManager::isAuctionLevel);
     EXPECT_TRUE(UIManager::inst->menu->IsActiveSelf()) << "the menu did not come back";
     EXPECT_TRUE(StudioSignsDrawn()) << "the board stayed away after the auction";
