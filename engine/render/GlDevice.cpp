@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/render/detail/GlGlow.h"
+#include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/RenderLog.h"
 
 namespace engine {
@@ -157,22 +158,6 @@ void main() {
     fragColor = vec4(col, alpha);
 }
 )";
-
-GLuint Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        RENDER_ERROR("Shader compile failed: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // Devices alive now, by their number. A render target outlives the device that made its GPU side when
 // the display is replaced; that device's names then mean nothing (or something else) in the new one.
@@ -481,26 +466,7 @@ GlDevice::GlDevice(int width, int height, bool ownBackBuffer) : impl_(std::make_
     impl_->width = std::max(width, 1);
     impl_->height = std::max(height, 1);
     if (const GLubyte* r = glGetString(GL_RENDERER)) impl_->rendererString = reinterpret_cast<const char*>(r);
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs && fs) {
-        GLuint p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(p, sizeof log, nullptr, log);
-            RENDER_ERROR("Shader link failed: {}", log);
-            glDeleteProgram(p);
-        } else {
-            impl_->program = p;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    impl_->program = detail::LinkProgram(kVertexShader, kFragmentShader, "Scene");
     const uint32_t white = 0xffffffffu;
     glGenTextures(1, &impl_->whiteTex);
     glBindTexture(GL_TEXTURE_2D, impl_->whiteTex);

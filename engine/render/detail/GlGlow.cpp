@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/GlowFilter.h"
-#include "engine/render/detail/RenderLog.h"
+#include "engine/render/detail/GlProgram.h"
 
 namespace engine::detail {
 
@@ -71,43 +71,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        RENDER_ERROR("Glow shader compile failed: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* fs) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, kQuadVs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    GLuint p = 0;
-    if (v && f) {
-        p = glCreateProgram();
-        glAttachShader(p, v);
-        glAttachShader(p, f);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            RENDER_ERROR("Glow shader link failed");
-            glDeleteProgram(p);
-            p = 0;
-        }
-    }
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
-    return p;
-}
-
 struct Target {
     GLuint tex = 0, fbo = 0;
     int w = 0, h = 0;
@@ -165,9 +128,9 @@ struct GlGlow::Impl {
 };
 
 GlGlow::GlGlow() : impl_(std::make_unique<Impl>()) {
-    impl_->bright = Link(kBrightFs);
-    impl_->blur = Link(kBlurFs);
-    impl_->add = Link(kAddFs);
+    impl_->bright = LinkProgram(kQuadVs, kBrightFs, "Glow");
+    impl_->blur = LinkProgram(kQuadVs, kBlurFs, "Glow");
+    impl_->add = LinkProgram(kQuadVs, kAddFs, "Glow");
     glGenVertexArrays(1, &impl_->vao);
 }
 
