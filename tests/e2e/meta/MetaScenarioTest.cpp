@@ -193,7 +193,32 @@ TEST_F(DailyScenario, GarbledDatesAndADamagedStoreFallBackToNotClaimedYet) {
     EXPECT_TRUE(StoredTime::Read(DailyRewardUI::kClaimTimeKey).has_value());
 }
 
-class OfflineScenario : public MetaScenario {};
+class OfflineScenario : public MetaScenario {
+protected:
+    // The game closed and started again on the same store, the clock going on.
+    void Relaunch() {
+        engine::PlayerPrefs::Save();
+        world_.reset();
+        engine::PlayerPrefs::Reload();
+        engine::WorldOptions o;
+        o.utcClock = [this] { return utcNow_; };
+        world_ = std::make_unique<engine::World>(o);
+    }
+};
+
+TEST_F(OfflineScenario, ClosingTheGameKeepsItsTimeAndTheNextLaunchPaysForTheTimeAway) {
+    Boot(1, 1);
+    ASSERT_TRUE(RunUntil([] { return Shown(kCalendar); }, 60 * 3));
+    Tap(kLater);
+    // First start ever: nothing stored until the game goes away.
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(OfflineEarningsUI::timeKey));
+    Relaunch();
+    EXPECT_TRUE(StoredTime::Read(OfflineEarningsUI::timeKey).has_value()) << "closing kept no time";
+    PassHours(2);
+    Boot(1, 1);
+    ASSERT_TRUE(RunUntil([] { return Shown(kOffline); }, 60 * 2));
+    EXPECT_EQ(TextOf(std::string(kOffline) + "/Panel/Amount/Text"), "+20");
+}
 
 TEST_F(OfflineScenario, TwoHoursAwayPayTheHourlyRateAndThreeDaysAreCapped) {
     Boot(1, 1);
