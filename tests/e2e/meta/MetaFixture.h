@@ -51,6 +51,8 @@ protected:
         engine::WorldOptions o;
         o.utcClock = [this] { return utcNow_; };
         world_ = std::make_unique<engine::World>(o);
+        // A level left on its end screen keeps the clay bar's marks; a new process starts without them.
+        UIManager::isShowClay = UIManager::addClay = UIManager::isSendClayBarFull = false;
     }
     // The world reads this fixture's clock while it shuts down (saves stamp the time), so it goes first.
     ~MetaScenario() override { world_.reset(); }
