@@ -42,8 +42,11 @@ TEST_F(DailyScenario, SevenDaysClaimedByTheClockAndAClockSetBackGrantsNothing) {
     Boot(1, 1);
     int claimed = 0;
     std::vector<int> weekDays;
-    auto token =
-        DailyRewardUI::OnDailyRewardClaimed.Add([&](int day, bool, int) { weekDays.push_back(day); });
+    int videoClaims = 0;
+    auto token = DailyRewardUI::OnDailyRewardClaimed.Add([&](int day, bool free, int) {
+        weekDays.push_back(day);
+        videoClaims += free ? 0 : 1;
+    });
     // A returning player with nothing stored: the calendar opens by itself with the free claim.
     ASSERT_TRUE(RunUntil([] { return Shown(kCalendar); }, 60 * 3));
     EXPECT_TRUE(Shown(kClaim));
@@ -118,6 +121,7 @@ TEST_F(DailyScenario, SevenDaysClaimedByTheClockAndAClockSetBackGrantsNothing) {
         }
     }
     EXPECT_EQ(weekDays, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(videoClaims, 0) << "a free claim was reported as a video one";
     // An eighth claim starts the week again at day 1.
     PassHours(24);
     DailyRewardUI::CheckShowDailyRewardPop();
@@ -157,6 +161,16 @@ TEST_F(DailyScenario, BeforeTwentyFourHoursOnlyTheVideoClaimsAndItPaysAtOnce) {
     EXPECT_EQ(DailyRewardUI::CurrentDay(), 2);
     EXPECT_EQ(Coins() - before, 75);
     EXPECT_EQ(engine::PublisherSdk::Instance().RateUsCount(), 1) << "rate-us on a video claim";
+}
+
+// A store that kept the claim of half a day ago but lost when the calendar was shown.
+TEST_F(DailyScenario, AClaimWithinTheDayKeepsTheCalendarShutWhateverWasShown) {
+    StoredTime::Write(DailyRewardUI::kClaimTimeKey, StoredTime::NowTicks() - StoredTime::kTicksPerDay / 2);
+    Boot(1, 1);
+    Seconds(3.f);
+    EXPECT_FALSE(Shown(kCalendar));
+    EXPECT_TRUE(Shown(kDailyButton));
+    EXPECT_FALSE(Shown(std::string(kDailyButton) + "/Badge"));
 }
 
 TEST_F(DailyScenario, FirstDayOfPlayShowsNeitherCalendarNorButton) {
