@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/MetaHooks.h"
 #include "services/rewards/Rewarder.h"
 #include "services/unlocks/UnlockManager.h"
 #include "tests/ui/FakeAds.h"
@@ -88,6 +91,20 @@ TEST_F(TipsJarTest, BelowItsLevelOrWhileShownItNeverShows) {
     GameManager::inst = nullptr;
     jar->popup->SetActive(false);
     EXPECT_FALSE(jar->CanShow()) << "no game to ask the level of";
+}
+
+TEST_F(TipsJarTest, AVipLevelNeverShowsTheJar) {
+    jar->probability = 1.f;
+    // No level tables here: the list is empty, and the test puts its own level into it.
+    Game::LevelData level;
+    gm->GetLevels().push_back(&level);
+    Game::MetaHooks::Get().selectionLevel = [] { return std::optional<int>(0); };
+    gm->SetDebugLevelData();
+    Game::MetaHooks::Get().selectionLevel = nullptr;
+    ASSERT_EQ(gm->GetLevelData(), &level);
+    EXPECT_TRUE(jar->CanShow());
+    level.vip = true;
+    EXPECT_FALSE(jar->CanShow());
 }
 
 TEST_F(TipsJarTest, AllowedItShowsOnAboutOneReturnInFour) {

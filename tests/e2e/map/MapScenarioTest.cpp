@@ -26,6 +26,8 @@
 #include "meta/LevelIconItem.h"
 #include "meta/LevelItemView.h"
 #include "meta/LevelMainUIView.h"
+#include "meta/LevelNode.h"
+#include "meta/LevelProgressBarView.h"
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelSelectionScreen.h"
 #include "meta/LevelTryItPop.h"
@@ -600,6 +602,32 @@ TEST_F(MapScenario, PopupTextsAndTheVipPillStandClearOfTheirNeighbours) {
     vip->GetGameObject()->SetActive(true);
     Frame();
     EXPECT_TRUE(apart(box(vip), box(cog->GetTransform()))) << "the VIP pill on the cog";
+}
+
+// The bars leading to a level are full once it is open and empty while it is locked.
+TEST_F(MapScenario, EachBarIsFullBeforeAnOpenLevelAndEmptyBeforeALockedOne) {
+    BootNineLevelsIn(100);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_TRUE(RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5));
+    Tap(sel->levelsButton.Get());
+    LevelMainUIView* map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
+    int full = 0, empty = 0;
+    for (int id = 1; id <= 20; ++id) {
+        LevelItemView* entry = map->Entry(id);
+        if (!entry || !entry->Data()) continue;
+        const bool open = entry->Data()->state() == ELevelState::Unlocked ||
+                          entry->Data()->state() == ELevelState::Completed;
+        for (const auto& ref : entry->_progressViews) {
+            auto* bar = dynamic_cast<LevelProgressBarView*>(ref.Get());
+            if (!bar) continue;
+            EXPECT_FLOAT_EQ(bar->Value(), open ? 1.f : 0.f) << "the bar before level " << id;
+            ++(open ? full : empty);
+        }
+    }
+    EXPECT_GT(full, 0);
+    EXPECT_GT(empty, 0);
 }
 
 class MapOpeningScenario : public MapScenario, public ::testing::WithParamInterface<int> {};
