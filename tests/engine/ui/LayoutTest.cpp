@@ -231,6 +231,22 @@ TEST_F(LayoutFixture, GridFillingDownTheColumnsCountsRowsFromTheHeight) {
     }
 }
 
+// A centred grid counts only the gaps between its cells.
+TEST_F(LayoutFixture, CentredGridSitsInTheMiddle) {
+    auto* g = group->AddComponent<GridLayoutGroup>();
+    g->cellSize = Vec2(100, 50);
+    g->spacing = Vec2(10, 5);
+    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 2;
+    g->childAlignment = 4;  // middle centre
+    auto* a = RectTransform::Of(CreateUiObject("A", group->GetTransform()));
+    auto* b = RectTransform::Of(CreateUiObject("B", group->GetTransform()));
+    Layout();
+    EXPECT_NEAR(P(a).x, (400 - 210) / 2.f, 1e-3f);
+    EXPECT_NEAR(P(b).x, (400 - 210) / 2.f + 110, 1e-3f);
+    EXPECT_NEAR(P(a).y, 25.f, 1e-3f);
+}
+
 // Each axis has its own switch: a group may size its children's heights and leave their widths alone. A
 // child it does not size keeps its own and is still aligned.
 TEST_F(LayoutFixture, ChildControlIsReadPerAxis) {
