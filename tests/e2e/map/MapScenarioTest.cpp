@@ -26,12 +26,15 @@
 #include "meta/LevelIconItem.h"
 #include "meta/LevelItemView.h"
 #include "meta/LevelMainUIView.h"
+#include "meta/LevelNode.h"
+#include "meta/LevelProgressBarView.h"
 #include "meta/LevelSelectionManager.h"
 #include "meta/LevelSelectionScreen.h"
 #include "meta/LevelTryItPop.h"
 #include "meta/LevelUnitManger.h"
 #include "meta/NewScrollMovePage.h"
 #include "meta/OstrelButton.h"
+#include "meta/VipLevelIconItem.h"
 #include "meta/VipUnlockScreen.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/rewards/Rewarder.h"
@@ -601,6 +604,32 @@ TEST_F(MapScenario, PopupTextsAndTheVipPillStandClearOfTheirNeighbours) {
     EXPECT_TRUE(apart(box(vip), box(cog->GetTransform()))) << "the VIP pill on the cog";
 }
 
+// The bars leading to a level are full once it is open and empty while it is locked.
+TEST_F(MapScenario, EachBarIsFullBeforeAnOpenLevelAndEmptyBeforeALockedOne) {
+    BootNineLevelsIn(100);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_TRUE(RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5));
+    Tap(sel->levelsButton.Get());
+    LevelMainUIView* map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->isPlayFinishAni; }, 60 * 10));
+    int full = 0, empty = 0;
+    for (int id = 1; id <= 20; ++id) {
+        LevelItemView* entry = map->Entry(id);
+        if (!entry || !entry->Data()) continue;
+        const bool open = entry->Data()->state() == ELevelState::Unlocked ||
+                          entry->Data()->state() == ELevelState::Completed;
+        for (const auto& ref : entry->_progressViews) {
+            auto* bar = dynamic_cast<LevelProgressBarView*>(ref.Get());
+            if (!bar) continue;
+            EXPECT_FLOAT_EQ(bar->Value(), open ? 1.f : 0.f) << "the bar before level " << id;
+            ++(open ? full : empty);
+        }
+    }
+    EXPECT_GT(full, 0);
+    EXPECT_GT(empty, 0);
+}
+
 class MapOpeningScenario : public MapScenario, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MapOpeningScenario, TheMapOpensAtTheCurrentLevelWithItsListInsideItsBounds) {
@@ -701,6 +730,43 @@ TEST_F(PagedSelectionScenario, SixteenIconsToAPageAndTheCurrentLevelsPageFirst) 
     EXPECT_EQ(LitLabel(screen), 1);
     world_->RunFor(1.5f);
     EXPECT_NEAR(Position(), 1.f, 0.02f);
+}
+
+// Each icon is a live copy of its own kind's template: a VIP level's wears its lock or its video badge
+// as the record has it, a normal level's wears neither.
+TEST_F(PagedSelectionScenario, VipIconsWearTheirBadgesAndNormalOnesNone) {
+    BootNineLevelsIn(100);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    std::vector<int> vips;
+    for (int i = 0; i < static_cast<int>(GameManager::inst->GetLevels().size()); ++i)
+        if (sel->IsVipLevel(i)) vips.push_back(i);
+    ASSERT_GE(vips.size(), 3u) << "the shipped list needs a locked, a waiting and an open VIP level";
+    // Locked, waiting for its video, open.
+    sel->levelCompleteData.unLockVip = {vips[1], vips[2]};
+    sel->levelCompleteData.vipRvComplete = {vips[2]};
+    ASSERT_NE(Open(0), nullptr);
+    const auto& icons = LevelSelectionScreen::allLevelIconItems;
+    ASSERT_EQ(icons.size(), GameManager::inst->GetLevels().size());
+    auto shown = [](const engine::Ref<engine::GameObject>& g) { return g.Get() && g->IsActiveInHierarchy(); };
+    for (size_t i = 0; i < icons.size(); ++i) {
+        LevelIconItem* icon = icons[i].Get();
+        ASSERT_NE(icon, nullptr) << "icon " << i;
+        EXPECT_TRUE(icon->GetGameObject()->IsActiveInHierarchy()) << "icon " << i;
+        auto* vip = dynamic_cast<VipLevelIconItem*>(icon);
+        const int pos =
+            static_cast<int>(std::find(vips.begin(), vips.end(), static_cast<int>(i)) - vips.begin());
+        if (pos == static_cast<int>(vips.size())) {
+            EXPECT_EQ(vip, nullptr) << "normal icon " << i << " made from the VIP template";
+            EXPECT_NE(icon->m_levelType, LevelType::vip) << "icon " << i;
+            continue;
+        }
+        ASSERT_NE(vip, nullptr) << "VIP icon " << i << " made from the normal template";
+        EXPECT_EQ(vip->m_levelType, LevelType::vip);
+        // The rest are locked too: their unlock screens were never shown.
+        const bool waiting = pos == 1, open = pos == 2;
+        EXPECT_EQ(shown(vip->unLock), !waiting && !open) << "lock of VIP icon " << i;
+        EXPECT_EQ(shown(vip->rv), !open) << "video badge of VIP icon " << i;
+    }
 }
 
 // Play starts the picked level; a VIP level not yet opened asks for its video first.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 
@@ -84,6 +89,37 @@ TEST_F(TransformTest, RefusesCycles) {
     EXPECT_EQ(grand->GetRoot(), parent);
 }
 
+// Taken out of its parent, an object is one of its scene's roots again.
+TEST_F(TransformTest, UnparentedObjectIsASceneRoot) {
+    engine::Scene* scene = child->GetGameObject()->GetScene();
+    ASSERT_NE(scene, nullptr);
+    const auto& roots = scene->GetRootGameObjects();
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), child->GetGameObject()), 0);
+    child->SetParent(nullptr);
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), child->GetGameObject()), 1);
+    EXPECT_FALSE(child->IsChildOf(nullptr));
+}
+
+namespace {
+// While its object is torn down it tries to adopt another one.
+class AdoptOnDestroy : public engine::Component {
+public:
+    Transform* orphan = nullptr;
+    void OnDestroy() override { orphan->SetParent(GetTransform()); }
+};
+}  // namespace
+
+// An object being destroyed takes no new children: they would go down with it.
+TEST_F(TransformTest, ADyingObjectTakesNoNewChildren) {
+    GameObject* dying = GameObject::Create("Dying");
+    dying->AddComponent<AdoptOnDestroy>()->orphan = child;
+    engine::Log::Capture cap;
+    engine::DestroyImmediate(dying);
+    EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "is destroyed"));
+    EXPECT_TRUE(engine::IsAlive(child));
+    EXPECT_EQ(child->GetParent(), parent);
+}
+
 TEST_F(TransformTest, SiblingOrderAndFind) {
     Transform* b = GameObject::Create("B", parent)->GetTransform();
     Transform* c = GameObject::Create("C", parent)->GetTransform();
@@ -127,6 +163,28 @@ TEST_F(TransformTest, LookAtRotateAndTranslate) {
     ExpectNear(t->Up(), {1, 0, 0});
     t->SetLocalEulerAngles({0, -90, 0});
     ExpectNear(t->GetLocalEulerAngles(), {0, 270, 0}, 1e-3f);  // read back in 0..360
+}
+
+// Turning about X: in its own space an object facing +X pitches its nose up or down; in world space it
+// rolls about the way it faces.
+TEST_F(TransformTest, RotateTurnsAboutItsOwnOrTheWorldsAxes) {
+    Transform* t = GameObject::Create("T")->GetTransform();
+    struct Case {
+        bool byAxis;
+        engine::Space space;
+        float forwardX;
+    };
+    for (const Case& c : {Case{false, engine::Space::Self, 0.f}, Case{false, engine::Space::World, 1.f},
+                          Case{true, engine::Space::Self, 0.f}, Case{true, engine::Space::World, 1.f}}) {
+        t->SetRotation(Q::Euler(0, 90, 0));
+        if (c.byAxis)
+            t->Rotate({1, 0, 0}, 90, c.space);
+        else
+            t->Rotate({90, 0, 0}, c.space);
+        const Vec3 f = t->Forward();
+        EXPECT_NEAR(f.x, c.forwardX, 1e-4f) << c.byAxis << static_cast<int>(c.space);
+        EXPECT_NEAR(std::fabs(f.y), 1.f - c.forwardX, 1e-4f) << c.byAxis << static_cast<int>(c.space);
+    }
 }
 
 TEST_F(TransformTest, MatricesAreInverse) {

@@ -186,3 +186,102 @@ TEST_F(LayoutFixture, ForceUpdateCanvasesLaysOutAtOnce) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+// Filling down the columns: the rows that fit the height (or the fixed row count) set the columns, and the
+// preferred height is those rows with the spacing between them and the padding.
+TEST_F(LayoutFixture, GridFillingDownTheColumnsCountsRowsFromTheHeight) {
+    RectTransform::Of(group)->SetSizeDelta(Vec2(350, 120));
+    auto* g = group->AddComponent<GridLayoutGroup>();
+    g->cellSize = Vec2(100, 50);
+    g->spacing = Vec2(10, 5);
+    g->padding = {3, 4, 6, 2};
+    g->startAxis = GridLayoutGroup::Axis::Vertical;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(RectTransform::Of(CreateUiObject("C" + std::to_string(i), group->GetTransform())));
+    struct Case {
+        GridLayoutGroup::Constraint constraint;
+        int count, cols, rows;
+    };
+    // (120 - 8 + 5) / 55 rows fit when flexible.
+    for (const Case& c : {Case{GridLayoutGroup::Constraint::Flexible, 0, 3, 2},
+                          Case{GridLayoutGroup::Constraint::FixedRowCount, 2, 3, 2},
+                          Case{GridLayoutGroup::Constraint::FixedRowCount, 3, 2, 3},
+                          Case{GridLayoutGroup::Constraint::FixedRowCount, 5, 1, 5}}) {
+        g->constraint = c.constraint;
+        g->constraintCount = c.count;
+        Layout();
+        int cols = 0, rows = 0;
+        g->CellCounts(5, cols, rows);
+        EXPECT_EQ(cols, c.cols) << c.count;
+        EXPECT_EQ(rows, c.rows) << c.count;
+        EXPECT_NEAR(g->GetPreferredSize(1), 8 + 50.f * c.rows + 5.f * (c.rows - 1), 1e-3f) << c.count;
+        EXPECT_NEAR(g->GetPreferredSize(0), 7 + 100.f * c.cols + 10.f * (c.cols - 1), 1e-3f) << c.count;
+        if (c.constraint == GridLayoutGroup::Constraint::FixedRowCount) {
+            EXPECT_NEAR(g->GetMinSize(0), 7 + 100.f * c.cols + 10.f * (c.cols - 1), 1e-3f) << c.count;
+        }
+        // Down the first column, then on to the next.
+        EXPECT_NEAR(P(cells[1]).x, 3.f, 1e-3f) << c.count;
+        EXPECT_NEAR(P(cells[1]).y, 6.f + 55.f, 1e-3f) << c.count;
+        if (c.cols < 2) continue;
+        EXPECT_NEAR(P(cells[static_cast<size_t>(c.rows)]).x, 3.f + 110.f, 1e-3f) << c.count;
+        EXPECT_NEAR(P(cells[static_cast<size_t>(c.rows)]).y, 6.f, 1e-3f) << c.count;
+    }
+}
+
+// A centred grid counts only the gaps between its cells.
+TEST_F(LayoutFixture, CentredGridSitsInTheMiddle) {
+    auto* g = group->AddComponent<GridLayoutGroup>();
+    g->cellSize = Vec2(100, 50);
+    g->spacing = Vec2(10, 5);
+    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 2;
+    g->childAlignment = 4;  // middle centre
+    auto* a = RectTransform::Of(CreateUiObject("A", group->GetTransform()));
+    auto* b = RectTransform::Of(CreateUiObject("B", group->GetTransform()));
+    Layout();
+    EXPECT_NEAR(P(a).x, (400 - 210) / 2.f, 1e-3f);
+    EXPECT_NEAR(P(b).x, (400 - 210) / 2.f + 110, 1e-3f);
+    EXPECT_NEAR(P(a).y, 25.f, 1e-3f);
+}
+
+// Each axis has its own switch: a group may size its children's heights and leave their widths alone. A
+// child it does not size keeps its own and is still aligned.
+TEST_F(LayoutFixture, ChildControlIsReadPerAxis) {
+    auto* h = group->AddComponent<HorizontalLayoutGroup>();
+    h->childForceExpandWidth = false;
+    h->childForceExpandHeight = false;
+    h->childAlignment = 4;  // middle centre
+    auto* a = Child("A", Vec2(50, 40), -1, 120);
+    a->GetComponent<LayoutElement>()->preferredHeight = 70;
+    struct Case {
+        bool width, height;
+        float w, h;
+    };
+    for (const Case& c : {Case{false, true, 50, 70}, Case{true, false, 120, 40}, Case{false, false, 50, 40},
+                          Case{true, true, 120, 70}}) {
+        a->SetSizeDelta(Vec2(50, 40));
+        h->childControlWidth = c.width;
+        h->childControlHeight = c.height;
+        Layout();
+        EXPECT_NEAR(P(a).w, c.w, 1e-3f) << c.width << c.height;
+        EXPECT_NEAR(P(a).h, c.h, 1e-3f) << c.width << c.height;
+        EXPECT_NEAR(P(a).x, (400 - c.w) / 2, 1e-3f) << c.width << c.height;
+        EXPECT_NEAR(P(a).y, (100 - c.h) / 2, 1e-3f) << c.width << c.height;
+    }
+}
+
+// Across a row the group wants its tallest child's preferred height plus the padding above and below.
+TEST_F(LayoutFixture, RowPrefersItsTallestChildPlusPadding) {
+    auto* h = group->AddComponent<HorizontalLayoutGroup>();
+    h->padding = {2, 3, 6, 4};
+    auto* a = Child("A", Vec2(50, 40));
+    a->GetComponent<LayoutElement>()->minHeight = 10;
+    Child("B", Vec2(50, 25));
+    EXPECT_NEAR(h->GetMinSize(1), 10 + 10, 1e-3f);
+    EXPECT_NEAR(h->GetPreferredSize(1), 40 + 10, 1e-3f);
+}
+
+}  // namespace uitest

@@ -108,6 +108,37 @@ TEST_F(TextFixture, AlignmentPlacesLinesInTheRectangle) {
     EXPECT_NEAR(minX(), -w / 2 + (left + 200.f), 0.5f);
 }
 
+// The block of lines sits at the top, middle or bottom: the first baseline is one ascent below its top,
+// and each next line one line height lower.
+TEST_F(TextFixture, AlignmentPlacesTheFirstLineAndStacksTheRest) {
+    text->SetText("H\nH");
+    text->SetLineSpacing(1.5f);
+    text->GetRectTransform()->SetSizeDelta(Vec2(400, 200));
+    const TextLayout L = text->ComputeLayout();
+    ASSERT_EQ(L.lines.size(), 2u);
+    const float ascent = text->GetFont()->GetAscent(20);
+    const float glyphTop = text->GetFont()->GetGlyph('H', 20)->max.y;
+    struct Case {
+        TextAnchor anchor;
+        float blockTop;
+    };
+    for (const Case& c : {Case{TextAnchor::UpperLeft, 100.f}, Case{TextAnchor::MiddleCenter, L.height / 2},
+                          Case{TextAnchor::LowerRight, -100.f + L.height}}) {
+        text->SetAlignment(c.anchor);
+        VertexHelper vh;
+        text->BuildMesh(vh);
+        ASSERT_EQ(vh.VertCount(), 8);
+        auto top = [&](int quad) {
+            float m = -1e9f;
+            for (int v = quad * 4; v < quad * 4 + 4; ++v)
+                m = std::max(m, vh.verts[static_cast<size_t>(v)].position.y);
+            return m;
+        };
+        EXPECT_NEAR(top(0), c.blockTop - ascent + glyphTop, 0.01f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(top(0) - top(1), L.lineHeight, 0.01f) << static_cast<int>(c.anchor);
+    }
+}
+
 TEST_F(TextFixture, RichTextTagsColourAndAreNotShown) {
     text->SetText("<color=#FF0000>r</color>g");
     const float w = text->GetPreferredWidth();
