@@ -88,3 +88,37 @@ TEST(SdlInput, QuitAndCloseEndTheLoop) {
     close.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_TRUE(FeedSdlEvent(close, feed, {}));
 }
+
+TEST(SdlInput, TheEndsOfEachKeyRangeMap) {
+    struct Case {
+        SDL_Keycode sdl;
+        Key key;
+    };
+    for (Case c : {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Alpha0},
+                   Case{SDLK_9, Key::Alpha9}, Case{SDLK_F1, Key::F1}, Case{SDLK_F12, Key::F12}})
+        EXPECT_EQ(render_detail::MapKey(c.sdl), c.key) << c.sdl;
+}
+
+TEST(SdlInput, InputEventsKeepTheLoopRunning) {
+    InputFeed feed;
+    const PointerMapping map{1.f, 1.f, 100};
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    SDL_Event text{};  // not one the game reads
+    text.type = SDL_TEXTINPUT;
+    for (const SDL_Event& e : {Mouse(SDL_MOUSEBUTTONDOWN, 1, 1), Mouse(SDL_MOUSEMOTION, 2, 2),
+                               Mouse(SDL_MOUSEBUTTONUP, 2, 2), wheel, KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE),
+                               KeyEvent(SDL_KEYUP, SDLK_ESCAPE), KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK), text})
+        EXPECT_TRUE(FeedSdlEvent(e, feed, map)) << e.type;
+}
+
+TEST(SdlInput, AHeldKeyCountsOnlyItsFirstPress) {
+    InputFeed feed;
+    const PointerMapping map{1.f, 1.f, 100};
+    FeedSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_a), feed, map);
+    FeedSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_a, 1), feed, map);
+    FeedSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_b, 1), feed, map);
+    ASSERT_EQ(feed.Events().size(), 1u);
+    EXPECT_EQ(feed.Events()[0].key, Key::A);
+}
