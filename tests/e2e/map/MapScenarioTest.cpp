@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,13 +101,42 @@ protected:
             rows.push_back(
                 {{"levelId", id}, {"state", state}, {"star", state == 3 ? 2 : 0}, {"isCosted", false}});
         }
-        engine::PlayerPrefs::SetString("LevelData", rows.dump());
         engine::PlayerPrefs::SetInt("CloundLockedLevel", 12);
+        engine::PlayerPrefs::SetInt("lev", 9);
+        engine::PlayerPrefs::SetInt("day", 10);
+        Boot(rows, selected, coins, guideSeen);
+    }
+    // A returning player on the given level of the table: every level before it done, the branches
+    // before it open and unpaid, the ones after it locked; the cloud where the model puts it.
+    void BootAtLevel(int current, int coins) {
+        const auto& table = LevelTable();
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& row : table) {
+            const int id = row.value("id", 0);
+            const bool branch = row.value("isBranch", false);
+            const int state = id == current ? 2 : id > current ? 0 : branch ? 2 : 3;
+            rows.push_back(
+                {{"levelId", id}, {"state", state}, {"star", state == 3 ? 2 : 0}, {"isCosted", false}});
+        }
+        // The game's level list follows the table: the level's index is its place in it.
+        engine::PlayerPrefs::SetInt("SelectionScreenLevel", current - 1);
+        engine::PlayerPrefs::SetInt("lev", current - 1);
+        engine::PlayerPrefs::SetInt("day", current);
+        Boot(rows, current, coins, true);
+    }
+    static const nlohmann::json& LevelTable() {
+        static const nlohmann::json table = [] {
+            std::ifstream in(GAME_SOURCE_DIR "/content/resources/json/LevelConfigGP_Base.json");
+            nlohmann::json t = nlohmann::json::parse(in);
+            return t.is_array() ? t : t.begin().value();
+        }();
+        return table;
+    }
+    void Boot(const nlohmann::json& rows, int selected, int coins, bool guideSeen) {
+        engine::PlayerPrefs::SetString("LevelData", rows.dump());
         engine::PlayerPrefs::SetInt("CurSelectedLevel", selected);
         engine::PlayerPrefs::SetInt("LevelGuide", guideSeen ? 1 : 0);
         engine::PlayerPrefs::SetInt("Coin", coins);
-        engine::PlayerPrefs::SetInt("lev", 9);
-        engine::PlayerPrefs::SetInt("day", 10);
         engine::PlayerPrefs::Save();
         ASSERT_NE(engine::SceneManager::LoadScene("start"), nullptr);
         ASSERT_TRUE(RunUntil(
@@ -567,6 +597,135 @@ TEST_F(MapScenario, AVideoLockedVipBranchOpensThroughItsUnlockScreenForOneVideo)
     ASSERT_TRUE(Playing("dragon"));
     EXPECT_EQ(LevelUnitManger::Instance()->curLevelId, 10);
     EXPECT_FALSE(sel->vipScreen->IsActiveSelf());
+}
+
+// The try-it offers of a map opening after a level that unlocked a branch or a playing method.
+class TryItScenario : public MapScenario {
+protected:
+    // Back from the level on the desk, finished: the end screen has told the game, the menu is up.
+    void FinishTheDeskLevel(const std::string& name) {
+        GameManager* gm = GameManager::inst;
+        ASSERT_EQ(gm->GetLevelData()->GetName(), name);
+        gm->LevelCompleted(3);
+    }
+    // The levels button opens the map; its opening plays up to the first offer.
+    LevelTryItPop* OpenMapToAnOffer() {
+        LevelSelectionManager* sel = LevelSelectionManager::inst;
+        if (!RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5))
+            return nullptr;
+        Tap(sel->levelsButton.Get());
+        map_ = sel->levelMainUIView.Get();
+        return map_ ? NextOffer() : nullptr;
+    }
+    LevelTryItPop* NextOffer() {
+        LevelTryItPop* offer = nullptr;
+        if (!RunUntil([&] { return (offer = engine::FindObjectOfType<LevelTryItPop>()) != nullptr; },
+                      60 * 25))
+            return nullptr;
+        // Past the button's guard against a tap of the last popup.
+        world_->RunFor(0.4f);
+        return offer;
+    }
+    static bool Shows(const engine::Ref<engine::GameObject>& g) { return g.Get() && g->IsActiveSelf(); }
+    LevelMainUIView* map_ = nullptr;
+};
+
+// A video branch's offer: a broken-off video keeps it up with nothing paid; a watched one pays the branch
+// and plays it, and the offer goes.
+TEST_F(TryItScenario, AVideoBranchsOfferPlaysItsLevelOnceTheVideoIsWatched) {
+    BootAtLevel(17, 100);
+    FinishTheDeskLevel("wizard");
+    std::vector<std::pair<int, std::string>> entered;
+    auto enteredToken = LevelMainUIView::BranchNewLevelSelection.Add(
+        [&](int id, std::string from) { entered.emplace_back(id, from); });
+    int effects = 0;
+    auto effectToken = LevelMainUIView::OnShowUnlockEffect.Add([&] { ++effects; });
+    LevelTryItPop* offer = OpenMapToAnOffer();
+    ASSERT_NE(offer, nullptr);
+    engine::Ref<LevelTryItPop> ref(offer);
+    ASSERT_NE(offer->levelItemView.Get(), nullptr);
+    EXPECT_EQ(offer->levelItemView->Data()->id(), 18);
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(offer->titleTxt->GetText(), "NEW LEVEL!");
+    EXPECT_TRUE(Shows(offer->rv_root));
+    EXPECT_FALSE(Shows(offer->cost_root));
+    EXPECT_EQ(offer->allCurrencyTxt->GetText(), "100");
+    // The offer is asked once: a later opening would not show it again.
+    EXPECT_FALSE(offer->levelItemView->Data()->IsShowUnlockPop());
+    EXPECT_FALSE(map_->isPlayFinishAni);
+
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::ClosedEarly;
+    Tap(offer->tryItButton.Get());
+    ASSERT_TRUE(sdk.IsAdvertShowing());
+    EXPECT_EQ(sdk.CurrentAdvert()->placement, "level_unlock_rv");
+    ASSERT_TRUE(RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    world_->RunFor(1.f);
+    ASSERT_NE(ref.Get(), nullptr) << "a broken-off video closed the offer";
+    EXPECT_FALSE(Costed(18));
+    EXPECT_FALSE(map_->isPlayFinishAni);
+    EXPECT_EQ(GameManager::inst->GetState(), GameManager::State::Menu);
+
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    Tap(offer->tryItButton.Get());
+    ASSERT_TRUE(sdk.IsAdvertShowing());
+    ASSERT_TRUE(Playing("dino"));
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(Costed(18));
+    EXPECT_EQ(LevelUnitManger::Instance()->curLevelId, 18);
+    EXPECT_EQ(LevelSelectionManager::inst->levelMainUIView.Get(), nullptr);
+    EXPECT_EQ(entered, (std::vector<std::pair<int, std::string>>{{18, "levelSelectionPage"}}));
+    LevelMainUIView::BranchNewLevelSelection.Remove(enteredToken);
+    LevelMainUIView::OnShowUnlockEffect.Remove(effectToken);
+}
+
+// Two offers after one level, the branch's first: its no thanks brings the method's offer, whose try it
+// plays that level at once, a level with no price.
+TEST_F(TryItScenario, NoThanksBringsTheNextOfferAndTryItPlaysAFreeLevelAtOnce) {
+    BootAtLevel(12, 100);
+    FinishTheDeskLevel("owl");
+    std::vector<std::string> said;
+    auto popupToken = LevelMainUIView::ProcessesPopup.Add(
+        [&](std::string m, int id) { said.push_back("popup " + m + " " + std::to_string(id)); });
+    auto keepToken = LevelMainUIView::ProcessesKeepOn.Add(
+        [&](std::string m, int id) { said.push_back("keep on " + m + " " + std::to_string(id)); });
+    auto breakToken = LevelMainUIView::ProcessesBreakOff.Add(
+        [&](std::string m, int id) { said.push_back("break off " + m + " " + std::to_string(id)); });
+    LevelTryItPop* bear = OpenMapToAnOffer();
+    ASSERT_NE(bear, nullptr);
+    engine::Ref<LevelTryItPop> bearRef(bear);
+    EXPECT_EQ(bear->levelItemView->Data()->id(), 13);
+    EXPECT_TRUE(Shows(bear->cost_root));
+    EXPECT_FALSE(Shows(bear->rv_root));
+    EXPECT_EQ(bear->cost_text->GetText(), "500");
+    // Short of coins: a toast, and the offer stays.
+    Tap(bear->tryItButton.Get());
+    CurrencyTip* tip = engine::FindObjectOfType<CurrencyTip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->notEnoughTipObj->IsActiveSelf());
+    world_->RunFor(2.f);
+    ASSERT_NE(bearRef.Get(), nullptr);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+    EXPECT_TRUE(said.empty()) << "a branch's offer tells nothing of a method";
+
+    Tap(bear->noNeedButton.Get());
+    EXPECT_EQ(bearRef.Get(), nullptr);
+    LevelTryItPop* pirate = NextOffer();
+    ASSERT_NE(pirate, nullptr);
+    engine::Ref<LevelTryItPop> pirateRef(pirate);
+    EXPECT_EQ(pirate->levelItemView->Data()->id(), 14);
+    EXPECT_NE(pirate->titleTxt->GetText().find("\n UNLOCKED"), std::string::npos);
+    EXPECT_FALSE(map_->isPlayFinishAni);
+    Tap(pirate->tryItButton.Get());
+    EXPECT_EQ(pirateRef.Get(), nullptr);
+    ASSERT_TRUE(Playing("pirate"));
+    EXPECT_FALSE(Costed(13));
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+    EXPECT_EQ(said, (std::vector<std::string>{"popup stickers 14", "keep on stickers 14"}));
+    EXPECT_EQ(engine::FindObjectOfType<LevelTryItPop>(), nullptr);
+    LevelMainUIView::ProcessesPopup.Remove(popupToken);
+    LevelMainUIView::ProcessesKeepOn.Remove(keepToken);
+    LevelMainUIView::ProcessesBreakOff.Remove(breakToken);
 }
 
 // The current level (a row of the map) and where it lies on the list.
