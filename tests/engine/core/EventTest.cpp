@@ -113,3 +113,17 @@ TEST_F(EventTest, RemoveAllOfOwnerAndMultipleArguments) {
 }
 
 }  // namespace
+
+TEST_F(EventTest, AnEventWithNoHandlersHasNoneAndANullHandlerIsNotAdded) {
+    EXPECT_FALSE(ev.HasSubscribers());  // callers skip waiting on an answer nobody will give
+    EXPECT_EQ(ev.Count(), 0u);
+    void (*none)(int) = nullptr;
+    EXPECT_EQ(ev.Add(none), 0u);
+    EXPECT_EQ(ev.Add(engine::Event<int>::Function{}), 0u);
+    EXPECT_EQ(ev.Count(), 0u);
+    EXPECT_FALSE(ev.HasSubscribers());
+    ev.Add(FreeHandler);
+    ev.Clear();
+    EXPECT_FALSE(ev.HasSubscribers());
+    EXPECT_EQ(ev.Count(), 0u);
+}
