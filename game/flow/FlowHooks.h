@@ -15,7 +15,7 @@ namespace Game {
 struct FlowHooks {
     // The menu comes back: the clay bar hides and forgets the pieces it counted.
     std::function<void()> leaveClayBar;
-    // The level starts again: the clay bar will show again from empty.
+    // A level is being built: its clay bar may show again, whatever the last level left behind.
     std::function<void()> restartClayBar;
     // Opens the daily-reward screen.
     std::function<void()> showDailyReward;

@@ -161,7 +161,6 @@ void GameManager::CreateLevelAndGoToMenu() {
 
 void GameManager::Restart() {
     FlowHooks::ResetLevel();
-    FlowHooks::Call(FlowHooks::Get().restartClayBar);
     if (RestartIsCLayLevel) {
         isClayLevel = true;
         RestartIsCLayLevel = false;

@@ -17,6 +17,7 @@
 #include "foundation/text/GLDManager.h"
 #include "game/flow/ClayHooks.h"
 #include "game/flow/Desk.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Instructions.h"
 #include "game/flow/Level.h"
@@ -65,6 +66,8 @@ void GameManager::AbandonBuild(const std::string& why) {
 }
 
 engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode sequenceMode, bool doDryRun) {
+    // However the last level was left (claimed, sold, kept, skipped), the new one may show its clay bar.
+    FlowHooks::Call(FlowHooks::Get().restartClayBar);
     ClayHooks::AllowRecordingCustomer(false);
     isRepairSculptures = false;
     auto& levels = GetLevels();

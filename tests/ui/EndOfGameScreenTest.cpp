@@ -77,7 +77,6 @@ struct EndScreen {
         UnlockManager::RewardMultiplier = 1;
         GameManager::inst = nullptr;
         GlowDataManager::isOnLight = true;
-        UIManager::isShowClay = false;
     }
 
     template <class C>

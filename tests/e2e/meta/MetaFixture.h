@@ -51,8 +51,9 @@ protected:
         engine::WorldOptions o;
         o.utcClock = [this] { return utcNow_; };
         world_ = std::make_unique<engine::World>(o);
-        // A level left on its end screen keeps the clay bar's marks; a new process starts without them.
-        UIManager::isShowClay = UIManager::addClay = UIManager::isSendClayBarFull = false;
+        // A level left on its end screen keeps its earned clay and the full bar's report; a new process
+        // starts without them. The bar's own shown mark goes with the first level build.
+        UIManager::addClay = UIManager::isSendClayBarFull = false;
     }
     // The world reads this fixture's clock while it shuts down (saves stamp the time), so it goes first.
     ~MetaScenario() override { world_.reset(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/FlowHooks.h"
 #include "steps/sculpting/core/ClayBarHooks.h"
 #include "tests/game/flow/FlowFixture.h"
 #include "ui/UIManager.h"
@@ -13,7 +14,6 @@ namespace {
 class ClayBarTest : public flow_test::FlowTest {
 protected:
     ClayBarTest() {
-        UIManager::isShowClay = false;
         UIManager::isSendClayBarFull = false;
         auto* go = engine::GameObject::Create("UI");
         go->SetActive(false);
@@ -21,11 +21,10 @@ protected:
         bar = engine::GameObject::Create("ClayBar", go->GetTransform());
         ui->ClayBar = bar->GetTransform();
         go->SetActive(true);
+        // What a level build does first; an earlier test may have left its bar up.
+        Game::FlowHooks::Call(Game::FlowHooks::Get().restartClayBar);
     }
-    ~ClayBarTest() override {
-        UIManager::isShowClay = false;
-        UIManager::isSendClayBarFull = false;
-    }
+    ~ClayBarTest() override { UIManager::isSendClayBarFull = false; }
     UIManager* ui = nullptr;
     engine::GameObject* bar = nullptr;
 };
@@ -77,6 +76,24 @@ TEST_F(ClayBarTest, FullBarIsReportedOnce) {
     ClayBarHooks::CheckClayBarFull(3);
     EXPECT_EQ(full, 1);
     GameManager::clayBarFull.Remove(t);
+}
+
+// A level left with its bar up, by any road out of it, never keeps the next build's bar away.
+TEST_F(ClayBarTest, EveryLevelBuildLetsTheBarShowAgain) {
+    GameManager* gm = flow_test::BootMain(world());
+    ASSERT_NE(gm, nullptr);
+    const std::pair<const char*, void (*)(GameManager*)> roads[] = {
+        {"skip", [](GameManager* g) { g->Skip(); }},
+        {"menu", [](GameManager* g) { g->CreateLevel(GameManager::SequenceMode::Menu); }},
+        {"retry", [](GameManager* g) { g->Restart(); }},
+    };
+    for (const auto& [name, road] : roads) {
+        world().RunFor(0.5f);  // past the repeat guard of the last build
+        UIManager::isShowClay = true;
+        road(gm);
+        ASSERT_TRUE(flow_test::RunUntil(world(), [&] { return !gm->IsBuilding(); })) << name;
+        EXPECT_FALSE(UIManager::isShowClay) << name;
+    }
 }
 
 TEST_F(ClayBarTest, HooksGoWithTheUiRoot) {
