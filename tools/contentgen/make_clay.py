@@ -394,6 +394,13 @@ def camera(position, rotation, fov=40):
                                                            "backgroundColor": [0.93, 0.88, 0.82, 1]}}]}
 
 
+def wheel_camera():
+    """The wheel's close-up: the studio's board and bubble would stand over the lump."""
+    cam = camera([0, 0.25, -8.4], [4, 0, 0], 40)
+    cam["components"].append({"type": "Game.StudioSignCover"})
+    return cam
+
+
 def key_light(rotation=(35, -25, 0)):
     return {"name": "Key", "transform": {"rotation": list(rotation)},
             "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.8}}]}
@@ -554,7 +561,7 @@ def wheel_step_object():
                 "particle": {"ref": W + "/Burst"}, "clearAndNext": {"ref": W + "/UI/ClearNext"},
                 "useRotateOnDrag": False, "camBlendDurationMult": 1.5, "scoringType": "Ressemblance"}}],
             "children": [
-                camera([0, 0.25, -8.4], [4, 0, 0], 40), key_light(),
+                wheel_camera(), key_light(),
                 {"name": "Wheel", "transform": {"position": [0, 0, 0]}, "components": [{"type": "AutoRotate"}],
                  "children": [
                      mesh_obj("Plate", "Cylinder", {"radius": 1.3, "height": 0.12, "segments": 48},

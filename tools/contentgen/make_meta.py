@@ -566,11 +566,12 @@ def auction_scene(mesh_obj, idles):
              "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 0.5, "range": 6}}]},
             mesh_obj("Floor", "Plane", {"size": 14}, "materials/meta/stage_floor", pos=(0, -0.9, 0)),
             mesh_obj("Curtain", "Quad", {"size": 14}, "materials/meta/curtain", pos=(0, 3, 3.5)),
+            # A tall stand: the piece stands above the offer panel that covers the foot of the screen.
             {"name": "Podium", "transform": {"position": [0, 0, -1.3]}, "children": [
-                mesh_obj("Stand", "Cylinder", {"radius": 0.4, "height": 0.6, "segments": 32}, "materials/meta/podium",
-                         pos=(0, -0.6, 0)),
-                {"name": "Piece", "transform": {"position": [0, -0.05, 0], "rotation": [0, 0, 0]}},
-                mesh_obj("Picture", "Quad", {"size": 0.9}, "materials/meta/shelf_picture", pos=(0, 0.35, 0),
+                mesh_obj("Stand", "Cylinder", {"radius": 0.4, "height": 1.3, "segments": 32}, "materials/meta/podium",
+                         pos=(0, -0.25, 0)),
+                {"name": "Piece", "transform": {"position": [0, 0.65, 0], "rotation": [0, 0, 0]}},
+                mesh_obj("Picture", "Quad", {"size": 0.9}, "materials/meta/shelf_picture", pos=(0, 1.05, 0),
                          rot=(0, 180, 0), active=False)]},
             {"name": "LookAt", "transform": {"position": [0, 0, -1.3]}},
             {"name": "Places", "children": places_in + places_out},

@@ -17,6 +17,7 @@
 #include "game/items/ImageItem.h"
 #include "game/items/ItemWidget.h"
 #include "game/items/ItemsFiller.h"
+#include "game/stage/CharacterEmotion.h"
 #include "services/unlocks/UnlockManager.h"
 #include "steps/decorating/PaintingStep.h"
 #include "steps/sculpting/clay/CinematicStep.h"
@@ -91,6 +92,12 @@ TEST_F(PumpkinScenario, PickKneadCarvePaintVarnishAndShowThePumpkin) {
     EXPECT_GT(dough->GetProgression(), before);
     auto* wheel = WaitForStep<ClayStep>(steps);
     ASSERT_NE(wheel, nullptr) << "the kneaded dough goes on the wheel";
+    // The wheel's close-up: the studio's board and the customer's bubble would be drawn over the lump.
+    engine::GameObject* board = engine::GameObject::Find("TodoBoard");
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(DrawsUnder(board));
+    for (auto* bubble : engine::FindObjectsOfType<Game::CharacterEmotion>())
+        EXPECT_FALSE(DrawsUnder(bubble->GetGameObject())) << "a bubble over the wheel";
 
     // The knife: in, then up and down the lump until almost every vertex reached the pumpkin.
     Test_Kinfe* knife = wheel->kinfe.Get();

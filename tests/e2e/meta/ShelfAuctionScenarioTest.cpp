@@ -6,6 +6,7 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/io/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "meta/GameAuctionManager.h"
 #include "meta/GameAuctionSceneManager.h"
 #include "meta/GameStartAuctionScreen.h"
+#include "meta/LevelMainUIView.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "services/startup/switches/ABTest2_6_0DataManager.h"
 #include "services/startup/switches/ABTest2_7_0.h"
@@ -179,6 +181,30 @@ protected:
         }
         ABTest2_6_0DataManager::auction_body_free = 0;
     }
+    // The share of the sold head's rectangle on screen that the offer panel covers.
+    static float PieceUnderPanel(GameAuctionSceneManager* scene) {
+        auto* head = engine::FindObjectOfType<SculptableMesh>();
+        auto* drawn = head ? head->GetComponent<engine::MeshRenderer>() : nullptr;
+        engine::Camera* cam = scene->m_Camera.Get();
+        engine::GameObject* panel = Find("AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel");
+        if (!drawn || !cam || !panel) {
+            ADD_FAILURE() << "no head, stage camera or offer panel";
+            return 1.f;
+        }
+        const engine::Bounds b = drawn->GetBounds();
+        engine::Vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 e(i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
+                                 i & 4 ? b.extents.z : -b.extents.z);
+            const engine::Vec3 s = cam->WorldToScreenPoint(b.center + e);
+            lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+            hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+        }
+        const auto k = panel->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const float w = std::max(0.f, std::min(hi.x, k[2].x) - std::max(lo.x, k[0].x));
+        const float h = std::max(0.f, std::min(hi.y, k[2].y) - std::max(lo.y, k[0].y));
+        return w * h / std::max(1e-3f, (hi.x - lo.x) * (hi.y - lo.y));
+    }
 };
 
 TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
@@ -241,6 +267,7 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
             wordShown = true;
     EXPECT_TRUE(wordShown) << scene->LastWord(0);
     Seconds(1.f);
+    EXPECT_LT(PieceUnderPanel(scene), 0.2f) << "the sold piece stands behind the offer panel";
     Screenshot("auction.png", [](const engine::Image& shot) {
         // The purple stage behind, the cream offer panel at the foot.
         const meta_test::Pixel top = At(shot, 0.5f, 0.05f), panel = At(shot, 0.1f, 0.9f);
@@ -297,6 +324,52 @@ TEST_F(AuctionScenario, AnAuctionLevelIsPlayedAndItsPieceSoldToABidder) {
     ASSERT_NE(paid, nullptr);
     EXPECT_EQ(std::get<int32_t>(*paid), sold);
     GameAuctionManager::AuctionEvent.Remove(token);
+}
+
+// The auction's piece showed the clay bar and no end screen claimed it; the level the menu builds after
+// the sale shows its own bar when played.
+TEST_F(AuctionScenario, TheLevelAfterAnAuctionShowsItsClayBar) {
+    engine::PlayerPrefs::SetInt("LevelGuide", 1);  // the level list was shown: no guide over the menu
+    Boot(2, 2);
+    CloseCalendar();
+    GameManager* gm = GameManager::inst;
+    engine::Transform* bar = UIManager::inst->ClayBar.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(MenuPopupHooks::showAuction);
+    MenuPopupHooks::showAuction([](bool) {});
+    Tap("UI/GameEnterAuctionScreen/Panel/Bid");
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
+    PlayLevel();
+    ASSERT_EQ(gm->GetState(), GameManager::State::Auction);
+    EXPECT_TRUE(UIManager::isShowClay) << "the auction's piece did not show the bar";
+    const std::string offers = "AuctionRoot/AuctionUI/GameStartAuctionScreen/Panel";
+    ASSERT_TRUE(RunUntil([&] { return Shown(offers + "/SmallAccept"); }, 60 * 10));
+    Tap(offers + "/SmallAccept");
+    ASSERT_TRUE(RunUntil([&] { return Shown(offers + "/NoThanks"); }, 60 * 15));
+    Tap(offers + "/NoThanks");
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Menu && !gm->IsBuilding(); }, 60 * 15));
+    EXPECT_FALSE(UIManager::isShowClay);
+    // The tips jar may greet the return by chance.
+    if (RunUntil([] { return Shown("UI/Screens/TipsJar/Popup"); }, 30))
+        Tap("UI/Screens/TipsJar/Popup/Panel/Close");
+    ASSERT_TRUE(RunUntil([] { return !engine::PublisherSdk::Instance().IsAdvertShowing(); }, 60 * 10));
+    // The chain may open the level map after a sale; its Home leads back to the menu's Play.
+    Seconds(2.f);
+    if (auto* map = engine::FindObjectOfType<LevelMainUIView>();
+        map && map->GetGameObject()->IsActiveInHierarchy())
+        for (auto* rt : map->GetComponentsInChildren<engine::ui::RectTransform>())
+            if (rt->GetGameObject()->GetName() == "Home") {
+                Tap(rt);
+                Seconds(1.f);
+                break;
+            }
+    PlayFromMenu();
+    ASSERT_TRUE(
+        RunUntil([&] { return dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep()); }, 600));
+    Frames(2);
+    EXPECT_TRUE(bar->GetGameObject()->IsActiveSelf()) << "the bar stayed away on the next level";
 }
 
 }  // namespace
