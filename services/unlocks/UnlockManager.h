@@ -103,6 +103,9 @@ public:
     static std::string UnlockTypeName(UnlockType type);
     void Verify();
     void WriteInstallDate();
+    // Whether the active list says how the id unlocks; a locked id without one can never be opened
+    // by the player.
+    bool HasEntry(const std::string& id) { return Find(id) != nullptr; }
 
     // The game's entry points: no manager in the scene does nothing.
     static void CheckForAutomaticUnlocksIfAny(int level);

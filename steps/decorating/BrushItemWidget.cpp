@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/items/BrushItem.h"
 #include "services/unlocks/LockWidget.h"
@@ -15,6 +18,26 @@ void BrushItemWidget::BrushSettings::SetVisible(bool visible) {
 
 void BrushItemWidget::BrushSettings::ShowSelected(bool visible) {
     if (engine::ui::Image* i = selected.Get()) i->GetGameObject()->SetActive(visible);
+}
+
+void BrushItemWidget::Awake() {
+    ItemWidget::Awake();
+    OnTapped.Add(this, [this](ItemWidget*) { AnswerLockedTap(); });
+}
+
+bool BrushItemWidget::IsLocked() const {
+    LockWidget* lock = lockWidget.Get();
+    UnlockManager* u = UnlockManager::Instance();
+    if (!lock || !handleLocking || !u) return false;
+    return u->GetUnlockType(lock->id, lock->defaultUnlock) != UnlockManager::UnlockType::Unlocked;
+}
+
+void BrushItemWidget::AnswerLockedTap() {
+    if (!IsLocked()) return;
+    engine::Transform* t = lockWidget->GetTransform();
+    engine::Tweens::Complete(t);
+    t->SetLocalScale(engine::Vec3(1.f));
+    engine::DOPunchScale(t, engine::Vec3(lockedTapPunch), lockedTapSeconds, 4, 0.5f);
 }
 
 bool BrushItemWidget::CanHandle(const Item* item) const {
@@ -41,6 +64,7 @@ void BrushItemWidget::SetItem(Item* item) {
     }
     if (engine::GameObject* g = glitter.Get()) g->SetActive(brushItem->glitter != Glitter::None);
     group = nullptr;
+    if (!lockWidget && handleLocking) lockWidget = GetGameObject()->GetComponentInChildren<LockWidget>(true);
     if (LockWidget* lock = lockWidget.Get(); lock && handleLocking) {
         group = BrushGroups::inst ? BrushGroups::inst->FindGroupByBrushName(brushItem->GetName()) : nullptr;
         lock->InitWith(group ? group->id : std::string(), UnlockManager::UnlockType::LockedUntilMet);

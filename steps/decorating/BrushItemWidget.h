@@ -32,13 +32,22 @@ public:
     BrushItem* brushItem = nullptr;
     const BrushGroups::BrushGroup* group = nullptr;
 
+    // How hard a tap on a locked colour shakes its lock, so the tap never goes unanswered.
+    static constexpr float lockedTapPunch = 0.3f;
+    static constexpr float lockedTapSeconds = 0.35f;
+
+    void Awake() override;
     bool CanHandle(const Item* item) const override;
     void SetItem(Item* item) override;
     void SetSelected(bool selected, bool force) override;
     void SetGlitter(bool value) override { SetBrushGlitter(value); }
     void SetBrushGlitter(bool value) { m_isBrushGlitter = value; }
     bool IsBrushGlitter() const { return m_isBrushGlitter; }
+    // Locked by its lock badge: neither open nor open for purchase.
+    bool IsLocked() const;
 
 private:
+    void AnswerLockedTap();
+
     bool m_isBrushGlitter = false;
 };

@@ -157,6 +157,8 @@ public:
     bool IsNormalSurfaceReady() const { return meshSetupForNormalPainting; }
     // Coverage over every measured part together.
     float MeasureCoverage();
+    // One error per listed item that is locked with nothing to open it: content the player cannot use.
+    static void ReportUnopenable(const std::vector<ScriptableItem*>& shown);
 
 private:
     engine::Coroutine FinishInitCR();

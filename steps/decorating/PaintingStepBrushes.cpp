@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/items/BrushGroups.h"
 #include "game/items/BrushItem.h"
 #include "game/items/ItemsFiller.h"
@@ -47,10 +48,13 @@ std::vector<ScriptableItem*> PaintingStep::BuildBrushList(std::vector<Scriptable
     if (part)
         for (const auto& b : part->brushes)
             if (b) head.push_back(b.Get());
-    // The level's colours are usable now; they are saved for good when the piece is painted.
+    // The level's colours are usable now, priced ones too (a level never charges for its own colours);
+    // they are saved for good when the piece is painted.
     if (UnlockManager* u = UnlockManager::Instance())
-        for (BrushItem* b : head)
+        for (BrushItem* b : head) {
             u->UnlockNow(b->GetShortName(), false, false, true);
+            if (!u->isPurchased(b->GetShortName())) u->PurchaseNow(b->GetShortName(), false, false);
+        }
 
     std::vector<ScriptableItem*> list(head.begin(), head.end());
     if (fillWithLockedBrushes && BrushGroups::inst) {
@@ -110,7 +114,21 @@ std::vector<ScriptableItem*> PaintingStep::BuildBrushList(std::vector<Scriptable
         }
         std::stable_sort(glitterList.begin(), glitterList.end(), byAssetName);
     }
+    ReportUnopenable(normal);
     return normal;
+}
+
+void PaintingStep::ReportUnopenable(const std::vector<ScriptableItem*>& shown) {
+    UnlockManager* u = UnlockManager::Instance();
+    if (!u) return;
+    for (ScriptableItem* item : shown) {
+        const std::string id = item ? item->GetShortName() : std::string();
+        if (id.empty() || u->HasEntry(id)) continue;
+        if (u->GetUnlockType(id, UnlockManager::UnlockType::LockedUntilMet) ==
+            UnlockManager::UnlockType::Unlocked)
+            continue;
+        engine::Log::Error("Painting strip: " + id + " is locked and no unlock entry sells or opens it");
+    }
 }
 
 void PaintingStep::FillStrips() {

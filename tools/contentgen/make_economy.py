@@ -91,21 +91,28 @@ SKILL_PRICES = {
     "offlinegains_5": ("Coin", 400, 17),
     "canon_2": ("Coin", 50, 14), "canon_3": ("RewardedVideo", 1, 0), "canon_4": ("Coin", 250, 15),
 }
-# Items of the strips: (id, type, currency, amount).
+# Items of the strips: (id, type, currency, amount). Every colour group and tool the painting strip can
+# show is sold here, so a colour the level does not give wears a price and a tap buys it; the colours a
+# level gives are free in that level (the painting step settles that).
 ITEMS = [
-    ("brush_soft", "Unlocked", "free", 0),
-    ("brush_gold", "Unlocked", "Coin", 30),
-    ("tool_wire", "Unlocked", "RewardedVideo", 1),
-    ("tool_loop", "Unlocked", "RewardedVideo", 1),
-    ("tool_rake", "UnlockOn3", "Coin", 40),
-    ("stamp_star", "LockedUntilMet", "Coin", 20),
-    ("clayglow_2", "Unlocked", "RewardedVideo", 1),
-    ("glow_heart", "Unlocked", "Coin", 45),
+    ("red", "Unlocked", "Coin", 30),
+    ("orange", "Unlocked", "Coin", 30),
+    ("yellow", "Unlocked", "Coin", 30),
+    ("green", "Unlocked", "Coin", 30),
+    ("teal", "Unlocked", "Coin", 40),
+    ("blue", "Unlocked", "Coin", 30),
+    ("purple", "Unlocked", "Coin", 40),
+    ("pink", "Unlocked", "Coin", 40),
+    ("white", "Unlocked", "Coin", 20),
+    ("black", "Unlocked", "Coin", 30),
+    ("glittergold", "Unlocked", "RewardedVideo", 1),
+    ("glittersilver", "Unlocked", "RewardedVideo", 1),
+    ("eraser", "Unlocked", "free", 0),
     # The robot's glow eye: unlocked by its own level for the dressing, kept only when paid for.
     ("robot_eye_level_robotglow", "LockedUntilMet", "Coin", 50),
-    # Given by the end screen's gift box, or bought.
-    ("tool_dots", "LockedUntilMet", "Coin", 60),
-    ("tool_lines", "LockedUntilMet", "Coin", 80),
+    # Given by the end screen's gift box, or bought before it comes.
+    ("tool_dots", "Unlocked", "Coin", 60),
+    ("tool_lines", "Unlocked", "Coin", 80),
     # Gift boxes of the wrapping step.
     ("gift_0", "Unlocked", "free", 0),
     ("gift_1", "Unlocked", "free", 0),

@@ -145,13 +145,48 @@ def centred(name, size, colour, active=True, raycast=False):
     return ui(name, [rect((0.5, 0.5), (0.5, 0.5), size=size), image(colour, raycast)], active=active)
 
 
+def text(name, value, size, colour, r, active=True):
+    return ui(name, [r, {"type": "UI.Text", "fields": {"text": value, "fontSize": size, "fontStyle": "Bold",
+                                                        "alignment": "MiddleCenter", "color": colour,
+                                                        "raycastTarget": False}}], active=active)
+
+
+def lock_badge(root):
+    """A colour's lock and price, across the foot of its tile: the coin price, the video badge or LOCKED.
+    The tile stays tappable while locked, so a tap on a lock still answers."""
+    path = root + "/Lock"
+    pill = rect((0.5, 0), (0.5, 0), pos=(0, 8), size=(150, 50), pivot=(0.5, 0))
+    return ui("Lock", [rect((0, 0), (1, 1)),
+                       {"type": "LockWidget", "fields": {
+                           "toFadeIfLocked": {"ref": root}, "fadedAlpha": 0.6,
+                           "pricing": {"ref": path + "/Price"}, "timedLock": {"ref": path + "/Timed"},
+                           "lockedUntilMet": {"ref": path + "/Locked"}, "defaultUnlock": "LockedUntilMet"}}], [
+        ui("Price", [pill, {"type": "UI.RawImage", "fields": {
+            "texture": {"asset": "ui/badge.png"}, "color": [0.22, 0.72, 0.35, 1], "raycastTarget": False}},
+            {"type": "PricingWidget", "fields": {
+                "coinsGroup": {"ref": path + "/Price/Coins"}, "rewardedVideoGroup": {"ref": path + "/Price/Video"},
+                "free": {"ref": path + "/Price/Free"}, "quantity": {"ref": path + "/Price/Coins/Amount"}}}], [
+            ui("Coins", [rect((0, 0), (1, 1))], [
+                ui("Icon", [rect((0, 0.5), (0, 0.5), pos=(26, 0), size=(38, 38)),
+                            {"type": "UI.RawImage", "fields": {"texture": {"asset": "ui/coin.png"},
+                                                               "raycastTarget": False}}]),
+                text("Amount", "0", 34, [1, 1, 1, 1], rect((0, 0), (1, 1), pos=(18, 0), size=(-36, 0)))],
+               active=False),
+            text("Video", "AD", 34, [1, 1, 1, 1], rect((0, 0), (1, 1)), active=False),
+            text("Free", "FREE", 30, [1, 1, 1, 1], rect((0, 0), (1, 1)), active=False)], active=False),
+        text("Timed", "", 24, [0.3, 0.3, 0.35, 1], pill, active=False),
+        text("Locked", "LOCKED", 28, [0.35, 0.35, 0.4, 1], pill, active=False)])
+
+
 def write_widgets():
     # A colour of the strip: a round-cornered tile, the swatch, a selection frame, glitter badges, a lock.
     save("resources/ui/BrushItemWidget.json", {"format": "template", "root": ui("BrushItemWidget", [
         rect((0, 0.5), (0, 0.5), size=(190, 190)),
         image([1, 1, 1, 0.01], True),
         {"type": "UI.Button"},
+        {"type": "UI.CanvasGroup"},
         {"type": "BrushItemWidget", "fields": {
+            "lockWidget": {"ref": "BrushItemWidget/Lock"},
             "button": {"ref": "BrushItemWidget"},
             "selected": {"ref": "BrushItemWidget/Brush/Selected"},
             "brush": {"background": {"ref": "BrushItemWidget/Brush/Background"},
@@ -174,7 +209,8 @@ def write_widgets():
         ui("Glitter", [rect((1, 1), (1, 1), pos=(-30, -30), size=(44, 44)), image([1, 0.9, 0.4, 1])],
            active=False),
         ui("TabGlitter", [rect((0, 1), (0, 1), pos=(30, -30), size=(36, 36)), image([1, 1, 1, 0.9])],
-           active=False)])})
+           active=False),
+        lock_badge("BrushItemWidget")])})
     save("resources/ui/ToolItemWidget.json", {"format": "template", "root": ui("ToolItemWidget", [
         rect((0, 0.5), (0, 0.5), size=(190, 190)),
         image([1, 1, 1, 0.01], True),

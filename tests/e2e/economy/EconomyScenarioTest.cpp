@@ -111,15 +111,15 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_EQ(SavedString(Rewarder::kPendingKey), "");
     EXPECT_EQ(SavedInt(CurrencyCounter::InFlightKey(Currency::Coin), 0), 0);
 
-    // An item of the strips bought with coins.
+    // A colour of the painting strip bought with coins.
     std::vector<std::string> purchased;
     auto token = AdManager::OnPurchased.Add([&](std::string id) { purchased.push_back(id); });
     bool bought = false;
-    AdManager::BuyIntent("brush_gold", [&] { bought = true; }, {});
+    AdManager::BuyIntent("black", [&] { bought = true; }, {});
     EXPECT_TRUE(bought);
     EXPECT_EQ(counter->GetValue(false), 70);
     EXPECT_EQ(SavedInt("Coin"), 70);
-    EXPECT_EQ(SavedInt("brush_gold"), UnlockManager::itemPurchasedSaveValue);
+    EXPECT_EQ(SavedInt("black"), UnlockManager::itemPurchasedSaveValue);
 
     // The end screen shows no upgrade buttons; the studio screen is opened from the menu.
     engine::Transform* screens = engine::GameObject::Find("UI/Screens")->GetTransform();
@@ -214,7 +214,7 @@ TEST_F(EconomyScenario, RewardPurchasesAndUpgradesMoveTheCoinsAndAreSavedAtEachS
     EXPECT_TRUE(Showing("Not enough coins!"));
     EXPECT_EQ(SkillLevel(SkillType::Shop), 2);
     EXPECT_EQ(SavedInt("Coin"), 10);
-    EXPECT_EQ(purchased, (std::vector<std::string>{"brush_gold", "shop_3", "canon_3"}));
+    EXPECT_EQ(purchased, (std::vector<std::string>{"black", "shop_3", "canon_3"}));
     AdManager::OnPurchased.Remove(token);
 
     // Back to the menu: the studio screen goes away with its buttons.
@@ -313,7 +313,7 @@ TEST(EconomyOnScreen, TheCounterRisesOnARewardAndFallsOnAPurchase) {
         shot("3_rewarded");
         EXPECT_EQ(counter->value->GetText(), "100");
         EXPECT_GT(Differing(before, rewarded), 50) << "the counter looks the same after the reward";
-        AdManager::BuyIntent("brush_gold", {}, {});
+        AdManager::BuyIntent("black", {}, {});
         game.Frames(30);
         const auto spent = CounterPixels(d);
         shot("4_bought");

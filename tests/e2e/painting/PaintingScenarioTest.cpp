@@ -18,6 +18,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -30,6 +31,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/ClearNext.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RatingEvaluator.h"
@@ -39,7 +41,12 @@
 #include "game/items/ItemsFiller.h"
 #include "game/items/ToolItem.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "services/ads/AdManager.h"
+#include "services/unlocks/LockWidget.h"
+#include "services/unlocks/PricingWidget.h"
 #include "services/unlocks/UnlockManager.h"
+#include "services/wallet/CurrencyCounter.h"
+#include "steps/decorating/BrushItemWidget.h"
 #include "steps/decorating/BrushSelector.h"
 #include "steps/decorating/DragPaint.h"
 #include "steps/decorating/HitPaintBrush.h"
@@ -75,6 +82,33 @@ protected:
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(sum[k] / n / 255.0, want[k], 0.08) << "channel " << k;
     }
+    // Molds the alien through its step, taps Next and waits until the painting step's mask has landed.
+    PaintingStep* MoldAndOpenThePainting() {
+        Game::Steps* steps = PlayFromStart();
+        auto* molding = steps ? dynamic_cast<Game::MoldingStep*>(steps->GetCurrentStep()) : nullptr;
+        if (!molding) return nullptr;
+        SculptUntilDone(molding->sculptableBrush->sculptableMesh.Get(), molding);
+        world_->RunFor(0.8f);
+        Tap(CentreOf(
+            molding->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true)->next.Get()));
+        auto* painting = WaitForStep<PaintingStep>(steps, 60 * 5);
+        if (!painting) return nullptr;
+        RunUntil([&] { return painting->IsNormalSurfaceReady(); }, 60 * 8);
+        WaitUnpaused();
+        world_->RunFor(1.f);
+        return painting;
+    }
+    static BrushItemWidget* Colour(ItemsFiller* strip, const std::string& shortName) {
+        return dynamic_cast<BrushItemWidget*>(WidgetNamed(strip, shortName));
+    }
+    std::string Selected(ItemsFiller* strip) const {
+        ItemWidget* w = strip->GetSelected();
+        return w && w->GetItem() ? w->GetItem()->GetShortName() : std::string();
+    }
+    void TapColour(ItemsFiller* strip, const std::string& shortName) {
+        ScrollTo(strip, shortName);
+        Tap(CentreOf(WidgetNamed(strip, shortName)->GetGameObject()));
+    }
 };
 
 TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
@@ -106,8 +140,9 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ItemsFiller* strip = painting->filler.Get();
     ASSERT_NE(strip, nullptr);
 
-    // The level's colours are usable during the step but kept for good only once the piece is painted:
-    // on disk, which is what a kill now would leave, they are still locked.
+    // The level's colours are usable during the step, free even where the shop sells them, but kept for
+    // good only once the piece is painted: on disk, which is what a kill now would leave, they are still
+    // locked.
     std::vector<std::string> given;
     for (const auto& b : gm->GetLevel()->GetPart(Game::BodyPart::Head)->brushes)
         if (b) given.push_back(b->GetShortName());
@@ -116,10 +151,18 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
         engine::KeyValueStore disk((dataDir_ / "prefs.db").string());
         return disk.GetInt(id, 0);
     };
+    UnlockManager* unlocks = UnlockManager::Instance();
+    ASSERT_NE(unlocks, nullptr);
+    std::vector<std::string> sold;
     for (const std::string& id : given) {
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(id, 0), UnlockManager::itemUnlockedSaveValue) << id;
+        EXPECT_EQ(unlocks->GetUnlockType(id, UnlockManager::UnlockType::LockedUntilMet),
+                  UnlockManager::UnlockType::Unlocked)
+            << id;
+        EXPECT_TRUE(unlocks->isPurchased(id)) << id << " would be charged in its own level";
         EXPECT_EQ(onDisk(id), 0) << id << " saved before the piece was painted";
+        if (!unlocks->GetPricing(id).isFree()) sold.push_back(id);
     }
+    ASSERT_FALSE(sold.empty()) << "the level gives none of the colours the shop sells";
     std::vector<bool> maskEvents;
     auto maskToken = PaintingStep::OnVisualMask.Add([&](bool shown) { maskEvents.push_back(shown); });
 
@@ -174,8 +217,6 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
 
     // A tool from the strip (the first gift box gave it): the landed mask flies away, and the tool presses
     // relief into the surface.
-    UnlockManager* unlocks = UnlockManager::Instance();
-    ASSERT_NE(unlocks, nullptr);
     unlocks->UnlockNow("tool_dots", true, false, false);
     unlocks->PurchaseNow("tool_dots", true, false);
     Pick(strip, "tool_dots");
@@ -261,8 +302,8 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     ASSERT_TRUE(RunUntil([&] { return gm->GetState() != GameManager::State::Playing; }, 60 * 10));
     EXPECT_EQ(gm->GetState(), GameManager::State::EndOfGame);
     EXPECT_TRUE(painting->isComplete());
-    for (const std::string& id : given)
-        EXPECT_EQ(onDisk(id), UnlockManager::itemUnlockedSaveValue) << id << " not kept after painting";
+    for (const std::string& id : sold)
+        EXPECT_EQ(onDisk(id), UnlockManager::itemPurchasedSaveValue) << id << " not kept after painting";
     float resemblance = 0, art = 0, colour = 0;
     const int stars = Game::RatingEvaluator::Evaluate(steps, resemblance, art, colour);
     printf("stars %d resemblance %.2f art %.2f colour %.2f\n", stars, resemblance, art, colour);
@@ -271,6 +312,73 @@ TEST_F(PaintingScenario, MoldThenPaintTheAlienUntilTheStepGoesOnByItself) {
     // No step of this level scores art: two stars of three.
     EXPECT_EQ(stars, 2);
     PaintingStep::OnVisualMask.Remove(maskToken);
+}
+
+// The alien's level does not give red or silver glitter: both wear their price on the strip, a tap
+// without the coins is answered with the lack of them, and once paid (coins, or a video watched to the
+// end) the colour is picked, kept, and sprays.
+TEST_F(PaintingScenario, AColourTheLevelDoesNotGiveIsBoughtFromTheStripThenSprays) {
+    engine::Log::Capture log(true);
+    PaintingStep* painting = MoldAndOpenThePainting();
+    ASSERT_NE(painting, nullptr);
+    EXPECT_FALSE(log.Contains("no unlock entry")) << "the shipped strip lists a colour nothing opens";
+    ItemsFiller* strip = painting->filler.Get();
+    const std::string before = Selected(strip);
+    ASSERT_FALSE(before.empty());
+
+    BrushItemWidget* red = Colour(strip, "red");
+    ASSERT_NE(red, nullptr);
+    LockWidget* lock = red->lockWidget.Get();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(red->IsLocked());
+    ASSERT_TRUE(lock->IsPriceShowing()) << "a colour for sale shows no price";
+    EXPECT_TRUE(lock->pricing->coinsGroup->IsActiveSelf());
+    EXPECT_EQ(lock->pricing->quantity->GetText(), "30");
+    EXPECT_TRUE(DrawsUnder(lock->pricing->GetGameObject())) << "the price is not drawn";
+
+    // No coins yet: the tap is refused out loud, and the colour in hand stays.
+    ASSERT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 0);
+    int short_ = 0;
+    auto shortToken = AdManager::OnNotEnoughCurrency.Add([&](Currency) { ++short_; });
+    TapColour(strip, "red");
+    AdManager::OnNotEnoughCurrency.Remove(shortToken);
+    EXPECT_EQ(short_, 1);
+    EXPECT_EQ(Selected(strip), before);
+    EXPECT_TRUE(lock->IsPriceShowing());
+
+    // With coins the same tap pays, picks red, puts the badge away and keeps the colour on disk.
+    CurrencyCounter::AddCurrency(Currency::Coin, 100, true, true, false);
+    TapColour(strip, "red");
+    EXPECT_EQ(Selected(strip), "red");
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 70);
+    EXPECT_FALSE(lock->IsPriceShowing());
+    {
+        engine::KeyValueStore disk((dataDir_ / "prefs.db").string());
+        EXPECT_EQ(disk.GetInt("red", 0), UnlockManager::itemPurchasedSaveValue);
+        EXPECT_EQ(disk.GetInt("Coin", 0), 70);
+    }
+    ASSERT_NE(painting->brushSelector->brushItem, nullptr);
+    EXPECT_EQ(painting->brushSelector->brushItem->GetShortName(), "red");
+    Spray(0.f, 0.6f);
+    EXPECT_GT(painting->GetRawProgression(), 0.1f);
+    ExpectPaintedIn(engine::PaintableTexture::FindOn(painting->GetRoot(), 0), red->brushItem->color);
+
+    // Silver glitter is sold for a video: picked only once it has been watched to the end.
+    BrushItemWidget* silver = Colour(strip, "glittersilver");
+    ASSERT_NE(silver, nullptr);
+    ASSERT_TRUE(silver->lockWidget->IsPriceShowing());
+    EXPECT_TRUE(silver->lockWidget->pricing->rewardedVideoGroup->IsActiveSelf());
+    engine::PublisherSdk& sdk = engine::PublisherSdk::Instance();
+    sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+    TapColour(strip, "glittersilver");
+    EXPECT_TRUE(sdk.IsAdvertShowing());
+    EXPECT_EQ(Selected(strip), "red") << "picked before the video ended";
+    ASSERT_TRUE(RunUntil([&] { return !sdk.IsAdvertShowing(); }, 60 * 10));
+    Frames(2);
+    EXPECT_EQ(Selected(strip), "glittersilver");
+    EXPECT_FALSE(silver->lockWidget->IsPriceShowing());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("glittersilver", 0), UnlockManager::itemPurchasedSaveValue);
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 70);
 }
 
 }  // namespace
