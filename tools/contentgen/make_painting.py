@@ -201,11 +201,12 @@ def write_widgets():
             centred("Selected", (186, 186), [1.0, 0.82, 0.25, 1], active=False),
             centred("Background", (170, 170), [1, 1, 1, 1]),
             centred("Swatch", (138, 138), [1, 1, 1, 1])]),
+        # The widget shows and hides the eraser's pieces, not this holder: it stays on.
         ui("Eraser", [rect((0, 0), (1, 1))], [
             centred("Selected", (186, 186), [1.0, 0.82, 0.25, 1], active=False),
-            centred("Background", (170, 170), [0.92, 0.90, 0.96, 1]),
-            ui("Icon", [rect((0.5, 0.5), (0.5, 0.5), size=(110, 64)), image([1.0, 0.62, 0.72, 1])])],
-           active=False),
+            centred("Background", (170, 170), [0.92, 0.90, 0.96, 1], active=False),
+            ui("Icon", [rect((0.5, 0.5), (0.5, 0.5), size=(110, 64)), image([1.0, 0.62, 0.72, 1])],
+               active=False)]),
         ui("Glitter", [rect((1, 1), (1, 1), pos=(-30, -30), size=(44, 44)), image([1, 0.9, 0.4, 1])],
            active=False),
         ui("TabGlitter", [rect((0, 1), (0, 1), pos=(30, -30), size=(36, 36)), image([1, 1, 1, 0.9])],
