@@ -3,12 +3,14 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/StringCase.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
@@ -362,6 +364,48 @@ void GameObject::BroadcastMessage(std::string_view method, const MethodArg& arg,
 
 // --- Transform -----------------------------------------------------------------------------------------
 
+namespace {
+
+float WrapDegrees(float deg) {
+    float r = std::fmod(deg, 360.f);
+    if (r < 0.f) r += 360.f;
+    if (r >= 360.f) r -= 360.f;
+    return r;
+}
+
+float AngleGap(const Vec3& a, const Vec3& b) {
+    float gap = 0.f;
+    for (int i = 0; i < 3; ++i)
+        gap += std::fabs(Mathf::DeltaAngle(a[i], b[i]));
+    return gap;
+}
+
+// The triple nearest the hint among those that give q: the plain read-back, its mirror (180 - x, y + 180,
+// z + 180) and, looking straight up or down where yaw and roll share an axis, the splits keeping the
+// hint's roll.
+Vec3 NearestEuler(const Quat& q, const Vec3& hint) {
+    const Vec3 e = Quaternion::EulerAngles(q);
+    const Vec3 candidates[] = {e, Vec3(180.f - e.x, e.y + 180.f, e.z + 180.f),
+                               Vec3(e.x, e.y - e.z + hint.z, hint.z), Vec3(e.x, e.y + e.z - hint.z, hint.z)};
+    Vec3 best = e;
+    float bestGap = AngleGap(e, hint);
+    for (const Vec3& c : candidates) {
+        const float gap = AngleGap(c, hint);
+        if (gap < bestGap && std::fabs(Quaternion::Dot(Quaternion::Euler(c), q)) > 1.f - 1e-6f) {
+            best = c;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Vec3 Transform::ReadEuler(const Quat& q, const Vec3& hint, const Quat& hintRotation) {
+    const Vec3 e = q == hintRotation ? hint : NearestEuler(q, hint);
+    return Vec3(WrapDegrees(e.x), WrapDegrees(e.y), WrapDegrees(e.z));
+}
+
 Transform::Transform() {
     SetFrameCallbacks(0);
 }
@@ -397,10 +441,11 @@ void Transform::SetLocalRotation(const Quat& q) {
     MarkDirty();
 }
 Vec3 Transform::GetLocalEulerAngles() const {
-    return Quaternion::EulerAngles(localRotation_);
+    return ReadEuler(localRotation_, localEuler_.degrees, localEuler_.rotation);
 }
 void Transform::SetLocalEulerAngles(const Vec3& d) {
     SetLocalRotation(Quaternion::Euler(d));
+    localEuler_ = {d, localRotation_};
 }
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
@@ -427,10 +472,13 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->GetRotation()) * q : q);
 }
 Vec3 Transform::GetEulerAngles() const {
-    return Quaternion::EulerAngles(GetRotation());
+    if (!parent_) return GetLocalEulerAngles();
+    return ReadEuler(GetRotation(), worldEuler_.degrees, worldEuler_.rotation);
 }
 void Transform::SetEulerAngles(const Vec3& d) {
+    if (!parent_) return SetLocalEulerAngles(d);
     SetRotation(Quaternion::Euler(d));
+    worldEuler_ = {d, GetRotation()};
 }
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);
@@ -700,6 +748,7 @@ GameObject* World::InstantiateTree(const GameObject* original, Transform* parent
         Transform* st = src->transform_;
         go->transform_->SetLocalPositionAndRotation(st->localPosition_, st->localRotation_);
         go->transform_->SetLocalScale(st->localScale_);
+        go->transform_->localEuler_ = st->localEuler_;
         map[src] = go;
         map[st] = go->transform_;
         for (size_t i = 1; i < src->components_.size(); ++i) {

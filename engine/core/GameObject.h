@@ -242,6 +242,7 @@ public:
     void SetLocalPosition(const Vec3& p);
     Quat GetLocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q);
+    // Each 0..360; the angles last set read back as set (mod 360) while the rotation is unchanged.
     Vec3 GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const Vec3& degrees);
     Vec3 GetLocalScale() const { return localScale_; }
@@ -293,6 +294,7 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParentList();
+    static Vec3 ReadEuler(const Quat& q, const Vec3& hint, const Quat& hintRotation);
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -303,6 +305,13 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
+    // The Euler angles last set and the rotation they gave. Many triples make one rotation; reading back
+    // the one the caller set (or the nearest to it once the rotation moved) keeps animations on their path.
+    struct EulerHint {
+        Vec3 degrees{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+    };
+    EulerHint localEuler_, worldEuler_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ void RenderSystem::OnRender() {
     for (Camera* c : cams)
         RenderCamera(*c, *device);
     lastDrawCalls_ = device->GetStats().drawCalls - before;
+    Overlay::DrawAll(*device);  // screen-space drawing goes over every camera's picture
 }
 
 void RenderSystem::RenderCamera(Camera& cam, RenderDevice& device) {

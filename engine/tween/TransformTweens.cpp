@@ -34,6 +34,18 @@ std::function<Quat()> RotGet(Transform* t) {
 std::function<void(Quat)> RotSet(Transform* t) {
     return [t](Quat q) { t->SetRotation(q); };
 }
+std::function<Vec3()> EulerGet(Transform* t) {
+    return [t] { return t->GetEulerAngles(); };
+}
+std::function<void(Vec3)> EulerSet(Transform* t) {
+    return [t](Vec3 e) { t->SetEulerAngles(e); };
+}
+std::function<Vec3()> LocalEulerGet(Transform* t) {
+    return [t] { return t->GetLocalEulerAngles(); };
+}
+std::function<void(Vec3)> LocalEulerSet(Transform* t) {
+    return [t](Vec3 e) { t->SetLocalEulerAngles(e); };
+}
 std::function<Quat()> LocalRotGet(Transform* t) {
     return [t] { return t->GetLocalRotation(); };
 }
@@ -106,11 +118,11 @@ Tween DOScaleZ(Transform* t, float e, float d) {
 
 Tween DORotate(Transform* t, Vec3 e, float d, RotateMode mode) {
     if (!t) return Tween();
-    return Bind(Tween::ToEuler(RotGet(t), RotSet(t), e, d, mode), t);
+    return Bind(Tween::ToEulerAngles(EulerGet(t), EulerSet(t), e, d, mode), t);
 }
 Tween DOLocalRotate(Transform* t, Vec3 e, float d, RotateMode mode) {
     if (!t) return Tween();
-    return Bind(Tween::ToEuler(LocalRotGet(t), LocalRotSet(t), e, d, mode), t);
+    return Bind(Tween::ToEulerAngles(LocalEulerGet(t), LocalEulerSet(t), e, d, mode), t);
 }
 Tween DORotateQuaternion(Transform* t, Quat e, float d) {
     if (!t) return Tween();
@@ -142,7 +154,7 @@ Tween DOPunchScale(Transform* t, Vec3 punch, float d, int vibrato, float elastic
 }
 Tween DOPunchRotation(Transform* t, Vec3 punch, float d, int vibrato, float elasticity) {
     if (!t) return Tween();
-    return Bind(Tween::PunchRotation(LocalRotGet(t), LocalRotSet(t), punch, d, vibrato, elasticity), t);
+    return Bind(Tween::Punch(LocalEulerGet(t), LocalEulerSet(t), punch, d, vibrato, elasticity), t);
 }
 Tween DOShakePosition(Transform* t, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!t) return Tween();
@@ -153,8 +165,8 @@ Tween DOShakePosition(Transform* t, float d, float strength, int vibrato, float 
 }
 Tween DOShakeRotation(Transform* t, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!t) return Tween();
-    return Bind(
-        Tween::ShakeRotation(LocalRotGet(t), LocalRotSet(t), d, strength, vibrato, randomness, fadeOut), t);
+    return Bind(Tween::Shake(LocalEulerGet(t), LocalEulerSet(t), d, strength, vibrato, randomness, fadeOut),
+                t);
 }
 Tween DOShakeScale(Transform* t, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!t) return Tween();

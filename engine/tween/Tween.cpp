@@ -13,11 +13,11 @@ namespace {
 
 class EulerPlugin : public Plugin {
 public:
-    EulerPlugin(std::function<Quat()> g, std::function<void(Quat)> s, Vec3 end, RotateMode mode)
+    EulerPlugin(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, RotateMode mode)
         : getter_(std::move(g)), setter_(std::move(s)), end_(end), mode_(mode) {}
     void Setup() override {
         if (!fromSet_) {
-            start_ = Quaternion::EulerAngles(getter_());
+            start_ = getter_();
             if (relative_) end_ = start_ + end_;
         }
         change_ = end_ - start_;
@@ -29,21 +29,21 @@ public:
     void Apply(float t, float, int loopIndex, bool incremental) override {
         Vec3 v = start_ + change_ * t;
         if (incremental) v += change_ * static_cast<float>(loopIndex);
-        setter_(Quaternion::Euler(v));
+        setter_(v);
     }
     void MakeFrom(bool relative) override {
-        Vec3 current = Quaternion::EulerAngles(getter_());
+        Vec3 current = getter_();
         start_ = relative ? current + end_ : end_;
         end_ = current;
         fromSet_ = true;
-        setter_(Quaternion::Euler(start_));
+        setter_(start_);
     }
     void SetRelative(bool r) override { relative_ = r; }
     float Distance() const override { return glm::length(change_); }
 
 private:
-    std::function<Quat()> getter_;
-    std::function<void(Quat)> setter_;
+    std::function<Vec3()> getter_;
+    std::function<void(Vec3)> setter_;
     Vec3 start_{0.f}, end_{0.f}, change_{0.f};
     RotateMode mode_;
     bool relative_ = false, fromSet_ = false;
@@ -400,6 +400,12 @@ Tween Tween::Create(std::unique_ptr<Plugin> plugin, float duration) {
 
 Tween Tween::ToEuler(std::function<Quat()> getter, std::function<void(Quat)> setter, Vec3 endEuler,
                      float duration, RotateMode mode) {
+    return ToEulerAngles(EulerGetter(std::move(getter)), EulerSetter(std::move(setter)), endEuler, duration,
+                         mode);
+}
+
+Tween Tween::ToEulerAngles(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endEuler,
+                           float duration, RotateMode mode) {
     return Create(std::make_unique<EulerPlugin>(std::move(getter), std::move(setter), endEuler, mode),
                   duration);
 }

@@ -176,6 +176,10 @@ public:
     // Rotation through Euler values (see RotateMode).
     static Tween ToEuler(std::function<Quat()> getter, std::function<void(Quat)> setter, Vec3 endEuler,
                          float duration, RotateMode mode = RotateMode::Fast);
+    // The same through an owner's own Euler values (a Transform reads back the angles it was given, where
+    // a quaternion read back may be an equivalent but flipped triple).
+    static Tween ToEulerAngles(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endEuler,
+                               float duration, RotateMode mode = RotateMode::Fast);
     // Only the alpha of a colour.
     static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                          float duration);

@@ -79,6 +79,22 @@ std::vector<Text::Char> Text::Shape() const {
     return out;
 }
 
+// A line ends where its last glyph does, as the mesh places it: trailing spaces and the kerning with
+// whatever comes after the line do not count.
+float Text::LineWidth(const std::vector<Char>& chars, int first, int last, int px, float k) const {
+    Font* font = GetFont();
+    while (last > first && chars[static_cast<size_t>(last - 1)].cp == ' ')
+        --last;
+    float w = 0.f;
+    for (int i = first; i < last; ++i) {
+        const Char& c = chars[static_cast<size_t>(i)];
+        if (c.cp == '\n' || c.cp == '\r') continue;
+        w += font->GetAdvance(c.cp, px) * k;
+        if (i + 1 < last) w += font->GetKerning(c.cp, chars[static_cast<size_t>(i) + 1].cp, px) * k;
+    }
+    return std::max(w, 0.f);
+}
+
 TextLayout Text::LayoutChars(const std::vector<Char>& chars, int fontSize, float maxWidth,
                              float maxHeight) const {
     TextLayout L;
@@ -89,15 +105,13 @@ TextLayout Text::LayoutChars(const std::vector<Char>& chars, int fontSize, float
     const float k = static_cast<float>(fontSize) / static_cast<float>(px);  // canvas units per pixel
     L.lineHeight = font->GetLineHeight(px) * k * lineSpacing_;
     const float glyphHeight = (font->GetAscent(px) - font->GetDescent(px)) * k;
-    auto advance = [&](size_t i) {
-        float a = font->GetAdvance(chars[i].cp, px) * k;
-        if (i + 1 < chars.size()) a += font->GetKerning(chars[i].cp, chars[i + 1].cp, px) * k;
-        return a;
+    auto glyph = [&](size_t i) { return font->GetAdvance(chars[i].cp, px) * k; };
+    auto kern = [&](size_t i) {  // between i and the character after it
+        return i + 1 < chars.size() ? font->GetKerning(chars[i].cp, chars[i + 1].cp, px) * k : 0.f;
     };
     std::vector<TextLine> lines;
-    TextLine cur{0, 0, 0.f};
+    TextLine cur{0, 0, 0.f};  // width: the pen position so far
     int lastSpace = -1;
-    float widthAtSpace = 0.f;
     const bool wrap = std::isfinite(maxWidth);
     for (size_t i = 0; i < chars.size(); ++i) {
         const uint32_t cp = chars[i].cp;
@@ -109,15 +123,13 @@ TextLayout Text::LayoutChars(const std::vector<Char>& chars, int fontSize, float
             continue;
         }
         if (cp == '\r') continue;
-        const float a = advance(i);
-        if (wrap && cur.width + a > maxWidth + 1e-3f && cp != ' ' && static_cast<int>(i) > cur.first) {
+        if (wrap && cur.width + glyph(i) > maxWidth + 1e-3f && cp != ' ' && static_cast<int>(i) > cur.first) {
             if (lastSpace >= cur.first) {
                 // Break at the last space; the space itself is not shown.
-                TextLine done{cur.first, lastSpace, widthAtSpace};
-                lines.push_back(done);
+                lines.push_back({cur.first, lastSpace, 0.f});
                 float w = 0.f;
                 for (int j = lastSpace + 1; j < static_cast<int>(i); ++j)
-                    w += advance(static_cast<size_t>(j));
+                    w += glyph(static_cast<size_t>(j)) + kern(static_cast<size_t>(j));
                 cur = {lastSpace + 1, static_cast<int>(i), w};
             } else {
                 cur.last = static_cast<int>(i);
@@ -126,23 +138,13 @@ TextLayout Text::LayoutChars(const std::vector<Char>& chars, int fontSize, float
             }
             lastSpace = -1;
         }
-        if (cp == ' ') {
-            lastSpace = static_cast<int>(i);
-            widthAtSpace = cur.width;
-        }
-        cur.width += a;
+        if (cp == ' ') lastSpace = static_cast<int>(i);
+        cur.width += glyph(i) + kern(i);
         cur.last = static_cast<int>(i) + 1;
     }
     lines.push_back(cur);
-    // Trailing spaces do not count towards a line's width.
-    for (TextLine& l : lines) {
-        int last = l.last;
-        while (last > l.first && chars[static_cast<size_t>(last - 1)].cp == ' ') {
-            l.width -= advance(static_cast<size_t>(last - 1));
-            --last;
-        }
-        l.width = std::max(l.width, 0.f);
-    }
+    for (TextLine& l : lines)
+        l.width = LineWidth(chars, l.first, l.last, px, k);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float h = static_cast<float>(i) * L.lineHeight + glyphHeight;
         if (h > maxHeight + 1e-3f) {

@@ -100,6 +100,7 @@ private:
     std::vector<Char> Shape() const;
     int PixelSize(int fontSize) const;
     float Scale() const;
+    float LineWidth(const std::vector<Char>& chars, int first, int last, int px, float k) const;
     TextLayout LayoutChars(const std::vector<Char>& chars, int fontSize, float maxWidth,
                            float maxHeight) const;
 

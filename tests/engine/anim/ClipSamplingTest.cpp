@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 
 namespace cliptest {
 
@@ -54,6 +56,33 @@ TEST_F(ClipSamplingTest, PartlyWeightedAnglesTurnTheShortWayRound) {
         const float y = go->GetTransform()->GetLocalEulerAngles().y;
         EXPECT_NEAR(Mathf::DeltaAngle(y, c.expected), 0.f, 1e-2f)
             << c.from << " -> " << c.to << " gave " << y;
+    }
+}
+
+// A lid opening about X past 90 degrees keeps turning about X: no frame flips to another triple of the
+// same rotation, whether the clip drives only X or all three angles.
+TEST_F(ClipSamplingTest, EulerCurvesTurnSmoothlyPastNinetyDegrees) {
+    const Json x = {{"property", "localEulerAngles.x"}, {"keys", {{0, 0}, {1, -120}}}};
+    const Json y = {{"property", "localEulerAngles.y"}, {"keys", {{0, 0}, {1, 0}}}};
+    const Json z = {{"property", "localEulerAngles.z"}, {"keys", {{0, 0}, {1, 0}}}};
+    for (const Json& curves : {Json::array({x}), Json::array({x, y, z})}) {
+        auto clip = Clip({{"length", 1}, {"curves", curves}});
+        GameObject* go = GameObject::Create("lid");
+        Transform* t = go->GetTransform();
+        Quat last = t->GetLocalRotation();
+        bool passed95 = false;
+        for (int step = 0; step <= 40; ++step) {
+            clip->SampleAnimation(go, static_cast<float>(step) / 40.f);
+            const Quat q = t->GetLocalRotation();
+            EXPECT_LT(Quaternion::Angle(q, last), 8.f) << curves.size() << " curves, step " << step;
+            const Vec3 right = q * Vec3(1, 0, 0);
+            EXPECT_NEAR(right.x, 1.f, 1e-4f) << curves.size() << " curves, step " << step;
+            const Vec3 e = t->GetLocalEulerAngles();
+            if (std::fabs(Mathf::DeltaAngle(e.x, -95.f)) < 3.f) passed95 = true;
+            last = q;
+        }
+        EXPECT_TRUE(passed95) << curves.size() << " curves";
+        EXPECT_NEAR(Mathf::DeltaAngle(t->GetLocalEulerAngles().x, -120.f), 0.f, 1e-2f);
     }
 }
 

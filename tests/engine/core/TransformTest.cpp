@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 
 namespace {
@@ -118,6 +119,89 @@ TEST_F(TransformTest, ADyingObjectTakesNoNewChildren) {
     EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "is destroyed"));
     EXPECT_TRUE(engine::IsAlive(child));
     EXPECT_EQ(child->GetParent(), parent);
+}
+
+namespace {
+// Re-parents its orphan while its own object goes down (OnDisable runs before any component is freed).
+class AdoptOnDisable : public engine::Component {
+public:
+    Transform* orphan = nullptr;
+    Transform* into = nullptr;
+    void OnDisable() override { orphan->SetParent(into); }
+};
+}  // namespace
+
+// Nor does anything below it, though its transform is still whole while the tree's callbacks run.
+TEST_F(TransformTest, NoNewChildrenUnderAnyPartOfADyingTree) {
+    struct Case {
+        const char* what;
+        bool underGrandchild;
+    };
+    for (const Case c : {Case{"the dying object itself", false}, Case{"a child of the dying object", true}}) {
+        GameObject* dying = GameObject::Create("Dying");
+        Transform* below = GameObject::Create("Below", dying->GetTransform())->GetTransform();
+        Transform* orphan = GameObject::Create("Orphan")->GetTransform();
+        auto* adopt = dying->AddComponent<AdoptOnDisable>();
+        adopt->orphan = orphan;
+        adopt->into = c.underGrandchild ? below : dying->GetTransform();
+        engine::Log::Capture cap;
+        engine::DestroyImmediate(dying);
+        EXPECT_TRUE(cap.Contains(engine::Log::Level::Error, "is destroyed")) << c.what;
+        EXPECT_TRUE(engine::IsAlive(orphan)) << c.what;
+        EXPECT_EQ(orphan->GetParent(), nullptr) << c.what;
+    }
+}
+
+// Euler angles read back as they were set (mod 360), past 90 degrees on any axis too, locally and in
+// the world, where another triple of the same rotation would send an animation the wrong way round.
+TEST_F(TransformTest, EulerAnglesReadBackAsSet) {
+    parent->SetEulerAngles({30, 40, 50});
+    for (float a : {0.f, 89.f, 91.f, -95.f, 179.f, 270.f}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Vec3 e(0.f);
+            e[axis] = a;
+            e[(axis + 1) % 3] = 20.f;  // off the axis a little, so no single-axis shortcut passes
+            for (bool world : {false, true}) {
+                const Vec3 back = world ? (child->SetEulerAngles(e), child->GetEulerAngles())
+                                        : (child->SetLocalEulerAngles(e), child->GetLocalEulerAngles());
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_GE(back[i], 0.f);
+                    EXPECT_LT(back[i], 360.f);
+                    EXPECT_NEAR(engine::Mathf::DeltaAngle(back[i], e[i]), 0.f, 1e-3f)
+                        << "axis " << axis << " angle " << a << (world ? " world" : " local");
+                }
+            }
+        }
+    }
+}
+
+// Once the rotation moves some other way, the read-back is the triple nearest the angles last set.
+TEST_F(TransformTest, EulerReadBackStaysNearTheAnglesLastSet) {
+    struct Case {
+        Vec3 set;
+        Vec3 turn;  // then turned by this in its own space
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {{-95, 0, 0}, {-5, 0, 0}, {-100, 0, 0}},
+        {{100, 30, 0}, {0, 0, 10}, {100, 30, 10}},
+        {{0, 0, 0}, {-95, 0, 0}, {-95, 0, 0}},  // nothing set: nearest no turn at all
+    };
+    for (const Case& c : cases) {
+        child->SetLocalEulerAngles(c.set);
+        child->Rotate(c.turn);
+        const Vec3 back = child->GetLocalEulerAngles();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(engine::Mathf::DeltaAngle(back[i], c.expected[i]), 0.f, 1e-2f) << i;
+    }
+    // Straight down, yaw and roll share an axis: the roll last set is kept.
+    child->SetLocalEulerAngles({90, 30, 20});
+    child->SetLocalRotation(-child->GetLocalRotation());  // the same rotation, other numbers
+    ExpectNear(child->GetLocalEulerAngles(), {90, 30, 20}, 2e-2f);
+    // A copy reads back what its original was given.
+    child->SetLocalEulerAngles({-95, 0, 0});
+    GameObject* copy = engine::Instantiate(child->GetGameObject());
+    ExpectNear(copy->GetTransform()->GetLocalEulerAngles(), {265, 0, 0}, 1e-3f);
 }
 
 TEST_F(TransformTest, SiblingOrderAndFind) {

@@ -2,8 +2,13 @@
 
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -134,4 +139,36 @@ TEST(Overlay, DrawersRunByOrderAndSeeChangesFromTheNextFrame) {
     ran.clear();
     Overlay::DrawAll(dev);
     EXPECT_TRUE(ran.empty());
+}
+
+// In a running world the drawers run once a frame, after every camera has drawn, whatever the depths.
+TEST(Overlay, DrawersRunOncePerFrameAfterTheLastCamera) {
+    World world;
+    std::unique_ptr<Display> display = Display::CreateNull(64, 64);
+    auto* dev = static_cast<NullDevice*>(&display->GetDevice());
+    dev->RecordDraws(true);
+    for (float depth : {5.f, -1.f}) {
+        GameObject* go = GameObject::Create("Camera");
+        go->GetTransform()->SetPosition(Vec3(0, 0, -5));
+        go->AddComponent<Camera>()->SetDepth(depth);
+    }
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::UVSphere(1.f));
+    ball->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Standard"));
+    std::vector<size_t> drawnBefore;
+    const std::vector<OverlayVertex> quad = Quad();
+    const uint32_t idx[] = {0, 1, 2};
+    const int id = Overlay::Add(0, [&](OverlayPainter& p) {
+        drawnBefore.push_back(dev->GetDrawLog().size());
+        p.DrawTriangles(quad, idx);
+    });
+    for (int frame = 1; frame <= 2; ++frame) {
+        dev->ClearDrawLog();
+        world.Step(1.f / 60.f);
+        ASSERT_EQ(drawnBefore.size(), static_cast<size_t>(frame));
+        EXPECT_EQ(drawnBefore.back(), 2u) << "the ball, once per camera";
+        ASSERT_EQ(dev->GetDrawLog().size(), 3u);
+        EXPECT_EQ(dev->GetDrawLog().back().material->GetRenderQueue(), RenderQueue::Overlay);
+    }
+    Overlay::Remove(id);
 }

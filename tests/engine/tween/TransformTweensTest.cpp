@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -50,6 +52,53 @@ TEST_F(TransformTweens, AxesRotationsAndLookAt) {
     DOLookAt(tr, tr->GetPosition() + Vec3(-1, 0, 0), 0.5f);
     world.RunFor(0.6f, 0.1f);
     EXPECT_TRUE(Near(tr->Forward(), Vec3(-1, 0, 0), 1e-3f));
+}
+
+// From angles past 90 degrees, a rotation tween goes on about the same axis, locally and in the world,
+// rather than from the flipped triple a quaternion would read back as.
+TEST_F(TransformTweens, EulerRotationsStartFromTheAnglesLastSet) {
+    Transform* stand = GameObject::Create("Stand")->GetTransform();
+    stand->SetEulerAngles(Vec3(0, 30, 0));
+    for (bool inWorld : {false, true}) {
+        tr->SetParent(inWorld ? stand : nullptr, false);
+        if (inWorld) {
+            tr->SetEulerAngles(Vec3(-95, 30, 0));
+            DORotate(tr, Vec3(-120, 30, 0), 1.f).SetEase(Ease::Linear);
+        } else {
+            tr->SetLocalEulerAngles(Vec3(-95, 0, 0));
+            DOLocalRotate(tr, Vec3(-120, 0, 0), 1.f).SetEase(Ease::Linear);
+        }
+        const Quat origin = inWorld ? Quaternion::Euler(0, 30, 0) : Quaternion::Identity();
+        world.RunFor(0.55f, 0.1f);
+        const Quat q = inWorld ? tr->GetRotation() : tr->GetLocalRotation();
+        // Part way, on the short arc about X between the two ends.
+        const float fromStart = Quaternion::Angle(q, origin * Quaternion::Euler(-95, 0, 0));
+        const float toEnd = Quaternion::Angle(q, origin * Quaternion::Euler(-120, 0, 0));
+        EXPECT_GT(fromStart, 1.f) << inWorld;
+        EXPECT_GT(toEnd, 1.f) << inWorld;
+        EXPECT_NEAR(fromStart + toEnd, 25.f, 0.05f) << inWorld;
+        world.RunFor(0.6f, 0.1f);
+        const Quat end = inWorld ? tr->GetRotation() : tr->GetLocalRotation();
+        EXPECT_LT(Quaternion::Angle(end, origin * Quaternion::Euler(-120, 0, 0)), 0.01f) << inWorld;
+    }
+}
+
+// A punch towards +X from past 90 degrees swings that way (no bounce back past the start with elasticity 0)
+// and comes back there; read from a flipped triple it would swing the other way.
+TEST_F(TransformTweens, RotationPunchSwingsAboutTheAnglesLastSet) {
+    tr->SetLocalEulerAngles(Vec3(-95, 0, 0));
+    const Quat start = tr->GetLocalRotation();
+    DOPunchRotation(tr, Vec3(10, 0, 0), 1.f, 2, 0.f);
+    float most = 0.f;
+    for (int i = 0; i < 11; ++i) {
+        world.RunFor(0.1f, 0.1f);
+        const Vec3 up = Quaternion::Inverse(start) * tr->GetLocalRotation() * Vec3(0, 1, 0);
+        EXPECT_NEAR(up.x, 0.f, 1e-4f) << i;  // about X only
+        EXPECT_GT(up.z, -1e-4f) << i;        // and only towards +X
+        most = std::max(most, up.z);
+    }
+    EXPECT_GT(most, 0.05f);
+    EXPECT_LT(Quaternion::Angle(tr->GetLocalRotation(), start), 0.01f);
 }
 
 TEST_F(TransformTweens, PunchJumpAndShakeEndWhereTheyStarted) {

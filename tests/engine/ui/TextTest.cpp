@@ -303,4 +303,43 @@ TEST_F(TextFixture, KerningWithTheNextCharacterMovesTheWidthAndTheGlyphs) {
     EXPECT_NEAR(left(1), expected, 0.01f);
 }
 
+// A line broken inside a word ends at its last glyph: the kerning with the first glyph of the next line
+// is not part of its width, so right- and centre-aligned lines sit where they should.
+TEST_F(TextFixture, AWrappedLineEndsAtItsLastGlyph) {
+    Font* f = text->GetFont();
+    const int px = 20;
+    std::string pair;
+    for (const char* p : {"AV", "VA", "AT", "TA", "LT", "To", "Yo", "AY"})
+        if (std::fabs(f->GetKerning(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[0]), px)) > 0.3f) {
+            pair = p;
+            break;
+        }
+    if (pair.empty()) GTEST_SKIP() << "the default font has no kerning pair to show";
+    const uint32_t a = static_cast<uint8_t>(pair[0]), b = static_cast<uint8_t>(pair[1]);
+    const float lineWidth = f->GetAdvance(a, px) + f->GetKerning(a, b, px) + f->GetAdvance(b, px);
+    struct Case {
+        TextAnchor alignment;
+        float share;  // of the line's width left of where it is anchored: 1 right, 0.5 centre
+    };
+    for (const Case c : {Case{TextAnchor::UpperRight, 1.f}, Case{TextAnchor::UpperCenter, 0.5f}}) {
+        text->SetText(pair + pair[0]);  // wraps before the last glyph, across a kerning pair
+        text->SetAlignment(c.alignment);
+        text->GetRectTransform()->SetSizeDelta(Vec2(lineWidth, 1000));
+        const TextLayout l = text->ComputeLayout();
+        ASSERT_EQ(l.lines.size(), 2u);
+        EXPECT_EQ(l.lines[0].last, 2);
+        EXPECT_NEAR(l.lines[0].width, lineWidth, 1e-3f);
+        VertexHelper vh;
+        text->BuildMesh(vh);
+        ASSERT_EQ(vh.VertCount(), 12);
+        float left = 1e9f;
+        for (int v = 4; v < 8; ++v)
+            left = std::min(left, vh.verts[static_cast<size_t>(v)].position.x);
+        const float end = left - f->GetGlyph(b, px)->min.x + f->GetAdvance(b, px);
+        const Rect r = text->GetRectTransform()->GetRect();
+        const float anchor = c.share == 1.f ? r.XMax() : r.Center().x;
+        EXPECT_NEAR(end - lineWidth * (1.f - c.share), anchor, 0.01f) << static_cast<int>(c.alignment);
+    }
+}
+
 }  // namespace uitest
