@@ -149,8 +149,8 @@ LevelProgressBase* LevelItemView::AddBar(float below, bool underBars) {
     engine::Transform* t = bar->GetTransform();
     UiTemplates::SetLocalPosition(t, {0.f, -below, 0.f});
     // Branches that step aside lean towards their predecessor.
-    const float lean = progressBarType == ELevelBarType::Left    ? -50.f
-                       : progressBarType == ELevelBarType::Right ? 50.f
+    const float lean = progressBarType == ELevelBarType::Left    ? 50.f
+                       : progressBarType == ELevelBarType::Right ? -50.f
                                                                  : 0.f;
     t->SetLocalEulerAngles({0.f, 0.f, lean});
     if (underBars)

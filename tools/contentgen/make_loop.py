@@ -133,12 +133,15 @@ def gift_controller():
         return {"path": path, "property": prop, "keys": [[t, v] for t, v in keys]}
     idle = {"length": 1.2, "wrapMode": "Loop", "curves": [
         curve("", "localEulerAngles.z", [(0, 0), (0.3, 4), (0.6, 0), (0.9, -4), (1.2, 0)]),
+        curve("Lid", "localPosition.x", [(0, 0), (1.2, 0)]),
         curve("Lid", "localPosition.y", [(0, 110), (1.2, 110)]),
         curve("Lid", "localEulerAngles.z", [(0, 0), (1.2, 0)])]}
+    # The lid hops off and lands tilted beside the box, clear of the heading and the new item's title.
     opened = {"length": 0.6, "curves": [
         curve("", "localEulerAngles.z", [(0, 0), (0.6, 0)]),
-        curve("Lid", "localPosition.y", [(0, 110), (0.25, 330), (0.6, 420)]),
-        curve("Lid", "localEulerAngles.z", [(0, 0), (0.6, 28)])]}
+        curve("Lid", "localPosition.x", [(0, 0), (0.6, 250)]),
+        curve("Lid", "localPosition.y", [(0, 110), (0.25, 200), (0.6, -60)]),
+        curve("Lid", "localEulerAngles.z", [(0, 0), (0.6, -35)])]}
     return {"parameters": [{"name": "open", "type": "Trigger"}],
             "layers": [{"name": "Base Layer", "defaultState": "Idle",
                         "states": [{"name": "Idle", "clip": idle}, {"name": "Open", "clip": opened}],
@@ -298,8 +301,9 @@ def gift_box():
             text("Label", "OPEN", 90, (1, 1, 1, 1), "MiddleCenter", rect((0.5, 0.5), (0.5, 0.5), (60, 0), (400, 150))),
             {"name": "Video", "layer": UI, "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (-190, 0), (80, 80)), raw("ui/video.png", raycast=False)]}]}
+    # The new item's title comes in under the heading, between it and the item growing out of the box.
     title = lambda name, caption: text(name, caption, 96, (1, 0.9, 0.35, 1), "MiddleCenter",
-                                       rect((0.5, 0.5), (0.5, 0.5), (0, 620), (1000, 140)), active=False)
+                                       rect((0.5, 0.5), (0.5, 0.5), (0, 482), (1000, 124)), active=False)
     return {"name": "GiftBox", "layer": UI, "active": False, "components": [
         fill(), {"type": "UI.Image", "fields": {"color": [0.12, 0.06, 0.22, 0.85]}},
         {"type": "Game.GiftDistribution", "fields": {

@@ -12,8 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -49,6 +51,7 @@
 #include "ui/EndEmojiPopup.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GameMenuPopupManager.h"
+#include "ui/GiftDistribution.h"
 #include "ui/GuideView.h"
 #include "ui/HandTutorialView.h"
 #include "ui/TipsJarPopup.h"
@@ -63,8 +66,8 @@ class MapScenario : public ContentScenario {
 protected:
     MapScenario() : ContentScenario("map") {}
 
-    // Plays the level on the desk to its end and claims its reward, as a player does.
-    void PlayAndClaim() {
+    // Plays the level on the desk to its end, as a player does, up to the end screen.
+    void PlayToTheEnd(EndOfGameScreen*& end) {
         GameManager* gm = GameManager::inst;
         ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::Playing; }, 60 * 10));
         auto* step = dynamic_cast<Game::MoldingStep*>(gm->GetSteps()->GetCurrentStep());
@@ -75,8 +78,15 @@ protected:
         ASSERT_NE(clear, nullptr);
         Tap(clear->next->GetTransform());
         ASSERT_TRUE(RunUntil([&] { return gm->GetState() == GameManager::State::EndOfGame; }, 60 * 10));
-        EndOfGameScreen* end = UIManager::inst->endOfGame.Get();
+        end = UIManager::inst->endOfGame.Get();
         ASSERT_TRUE(RunUntil([&] { return end->GetGameObject()->IsActiveSelf(); }, 60 * 10));
+    }
+    // ... and claims its reward.
+    void PlayAndClaim() {
+        GameManager* gm = GameManager::inst;
+        EndOfGameScreen* end = nullptr;
+        PlayToTheEnd(end);
+        if (HasFatalFailure()) return;
         // The first level's gift comes before the claim.
         if (GiftDistribution* box = end->giftDistributionPopup.Get()) {
             if (RunUntil([&] { return box->GetGameObject()->IsActiveSelf(); }, 60 * 15))
@@ -633,7 +643,7 @@ protected:
 // A video branch's offer: a broken-off video keeps it up with nothing paid; a watched one pays the branch
 // and plays it, and the offer goes.
 TEST_F(TryItScenario, AVideoBranchsOfferPlaysItsLevelOnceTheVideoIsWatched) {
-    BootAtLevel(17, 100);
+    BootAtLevel(17, 2500);
     FinishTheDeskLevel("wizard");
     std::vector<std::pair<int, std::string>> entered;
     auto enteredToken = LevelMainUIView::BranchNewLevelSelection.Add(
@@ -649,7 +659,9 @@ TEST_F(TryItScenario, AVideoBranchsOfferPlaysItsLevelOnceTheVideoIsWatched) {
     EXPECT_EQ(offer->titleTxt->GetText(), "NEW LEVEL!");
     EXPECT_TRUE(Shows(offer->rv_root));
     EXPECT_FALSE(Shows(offer->cost_root));
-    EXPECT_EQ(offer->allCurrencyTxt->GetText(), "100");
+    EXPECT_EQ(offer->allCurrencyTxt->GetText(), "2.5k");
+    EXPECT_EQ(offer->levelIcon->GetTexture(),
+              engine::Resources::Load<engine::Texture2D>("LevelSelectionScreen/photo/dino"));
     // The offer is asked once: a later opening would not show it again.
     EXPECT_FALSE(offer->levelItemView->Data()->IsShowUnlockPop());
     EXPECT_FALSE(map_->isPlayFinishAni);
@@ -715,6 +727,11 @@ TEST_F(TryItScenario, NoThanksBringsTheNextOfferAndTryItPlaysAFreeLevelAtOnce) {
     engine::Ref<LevelTryItPop> pirateRef(pirate);
     EXPECT_EQ(pirate->levelItemView->Data()->id(), 14);
     EXPECT_NE(pirate->titleTxt->GetText().find("\n UNLOCKED"), std::string::npos);
+    EXPECT_EQ(pirate->levelIcon->GetTexture(),
+              engine::Resources::Load<engine::Texture2D>("PlayingMethod/stickers"));
+    // A method's offer comes with the map's sparkle.
+    EXPECT_TRUE(map_->isPlayEffect);
+    EXPECT_TRUE(map_->particalEffect->IsActiveSelf());
     EXPECT_FALSE(map_->isPlayFinishAni);
     Tap(pirate->tryItButton.Get());
     EXPECT_EQ(pirateRef.Get(), nullptr);
@@ -726,6 +743,266 @@ TEST_F(TryItScenario, NoThanksBringsTheNextOfferAndTryItPlaysAFreeLevelAtOnce) {
     LevelMainUIView::ProcessesPopup.Remove(popupToken);
     LevelMainUIView::ProcessesKeepOn.Remove(keepToken);
     LevelMainUIView::ProcessesBreakOff.Remove(breakToken);
+}
+
+// Try it on the first of two offers: its coin price paid, its level plays and the offer queued behind it
+// never shows, not even while the level is being built.
+TEST_F(TryItScenario, TryItOnTheFirstOfferSkipsTheOneQueuedBehindIt) {
+    BootAtLevel(12, 600);
+    FinishTheDeskLevel("owl");
+    LevelTryItPop* bear = OpenMapToAnOffer();
+    ASSERT_NE(bear, nullptr);
+    EXPECT_EQ(bear->levelItemView->Data()->id(), 13);
+    LevelNode* pirate = LevelUnitManger::Instance()->GetLevelNode(14);
+    ASSERT_TRUE(pirate->IsShowUnlockPop());
+    Tap(bear->tryItButton.Get());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+    EXPECT_TRUE(Costed(13));
+    bool second = false;
+    GameManager* gm = GameManager::inst;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (LevelTryItPop* p : engine::FindObjectsOfType<LevelTryItPop>())
+                if (p->levelItemView.Get() && p->levelItemView->Data()->id() == 14) second = true;
+            return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding();
+        },
+        60 * 15));
+    EXPECT_EQ(gm->GetLevelData()->GetName(), "bear");
+    EXPECT_FALSE(second) << "the method's offer came after the branch was entered";
+    EXPECT_EQ(engine::FindObjectOfType<LevelTryItPop>(), nullptr);
+    EXPECT_TRUE(pirate->IsShowUnlockPop()) << "an offer not shown is still due";
+}
+
+// The opening after a level that moved the cloud, one show at a time: the level's stars, the cloud
+// parting (which builds the levels it hid), the unlocks, main level first, then the offer.
+TEST_F(TryItScenario, TheOpeningPlaysTheStarsTheCloudTheUnlocksAndThenTheOffer) {
+    BootAtLevel(17, 100);
+    FinishTheDeskLevel("wizard");
+    std::vector<std::string> seen;
+    auto starToken =
+        LevelMainUIView::OnStarEffect.Add([&](int i) { seen.push_back("star " + std::to_string(i)); });
+    auto cloudToken =
+        LevelMainUIView::OnLevelCloundUnlockEvent.Add([&](int cloud, bool byItself, int current) {
+            seen.push_back("cloud " + std::to_string(cloud) + (byItself ? " by itself " : " ") +
+                           std::to_string(current));
+        });
+    auto offerToken = LevelMainUIView::OnShowUnlockEffect.Add([&] { seen.push_back("offer"); });
+    LevelMainUIView* map = nullptr;
+    // An entry hides its own look while its unlock popup stands in for it; the cloud has no entry.
+    auto unlockToken = LevelMainUIView::OnItemUnlockEffect.Add([&] {
+        std::string which = "unlock";
+        for (int id : {18, 19})
+            if (LevelItemView* e = map ? map->Entry(id) : nullptr)
+                if (!e->GetTransform()->Find("root")->GetGameObject()->IsActiveSelf())
+                    which += " " + std::to_string(id);
+        seen.push_back(which);
+    });
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    ASSERT_TRUE(RunUntil([&] { return sel->levelsButton->GetGameObject()->IsActiveInHierarchy(); }, 60 * 5));
+    Tap(sel->levelsButton.Get());
+    map = sel->levelMainUIView.Get();
+    ASSERT_NE(map, nullptr);
+    // Built up to the cloud as it was shown last; the level past it comes with the parting.
+    EXPECT_EQ(map->cloundLockId, 19);
+    ASSERT_NE(map->Entry(19), nullptr);
+    EXPECT_EQ(map->Entry(20), nullptr);
+    const float before = map->contentRect->GetAnchoredPosition().y;
+    ASSERT_TRUE(RunUntil([&] { return engine::FindObjectOfType<LevelTryItPop>() != nullptr; }, 60 * 25));
+    EXPECT_EQ(seen, (std::vector<std::string>{"star 0", "star 1", "star 2", "cloud 3 by itself 19", "unlock",
+                                              "unlock 19", "unlock 18", "offer"}));
+    ASSERT_NE(map->Entry(20), nullptr);
+    EXPECT_EQ(map->cloundLockId, 20);
+    // The cloud sits over its new level, drawn over everything; the list has scrolled on towards it.
+    LevelCloundView* cloud = map->cloundView.Get();
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_GT(cloud->GetTransform()->GetLocalPosition().y,
+              map->Entry(20)->GetTransform()->GetLocalPosition().y);
+    EXPECT_EQ(cloud->GetTransform(), map->contentRect->GetTransform()->GetChild(
+                                         map->contentRect->GetTransform()->GetChildCount() - 1));
+    EXPECT_LT(map->contentRect->GetAnchoredPosition().y, before - 100.f);
+    LevelMainUIView::OnStarEffect.Remove(starToken);
+    LevelMainUIView::OnLevelCloundUnlockEvent.Remove(cloudToken);
+    LevelMainUIView::OnShowUnlockEffect.Remove(offerToken);
+    LevelMainUIView::OnItemUnlockEffect.Remove(unlockToken);
+}
+
+// Each entry draws its level as the model has it: the lock, the frame, the glow of the current level,
+// the price still to pay, the stars won and the level's own picture; only open levels take taps.
+TEST_F(MapScenario, EachEntryDrawsItsLevelsStatePriceAndPicture) {
+    BootNineLevelsIn(100);
+    LevelMainUIView* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto shown = [](const engine::Ref<engine::GameObject>& g) { return g.Get() && g->IsActiveSelf(); };
+    LevelUnitManger* model = LevelUnitManger::Instance();
+    int drawn = 0;
+    for (const auto& [id, ref] : map->levelItemDic) {
+        LevelItemView* e = ref.Get();
+        ASSERT_NE(e, nullptr);
+        LevelNode* n = e->Data();
+        const ELevelState s = n->state();
+        const bool locked = s == ELevelState::Locked || s == ELevelState::UnlockAni;
+        const bool done = s == ELevelState::Completed;
+        const bool open = s == ELevelState::Unlocked;
+        const std::string at = "level " + std::to_string(id);
+        EXPECT_EQ(shown(e->lockedObj), locked) << at;
+        EXPECT_EQ(shown(e->unlockedObj), open) << at;
+        EXPECT_EQ(shown(e->completedObj), done) << at;
+        EXPECT_EQ(e->bg->GetTexture(), locked ? e->lockedSprite.Get() : e->unlockedSprite.Get()) << at;
+        EXPECT_EQ(e->itemBtn->GetInteractable(), !locked) << at;
+        EXPECT_EQ(shown(e->unlockEffect), open && id == model->curUnlockedId) << at;
+        const bool unpaid = !locked && !n->IsCosted();
+        EXPECT_EQ(shown(e->coinObj), unpaid && n->config.lockConfig() == LockType::Coin) << at;
+        EXPECT_EQ(shown(e->rvObj), unpaid && n->config.lockConfig() == LockType::Rv) << at;
+        EXPECT_FALSE(shown(e->timeObj)) << at;
+        EXPECT_FALSE(shown(e->debugObj)) << at;
+        for (size_t i = 0; i < e->starObjs.size(); ++i)
+            EXPECT_EQ(shown(e->starObjs[i]), done && static_cast<int>(i) < n->data->star)
+                << at << " star " << i;
+        EXPECT_EQ(e->IconSprite(),
+                  engine::Resources::Load<engine::Texture2D>("LevelSelectionScreen/photo/" + n->config.name))
+            << at;
+        const bool dark = e->icon->GetColor().r < 0.5f;
+        EXPECT_EQ(dark, locked && n->config.silhouette) << at;
+        ++drawn;
+    }
+    // The fixture's map: done levels, the coin branch, the video branch, the current level, locked ones
+    // with a silhouette among them.
+    auto* swan = map->Entry(6);
+    auto* dragon = map->Entry(10);
+    auto* bear = map->Entry(13);
+    ASSERT_TRUE(swan && dragon && bear && map->Entry(11) && map->Entry(9));
+    EXPECT_EQ(swan->coinNum->GetText(), "300");
+    EXPECT_TRUE(shown(dragon->rvObj));
+    EXPECT_TRUE(bear->IsLocked() && bear->Data()->config.silhouette);
+    EXPECT_EQ(model->curUnlockedId, 11);
+    EXPECT_TRUE(shown(map->Entry(11)->unlockEffect));
+    EXPECT_EQ(map->Entry(9)->Data()->data->star, 2);
+    EXPECT_EQ(drawn, 13);
+}
+
+// Main levels climb straight up, leaving room for a method's badge; branches step off to alternating sides
+// from the first to the right at every opening, each with a bar leaning back to its main level.
+TEST_F(MapScenario, BranchesStepOffToAlternatingSidesAndMainLevelsClimb) {
+    BootNineLevelsIn(100);
+    LevelSelectionManager* sel = LevelSelectionManager::inst;
+    for (int opening = 0; opening < 2; ++opening) {
+        LevelMainUIView* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        auto pos = [&](int id) { return map->Entry(id)->GetTransform()->GetLocalPosition(); };
+        const std::string at = "opening " + std::to_string(opening);
+        // The coin branch after 5, the video branch after 9, the branch after 12.
+        const struct {
+            int branch, main;
+            float side;
+        } branches[] = {{6, 5, 1.f}, {10, 9, -1.f}, {13, 12, 1.f}};
+        for (const auto& b : branches) {
+            EXPECT_NEAR(pos(b.branch).x - pos(b.main).x, b.side * map->offsetX, 0.5f)
+                << at << " " << b.branch;
+            LevelItemView* e = map->Entry(b.branch);
+            ASSERT_FALSE(e->_progressViews.empty());
+            // The bar's far end points back towards the main level.
+            const auto c =
+                e->_progressViews.back()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+            const float lean = (c[0].x + c[3].x) * 0.5f - (c[1].x + c[2].x) * 0.5f;
+            EXPECT_LT(lean * b.side, -1.f) << at << " bar of " << b.branch;
+        }
+        for (int id = 2; id <= 12; ++id) {
+            LevelItemView* e = map->Entry(id);
+            if (e->Data()->IsBranch()) continue;
+            LevelItemView* pre = map->Entry(e->Data()->preLevelId());
+            const bool badge = !e->Data()->config.playingMethod.empty();
+            const float gap = e->spacePosY + e->itemHeight + (badge ? e->methodHeight + e->spacePosY : 0.f);
+            EXPECT_NEAR(pos(id).x, pos(pre->Data()->id()).x, 0.5f) << at << " level " << id;
+            EXPECT_NEAR(pos(id).y - pos(pre->Data()->id()).y, gap, 0.5f) << at << " level " << id;
+            EXPECT_EQ(e->progressBarType, ELevelBarType::Vertical) << at << " level " << id;
+        }
+        EXPECT_EQ(map->Entry(6)->progressBarType, ELevelBarType::Right);
+        EXPECT_EQ(map->Entry(10)->progressBarType, ELevelBarType::Left);
+        Tap(map->homeButton.Get());
+        Frame();
+        ASSERT_EQ(sel->levelMainUIView.Get(), nullptr);
+    }
+}
+
+// Paying a coin price holds the entry for a moment before the level starts; a map closed in that moment
+// starts nothing, and the price stays paid.
+TEST_F(MapScenario, AMapClosedWhileACoinPriceIsTakenStartsNoLevel) {
+    BootNineLevelsIn(400);
+    LevelMainUIView* map = nullptr;
+    LevelItemView* swan = OpenMapAt(6, map);
+    ASSERT_NE(swan, nullptr);
+    GameManager* gm = GameManager::inst;
+    const std::string desk = gm->GetLevelData()->GetName();
+    Tap(swan->itemBtn.Get());
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+    ASSERT_TRUE(Costed(6));
+    world_->RunFor(0.5f);
+    Back();
+    ASSERT_EQ(LevelSelectionManager::inst->levelMainUIView.Get(), nullptr);
+    world_->RunFor(2.5f);
+    EXPECT_EQ(gm->GetState(), GameManager::State::Menu);
+    EXPECT_EQ(gm->GetLevelData()->GetName(), desk);
+    // Paid, the level plays at the next tap with nothing more to pay.
+    swan = OpenMapAt(6, map);
+    ASSERT_NE(swan, nullptr);
+    EXPECT_FALSE(swan->coinObj->IsActiveSelf());
+    Tap(swan->itemBtn.Get());
+    ASSERT_TRUE(Playing("swan"));
+    EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
+}
+
+// The first level's gift box: its heading and the new item's title each keep their own room, from the
+// moment the title comes in, through the item's entrance and after it.
+TEST_F(MapScenario, TheGiftBoxsHeadingAndTheNewItemsTitleStandApart) {
+    StartGame();
+    EndOfGameScreen* end = nullptr;
+    PlayToTheEnd(end);
+    GiftDistribution* box = end->giftDistributionPopup.Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return box->claim->GetGameObject()->IsActiveInHierarchy(); }, 60 * 15));
+    engine::Transform* heading = box->GetTransform()->Find("Title");
+    ASSERT_NE(heading, nullptr);
+    auto corners = [](engine::Transform* t) {
+        return t->GetGameObject()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    };
+    auto apart = [](const auto& a, const auto& b) {
+        return a[2].x <= b[0].x || b[2].x <= a[0].x || a[2].y <= b[0].y || b[2].y <= a[0].y;
+    };
+    const engine::Ref<engine::GameObject> titles[] = {box->toolText, box->brushText, box->itemText};
+    int together = 0;
+    std::string overlap;
+    auto check = [&] {
+        if (!heading->GetGameObject()->IsActiveInHierarchy()) return;
+        for (const auto& title : titles) {
+            if (!title.Get() || !title->IsActiveInHierarchy()) continue;
+            ++together;
+            if (overlap.empty() && !apart(corners(heading), corners(title->GetTransform())))
+                overlap = title->GetName() + " at frame " + std::to_string(together);
+        }
+    };
+    Tap(box->claim.Get());
+    for (int f = 0; f < 60 * 15 && !box->IsGiftOpened(); ++f) {
+        Frame();
+        check();
+    }
+    ASSERT_TRUE(box->IsGiftOpened());
+    for (int f = 0; f < 60 * 4; ++f) {
+        Frame();
+        check();
+    }
+    EXPECT_GT(together, 60) << "the new item's title never showed beside the heading";
+    EXPECT_EQ(overlap, "") << "over the heading";
+    // The lid, off the open box, rests clear of the heading too.
+    engine::Transform* lid = box->GetTransform()->Find("ShopBox/Lid");
+    ASSERT_NE(lid, nullptr);
+    auto k = corners(lid);
+    std::array<engine::Vec3, 4> bounds{k[0], k[0], k[0], k[0]};
+    for (const auto& c : k) {
+        bounds[0] = {std::min(bounds[0].x, c.x), std::min(bounds[0].y, c.y), 0.f};
+        bounds[2] = {std::max(bounds[2].x, c.x), std::max(bounds[2].y, c.y), 0.f};
+    }
+    EXPECT_TRUE(apart(bounds, corners(heading))) << "the lid over the heading";
+    Shot("gift_box_opened.png", [](const engine::Image&) {});
 }
 
 // The current level (a row of the map) and where it lies on the list.
