@@ -164,6 +164,8 @@ TEST_F(TransformTest, EulerAnglesReadBackAsSet) {
             for (bool world : {false, true}) {
                 const Vec3 back = world ? (child->SetEulerAngles(e), child->GetEulerAngles())
                                         : (child->SetLocalEulerAngles(e), child->GetLocalEulerAngles());
+                const Quat turned = world ? child->GetRotation() : child->GetLocalRotation();
+                EXPECT_LT(Q::Angle(turned, Q::Euler(e)), 0.01f) << "the rotation itself follows";
                 for (int i = 0; i < 3; ++i) {
                     EXPECT_GE(back[i], 0.f);
                     EXPECT_LT(back[i], 360.f);
@@ -204,6 +206,16 @@ TEST_F(TransformTest, EulerReadBackStaysNearTheAnglesLastSet) {
     ExpectNear(copy->GetTransform()->GetLocalEulerAngles(), {265, 0, 0}, 1e-3f);
 }
 
+// Moved under an inactive parent an object goes inactive in the hierarchy, and active again when taken out.
+TEST_F(TransformTest, ReparentingFollowsTheNewParentsActivity) {
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    child->SetParent(off->GetTransform());
+    EXPECT_FALSE(child->GetGameObject()->IsActiveInHierarchy());
+    child->SetParent(nullptr);
+    EXPECT_TRUE(child->GetGameObject()->IsActiveInHierarchy());
+}
+
 TEST_F(TransformTest, SiblingOrderAndFind) {
     Transform* b = GameObject::Create("B", parent)->GetTransform();
     Transform* c = GameObject::Create("C", parent)->GetTransform();
@@ -241,6 +253,9 @@ TEST_F(TransformTest, LookAtRotateAndTranslate) {
     ExpectNear(t->GetPosition(), {2, 0, 2});
     t->RotateAround({0, 0, 0}, {0, 1, 0}, 90);
     ExpectNear(t->GetPosition(), {2, 0, -2});
+    t->SetForward({1, 1, 0});  // facing up and along X, it keeps its right side level
+    ExpectNear(t->Forward(), Vec3(1, 1, 0) / std::sqrt(2.f));
+    ExpectNear(t->Right(), {0, 0, -1});
     t->SetForward({0, 0, -1});
     ExpectNear(t->Forward(), {0, 0, -1});
     t->SetUp({1, 0, 0});
