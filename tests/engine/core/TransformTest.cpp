@@ -196,14 +196,27 @@ TEST_F(TransformTest, EulerReadBackStaysNearTheAnglesLastSet) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(engine::Mathf::DeltaAngle(back[i], c.expected[i]), 0.f, 1e-2f) << i;
     }
-    // Straight down, yaw and roll share an axis: the roll last set is kept.
-    child->SetLocalEulerAngles({90, 30, 20});
-    child->SetLocalRotation(-child->GetLocalRotation());  // the same rotation, other numbers
-    ExpectNear(child->GetLocalEulerAngles(), {90, 30, 20}, 2e-2f);
+    // Straight down or up, yaw and roll share an axis: the roll last set is kept.
+    for (const Vec3 set : {Vec3(90, 30, 20), Vec3(270, 30, 20)}) {
+        child->SetLocalEulerAngles(set);
+        child->SetLocalRotation(-child->GetLocalRotation());  // the same rotation, other numbers
+        ExpectNear(child->GetLocalEulerAngles(), set, 2e-2f);
+    }
     // A copy reads back what its original was given.
     child->SetLocalEulerAngles({-95, 0, 0});
     GameObject* copy = engine::Instantiate(child->GetGameObject());
     ExpectNear(copy->GetTransform()->GetLocalEulerAngles(), {265, 0, 0}, 1e-3f);
+}
+
+// Any change of pose raises the flag, the object's own or an ancestor's; clearing it is up to the reader.
+TEST_F(TransformTest, APoseChangeRaisesTheChangedFlag) {
+    for (Transform* moved : {child, parent}) {
+        child->GetPosition();  // both poses read, so nothing is pending
+        child->SetHasChanged(false);
+        EXPECT_FALSE(child->HasChanged());
+        moved->SetLocalPosition(moved->GetLocalPosition() + Vec3(1, 0, 0));
+        EXPECT_TRUE(child->HasChanged()) << (moved == child ? "own" : "parent's");
+    }
 }
 
 // Moved under an inactive parent an object goes inactive in the hierarchy, and active again when taken out.
