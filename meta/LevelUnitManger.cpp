@@ -14,7 +14,7 @@
 
 namespace {
 void Trace(const std::string& line) {
-    engine::Log::Error("{}", line);
+    engine::Log::Info(line);
 }
 // Stored for the cloud once it passed its last level, so that a start does not bring it back.
 constexpr int kNoCloudLeft = -1;

@@ -48,7 +48,7 @@ void ToolSkinProgress::SetFill(float f) {
 
 engine::Coroutine ToolSkinProgress::StartProgress() {
     SetFill(0.f);
-    engine::Log::Error("ToolSkinProgress StartProgress");
+    engine::Log::Info("ToolSkinProgress StartProgress");
     const int day = UIManager::inst ? UIManager::inst->GetLevelDay() : 1;
     if (!Shows(day)) co_return;
     if (engine::GameObject* r = mRoot.Get()) r->SetActive(true);

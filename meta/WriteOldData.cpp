@@ -32,16 +32,16 @@ LevelCompleteData WriteOldData::Convert(int playedLevels) {
 
 void WriteOldData::Start() {
     const bool selection = engine::PlayerPrefs::HasKey("SelectionScreenLevel");
-    engine::Log::Error("SelectionScreenLevelData:{}", TrueFalse(selection));
+    engine::Log::Info("SelectionScreenLevelData:{}", TrueFalse(selection));
     if (selection) return;
     const bool old = engine::PlayerPrefs::HasKey("day");
-    engine::Log::Error("dayData:{}", TrueFalse(old));
+    engine::Log::Info("dayData:{}", TrueFalse(old));
     if (!old) return;
-    engine::Log::Error("dayData:{}", TrueFalse(old));
+    engine::Log::Info("dayData:{}", TrueFalse(old));
     const int day = engine::PlayerPrefs::GetInt("day", 0);
     const LevelCompleteData record = Convert(day);
     const std::string text = engine::Reflection::ToOrderedJson(record).dump();
-    engine::Log::Error("levelCompleteData:{}", text);
+    engine::Log::Info("levelCompleteData:{}", text);
     engine::PlayerPrefs::SetInt("SelectionScreenLevel", std::clamp(day, 0, kMaxLevels));
     engine::PlayerPrefs::SetString("SelectionScreenComplete", text);
     engine::PlayerPrefs::Save();

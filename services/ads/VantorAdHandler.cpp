@@ -31,7 +31,7 @@ void VantorAdHandler::InterstitialOpportunity(const std::string& name) {
     if (anyRequest_ && now - lastCallTime <= kThrottleSeconds) return skip();
     anyRequest_ = true;
     lastCallTime = now;
-    engine::Log::Error("Interstitial opportunity: {}", name);
+    engine::Log::Info("Interstitial opportunity: {}", name);
     engine::Ref<VantorAdHandler> self(this);
     interstitialActive = engine::PublisherSdk::Instance().ShowInterstitial(name, [self, name] {
         if (VantorAdHandler* h = self.Get()) h->Continue(name);

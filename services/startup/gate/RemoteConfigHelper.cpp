@@ -40,7 +40,7 @@ void RemoteConfigHelper::Awake() {
     engine::PublisherSdk::Instance().OnRemoteFetchCompleted.Add(this,
                                                                 &RemoteConfigHelper::OnRemoteConfigReady);
     engine::Log::SetEnabled(true);
-    engine::Log::Error("ABTEST Remote => Start time:" + engine::DateTime::Now().ToString());
+    engine::Log::Info("ABTEST Remote => Start time:" + engine::DateTime::Now().ToString());
     engine::Log::SetEnabled(DevelopmentLogging());
     StartCoroutine(TimeOutRemoteConfig());
 }
@@ -54,8 +54,8 @@ engine::Coroutine RemoteConfigHelper::TimeOutRemoteConfig() {
 void RemoteConfigHelper::OnRemoteConfigReady(bool isReady) {
     if (isRemoteReady) return;
     engine::Log::SetEnabled(true);
-    engine::Log::Error(std::string("ABTEST Remote => End IsRemoteFetchComplete：") + TrueFalse(isReady) +
-                       "  time：" + engine::DateTime::Now().ToString());
+    engine::Log::Info(std::string("ABTEST Remote => End IsRemoteFetchComplete：") + TrueFalse(isReady) +
+                      "  time：" + engine::DateTime::Now().ToString());
     engine::Log::SetEnabled(DevelopmentLogging());
     DebugLog(std::string("OnRemoteConfigReady -> isReady = ") + TrueFalse(isReady));
     isRemoteReady = true;

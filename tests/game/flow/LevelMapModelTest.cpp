@@ -27,8 +27,12 @@ protected:
     LevelMapModelTest() {
         gm_ = BootMain(world());
         savedRows_ = GLDManager::Instance()->AllLevelConfig();
+        // The map traces on the info level: seen as a development build sees them.
+        wasLogging_ = engine::Log::IsEnabled();
+        engine::Log::SetEnabled(true);
     }
     ~LevelMapModelTest() override {
+        engine::Log::SetEnabled(wasLogging_);
         GLDManager::Instance()->AllLevelConfig() = savedRows_;
         engine::PlayerPrefs::DeleteAll();
         Map()->InitLevelData();
@@ -62,6 +66,7 @@ protected:
 
     GameManager* gm_ = nullptr;
     std::vector<LevelConfigData> savedRows_;
+    bool wasLogging_ = false;
 };
 
 // alpha - beta - gamma on the main chain, a side chain after alpha, a cloud on beta and on "far".
@@ -73,7 +78,7 @@ TEST_F(LevelMapModelTest, AFirstStartRecordsEveryRowAndPutsTheCloudOnTheFirstLoc
     ASSERT_NE(gm_, nullptr);
     engine::Log::Capture log;
     Table(kChain);
-    EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "LevelNodeDic already contains key 3"));
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Info, "LevelNodeDic already contains key 3"));
     EXPECT_EQ(Map()->GetLevelNode(3)->config.name, "beta") << "the first row of an id wins";
     EXPECT_EQ(State(1), ELevelState::Unlocked);
     for (int id : {2, 3, 4, 5, 6})
@@ -194,7 +199,7 @@ TEST_F(LevelMapModelTest, ChoicesAndTheGuideAreStoredAndAnUnexpectedCompletionIs
     engine::Log::Capture log;
     Complete(1, 1);
     EXPECT_TRUE(
-        log.Contains(engine::Log::Level::Error, "completeID != curLevelId ==>completeID: 1  curLevelId:3"));
+        log.Contains(engine::Log::Level::Info, "completeID != curLevelId ==>completeID: 1  curLevelId:3"));
     EXPECT_EQ(State(1), ELevelState::Completed) << "recorded for the level completed";
 }
 

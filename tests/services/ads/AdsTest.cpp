@@ -20,10 +20,20 @@ protected:
         door = go->AddComponent<VantorAdHandler>();
         policy = go->AddComponent<AdManager>();
         Frames(1);  // Start
+        // The door names each advert it asks for on the info level, as a development build shows it.
+        wasLogging_ = engine::Log::IsEnabled();
+        engine::Log::SetEnabled(true);
     }
-    ~Adverts() override { Pause::ResetForTests(); }
-    int Shown(const engine::Log::Capture& log) {
-        return static_cast<int>(log.Count(engine::Log::Level::Error));
+    ~Adverts() override {
+        engine::Log::SetEnabled(wasLogging_);
+        Pause::ResetForTests();
+    }
+    static int Shown(const engine::Log::Capture& log) {
+        int n = 0;
+        for (const auto& l : log.Lines())
+            n += l.level == engine::Log::Level::Info && l.text.starts_with("Interstitial opportunity: ") ? 1
+                                                                                                         : 0;
+        return n;
     }
     // Buys an id and returns what the callbacks said.
     std::string Buy(const std::string& id) {
@@ -35,6 +45,7 @@ protected:
 
     VantorAdHandler* door = nullptr;
     AdManager* policy = nullptr;
+    bool wasLogging_ = false;
 };
 
 TEST_F(Adverts, InterstitialsCloserThanATenthOfASecondAreDropped) {
@@ -42,7 +53,7 @@ TEST_F(Adverts, InterstitialsCloserThanATenthOfASecondAreDropped) {
     auto count = [&] {
         engine::Log::Capture log;
         door->InterstitialOpportunity("a");
-        return static_cast<int>(log.Count(engine::Log::Level::Error));
+        return Shown(log);
     };
     requests += count();  // the very first request is never throttled
     Frames(3, 0.05f / 3);
