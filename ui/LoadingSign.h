@@ -8,5 +8,9 @@ class LoadingSign : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panel;
 
-    void Update() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Show(bool building);
 };

@@ -82,6 +82,8 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     if (buildHoldsBusy_ && SceneLoader::inst) SceneLoader::inst->AddBusy(-1);
     buildHoldsBusy_ = false;
+    // A build cut off with its manager still ends for whoever showed it.
+    SetBuilding(false);
     // A newcomer loads the shared bundle again from its file.
     if (engine::AssetBundle* b = sharedBundle.Get()) b->Unload(false);
     if (engine::Object* copy = level.Get()) engine::DestroyImmediate(copy);
@@ -116,7 +118,7 @@ void GameManager::StopSequences() {
         if (SceneLoader::inst) SceneLoader::inst->AddBusy(-1);
         buildHoldsBusy_ = false;
     }
-    building_ = false;
+    SetBuilding(false);
 }
 
 bool GameManager::BuildDebouncing() const {
@@ -131,8 +133,14 @@ bool GameManager::Debounced() {
     return false;
 }
 
+void GameManager::SetBuilding(bool on) {
+    if (building_ == on) return;
+    building_ = on;
+    if (OnBuildingChanged.HasSubscribers()) OnBuildingChanged.Invoke(on);
+}
+
 void GameManager::StartBuild(int levelToCreate, SequenceMode mode, bool doDryRun) {
-    building_ = true;
+    SetBuilding(true);
     StartCoroutine(CreateLevelCR(levelToCreate, mode, doDryRun));
 }
 

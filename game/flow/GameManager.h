@@ -99,6 +99,8 @@ public:
     static inline engine::Event<> OnDestroyLevel;
     static inline engine::Event<State, State> OnStateChanged;
     static inline engine::Event<bool> OnHapEvent;
+    // True when a level build starts, false when it ends (landed, abandoned or stopped).
+    static inline engine::Event<bool> OnBuildingChanged;
 
     void Awake() override;
     void Start() override;
@@ -209,6 +211,7 @@ private:
     // Stops the controller's sequences; an abandoned build gives back the busy count it holds.
     void StopSequences();
     void EndBuild();
+    void SetBuilding(bool on);
     // A level that cannot be built: one clear error, a message to the player, and back to the menu.
     void AbandonBuild(const std::string& why);
     bool Debounced();

@@ -53,7 +53,7 @@ LevelData* GameManager::BaseEntry(int index) {
 void GameManager::EndBuild() {
     if (buildHoldsBusy_ && SceneLoader::inst) SceneLoader::inst->AddBusy(-1);
     buildHoldsBusy_ = false;
-    building_ = false;
+    SetBuilding(false);
 }
 
 void GameManager::AbandonBuild(const std::string& why) {
@@ -73,7 +73,7 @@ engine::Coroutine GameManager::CreateLevelCR(int levelToCreate, SequenceMode seq
     auto& levels = GetLevels();
     if (levels.empty()) {
         engine::Log::Error("Cannot build a level: the level list is empty");
-        building_ = false;
+        SetBuilding(false);
         co_return;
     }
     if (SceneLoader::inst) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/content/SceneManager.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -130,6 +133,49 @@ TEST_F(BuildTest, AnAbandonedBuildGivesBackItsBusyCount) {
     EXPECT_EQ(Game::SceneLoader::inst->GetBusyCount(), 0);
     EXPECT_EQ(gm->GetState(), State::Playing);
     EXPECT_TRUE(Game::SceneLoader::inst->isSceneLoaded("steps_alpha"));
+}
+
+// Whoever shows a build (the loading sign) hears its start and its end, however it ends.
+TEST_F(BuildTest, EveryBuildIsHeardStartingAndEnding) {
+    struct Case {
+        const char* name;
+        std::function<void(GameManager*)> before, during;
+        std::vector<bool> heard;
+    };
+    const auto none = [](GameManager*) {};
+    const std::vector<Case> cases = {
+        {"it lands", none, none, {true, false}},
+        {"a restart replaces it", none, [](GameManager* gm) { gm->Restart(); }, {true, false, true, false}},
+        {"its manager goes",
+         none,
+         [](GameManager* gm) { engine::Destroy(gm->GetGameObject()); },
+         {true, false}},
+        // Last: the level table it edits may outlive a relaunch.
+        {"its bundle is missing",
+         [](GameManager* gm) {
+             gm->GetLevels()[1]->levelResource = "level_missing";
+             LevelSelectionManager::inst->SelectionScreenLevel = 1;
+         },
+         none,
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        GameManager* gm = BootMain(world());
+        ASSERT_NE(gm, nullptr);
+        world().RunFor(0.5f);
+        c.before(gm);
+        std::vector<bool> heard;
+        auto token = GameManager::OnBuildingChanged.Add([&](bool on) { heard.push_back(on); });
+        gm->CreateLevel(Mode::Menu);
+        world().Step(1.f / 60.f);
+        c.during(gm);
+        RunUntil(world(), [] { return !GameManager::inst || !GameManager::inst->IsBuilding(); });
+        world().RunFrames(3);
+        GameManager::OnBuildingChanged.Remove(token);
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 TEST_F(BuildTest, AStoppedBuildGivesBackItsBusyCountOnlyOnce) {
