@@ -102,37 +102,12 @@ protected:
             60 * 20);
         return playing ? Game::GameManager::inst->GetSteps() : nullptr;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    engine::InputFeed& Feed() { return world_->GetInputFeed(); }
-    engine::Vec2 Screen() const {
-        return engine::Vec2(static_cast<float>(engine::Screen::Width()),
-                            static_cast<float>(engine::Screen::Height()));
-    }
-    void Drag(const std::vector<engine::Vec2>& path) {
-        Feed().PointerDown(path.front());
-        Frame();
-        for (const engine::Vec2& p : path) {
-            Feed().PointerMove(p);
-            Frame();
-        }
-        Feed().PointerUp(path.back());
-        Frame();
-    }
     // A straight drag in this many frames.
     void DragLine(engine::Vec2 from, engine::Vec2 to, int frames) {
         std::vector<engine::Vec2> path;
         for (int k = 0; k <= frames; ++k)
             path.push_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
         Drag(path);
-    }
-    void Tap(engine::Vec2 p) {
-        Feed().PointerDown(p);
-        Frame();
-        Feed().PointerUp(p);
-        Frames(2);
     }
     static engine::Vec2 CentreOf(engine::GameObject* go) {
         auto* rt = go->GetComponent<engine::ui::RectTransform>();

@@ -37,6 +37,7 @@
 #include "steps/sculpting/ice/IceSmoothControl.h"
 #include "steps/sculpting/ice/IceTrimStep.h"
 #include "tests/e2e/ContentScenario.h"
+#include "tests/e2e/ice/PolishRub.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -212,20 +213,14 @@ TEST_F(IceScenario, TraceBothLinesChiselTheBlockAndFinishTheSwan) {
         EXPECT_LT(crumb->GetTransform()->GetLocalScale().x, 0.01f) << crumb->GetGameObject()->GetName();
     int touching = 0;
     auto polishToken = Game::IcePolishStep::OnPolishAction.Add([&](bool on) { touching += on ? 1 : 0; });
-    for (int sweep = 0; sweep < 16 && polish->GetProgression() < 0.85f; ++sweep) {
-        std::vector<Vec2> path;
-        for (int f = 0; f <= 200; ++f) {
-            const float t = static_cast<float>(f) / 200.f * 6.2831853f;
-            path.push_back(s * 0.5f + Vec2(std::sin(t * 3.f + sweep) * s.x * 0.12f,
-                                           std::sin(t * 2.f + sweep * 0.5f) * s.y * 0.12f));
-        }
-        Drag(path);
+    for (int sweep = 0; sweep < 16 && polish->GetProgression() < kPolishedEnough; ++sweep) {
+        Drag(PolishRub(s, sweep));
         printf("sweep %d: polished %.2f\n", sweep, polish->GetProgression());
     }
     Game::IcePolishStep::OnPolishAction.Remove(polishToken);
     printf("polished %.2f after rubbing (%d touching frames)\n", polish->GetProgression(), touching);
     EXPECT_GT(touching, 50);
-    ASSERT_GE(polish->GetProgression(), 0.85f);
+    ASSERT_GE(polish->GetProgression(), kPolishedEnough);
     EXPECT_LE(polish->GetProgression(), 1.f);
     auto* polishNext = polish->GetGameObject()->GetComponentInChildren<Game::ClearAndNextUI>(true);
     ASSERT_TRUE(

@@ -59,6 +59,7 @@
 #include "steps/sculpting/lipfiller/LipFillerStep.h"
 #include "tests/e2e/GiftBoxPlayer.h"
 #include "tests/e2e/decorating/DecoratingScenario.h"
+#include "tests/e2e/ice/PolishRub.h"
 #include "ui/EndOfGameScreen.h"
 #include "ui/GiftDistribution.h"
 #include "ui/TryPlaceStepPopup.h"
@@ -510,15 +511,8 @@ private:
     void Polish(Game::IcePolishStep* polish) {
         world_->RunFor(1.f);
         const Vec2 s = Screen();
-        for (int sweep = 0; sweep < 24 && polish->GetProgression() < 0.85f; ++sweep) {
-            std::vector<Vec2> path;
-            for (int f = 0; f <= 200; ++f) {
-                const float t = static_cast<float>(f) / 200.f * 6.2831853f;
-                path.push_back(s * 0.5f + Vec2(std::sin(t * 3.f + sweep) * s.x * 0.12f,
-                                               std::sin(t * 2.f + sweep * 0.5f) * s.y * 0.12f));
-            }
-            Drag(path);
-        }
+        for (int sweep = 0; sweep < 24 && polish->GetProgression() < kPolishedEnough; ++sweep)
+            Drag(PolishRub(s, sweep));
     }
 
     static uint64_t HashOfThePiece(Game::Steps* steps) {

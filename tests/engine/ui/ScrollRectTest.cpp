@@ -25,20 +25,6 @@ protected:
         scroll->onValueChanged += [this](Vec2 v) { changes.push_back(v); };
         Frame();
     }
-    void Drag(Vec2 from, Vec2 to, int steps) {
-        auto& feed = world.GetInputFeed();
-        feed.PointerMove(from);
-        feed.PointerDown(from);
-        Frame();
-        for (int i = 1; i <= steps; ++i) {
-            feed.PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            Frame();
-        }
-    }
-    void Release(Vec2 at) {
-        world.GetInputFeed().PointerUp(at);
-        Frame();
-    }
     Canvas* canvas = nullptr;
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
@@ -65,7 +51,7 @@ TEST_F(ScrollTest, NormalizedPositionIsOneAtTheTopAndZeroAtTheBottom) {
 }
 
 TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOn) {
-    Drag(Vec2(400, 200), Vec2(400, 350), 5);
+    PressAndMove(Vec2(400, 200), Vec2(400, 350), 5);
     const float dragged = content->GetAnchoredPosition().y;
     // The drag starts once past the threshold (at the first 30 px step); from there it moves one to one.
     EXPECT_NEAR(dragged, 120.f, 1e-3f);
@@ -87,7 +73,7 @@ TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOn) {
 }
 
 TEST_F(ScrollTest, ElasticPullPastTheEdgeIsDampedAndSpringsBack) {
-    Drag(Vec2(400, 300), Vec2(400, 100), 4);  // pulls the content down past its top
+    PressAndMove(Vec2(400, 300), Vec2(400, 100), 4);  // pulls the content down past its top
     const float pulled = content->GetAnchoredPosition().y;
     EXPECT_LT(pulled, 0.f);
     EXPECT_GT(pulled, -190.f);  // less than the pointer moved
@@ -102,7 +88,7 @@ TEST_F(ScrollTest, AListShorterThanTheViewStaysAtItsPivotsEnd) {
         scroll->movementType = type;
         world.RunFrames(30);
         EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1e-3f);
-        Drag(Vec2(400, 300), Vec2(400, 200), 4);
+        PressAndMove(Vec2(400, 300), Vec2(400, 200), 4);
         Release(Vec2(400, 200));
         world.RunFrames(120);
         EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1.f);
@@ -112,12 +98,12 @@ TEST_F(ScrollTest, AListShorterThanTheViewStaysAtItsPivotsEnd) {
 TEST_F(ScrollTest, ClampedStopsAtTheEdge) {
     scroll->movementType = ScrollRect::MovementType::Clamped;
     scroll->inertia = false;
-    Drag(Vec2(400, 300), Vec2(400, 100), 4);
+    PressAndMove(Vec2(400, 300), Vec2(400, 100), 4);
     EXPECT_NEAR(content->GetAnchoredPosition().y, 0.f, 1e-3f);
     Release(Vec2(400, 100));
-    Drag(Vec2(400, 100), Vec2(400, 500), 4);
+    PressAndMove(Vec2(400, 100), Vec2(400, 500), 4);
     Release(Vec2(400, 500));
-    Drag(Vec2(400, 100), Vec2(400, 500), 4);
+    PressAndMove(Vec2(400, 100), Vec2(400, 500), 4);
     EXPECT_NEAR(content->GetAnchoredPosition().y, 600.f, 1e-3f);
     Release(Vec2(400, 500));
     EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 0.f, 1e-4f);
@@ -133,7 +119,7 @@ TEST_F(ScrollTest, AButtonInTheListClicksOnATapButNotOnADrag) {
     const Vec2 at(400, 450);
     Tap(at);
     EXPECT_EQ(clicks, 1);
-    Drag(at, at + Vec2(0, 60), 3);
+    PressAndMove(at, at + Vec2(0, 60), 3);
     Release(at + Vec2(0, 60));
     EXPECT_EQ(clicks, 1);
     EXPECT_GT(content->GetAnchoredPosition().y, 20.f);

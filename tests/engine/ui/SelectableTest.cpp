@@ -9,18 +9,6 @@ namespace uitest {
 
 class SelectableTest : public UiTest {
 protected:
-    void Drag(Vec2 from, Vec2 to, int steps) {
-        auto& feed = world.GetInputFeed();
-        feed.PointerMove(from);
-        feed.PointerDown(from);
-        Frame();
-        for (int i = 1; i <= steps; ++i) {
-            feed.PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            Frame();
-        }
-        feed.PointerUp(to);
-        Frame();
-    }
     // A bar 400 x 20 across the screen centre (x 200..600, y 300) with a hittable handle.
     Scrollbar* MakeBar() {
         Canvas* canvas = MakeCanvas();
@@ -53,7 +41,8 @@ TEST_F(SelectableTest, ScrollbarHandleKeepsWhereItWasGrabbed) {
     Scrollbar* bar = MakeBar();
     // The handle spans x 200..280; grabbed 30 px right of its centre and moved 160 px of the 320 it can
     // travel.
-    Drag(Vec2(270, 300), Vec2(430, 300), 4);
+    PressAndMove(Vec2(270, 300), Vec2(430, 300), 4);
+    Release(Vec2(430, 300));
     EXPECT_NEAR(bar->GetValue(), 0.5f, 1e-3f);
 }
 

@@ -45,6 +45,21 @@ protected:
         world.GetInputFeed().PointerUp(p);
         Frame();
     }
+    // Presses at `from` and moves to `to` over `steps` frames, still holding.
+    void PressAndMove(Vec2 from, Vec2 to, int steps) {
+        auto& feed = world.GetInputFeed();
+        feed.PointerMove(from);
+        feed.PointerDown(from);
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            feed.PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            Frame();
+        }
+    }
+    void Release(Vec2 at) {
+        world.GetInputFeed().PointerUp(at);
+        Frame();
+    }
     GameObject* TopHit(Vec2 p) {
         UiSystem::Find()->UpdateCanvases();
         auto hits = events->RaycastAll(p);
