@@ -207,6 +207,78 @@ TEST_F(DailyScenario, GarbledDatesAndADamagedStoreFallBackToNotClaimedYet) {
     EXPECT_TRUE(StoredTime::Read(DailyRewardUI::kClaimTimeKey).has_value());
 }
 
+// A box day shows its box while the unlock schedule has an item for it, and the replacement's coins once
+// the schedule is done. A box kind once paid in coins (an earlier, shorter schedule) shows as a box again
+// on the calendar once a box of that kind hands over an item.
+TEST_F(DailyScenario, BoxDaysShowTheBoxWhileTheScheduleLastsAndTheirCoinsAfter) {
+    engine::PlayerPrefs::SetInt("DailyReward_Day", 2);
+    engine::PlayerPrefs::SetInt("Surprise_Box_Small", 0);
+    Boot(1, 1);
+    ASSERT_TRUE(RunUntil([] { return Shown(kCalendar); }, 60 * 3));
+    // Closed without a claim it stays shut for the day; the daily button's badge says a claim waits.
+    Tap(kLater);
+    EXPECT_FALSE(Shown(kCalendar));
+    EXPECT_TRUE(Shown(std::string(kDailyButton) + "/Badge"));
+    Tap(kDailyButton);
+    ASSERT_TRUE(Shown(kCalendar));
+    const std::string panel = std::string(kCalendar) + "/Panel/";
+    auto looksLikeBox = [&](int day) {
+        const std::string d = panel + "Day" + std::to_string(day);
+        EXPECT_NE(Shown(d + "/BoxReward"), Shown(d + "/CurrencyReward")) << "day " << day << ": one look";
+        return Shown(d + "/BoxReward");
+    };
+    auto* unlocks = Find("UI/Unlocks")->GetComponent<Game::Unlocks>();
+    ASSERT_NE(unlocks->GetCurrentUnlockItem(), nullptr);
+    EXPECT_TRUE(looksLikeBox(3)) << "today's box has an item to give";
+    EXPECT_TRUE(Shown(panel + "Day3/Image_Light"));
+    EXPECT_EQ(TextOf(panel + "Day3/CountText"), "x1");
+    EXPECT_FALSE(looksLikeBox(1)) << "a claimed coin day";
+    EXPECT_TRUE(looksLikeBox(6));
+    EXPECT_TRUE(looksLikeBox(7));
+
+    Tap(kClaim);
+    ASSERT_TRUE(RunUntil([] { return Shown("UI/Screens/GiftBox"); }, 30));
+    auto* box = Find("UI/Screens/GiftBox")->GetComponent<GiftDistribution>();
+    ASSERT_TRUE(RunUntil([&] { return box->IsGiftOpened(); }, 60 * 10));
+    Tap("UI/Screens/GiftBox");
+    ASSERT_TRUE(RunUntil([] { return Shown(kCalendar); }, 60));
+    EXPECT_TRUE(looksLikeBox(3)) << "the claimed box day still shows the box it gave";
+
+    // The rest of the schedule given out: box days to come pay coins, and say how many.
+    for (int guard = 0; guard < 100 && unlocks->GetCurrentUnlockItem(); ++guard)
+        unlocks->SetCurrentUnlockIndex();
+    ASSERT_EQ(unlocks->GetCurrentUnlockItem(), nullptr);
+    Tap(kLaterRv);
+    Tap(kDailyButton);
+    ASSERT_TRUE(Shown(kCalendar));
+    EXPECT_FALSE(looksLikeBox(6));
+    EXPECT_EQ(TextOf(panel + "Day6/CountText"), "x150");
+    EXPECT_FALSE(looksLikeBox(7));
+    EXPECT_EQ(TextOf(panel + "Day7/CountText"), "x300");
+    EXPECT_TRUE(looksLikeBox(3)) << "a box already given stays a box";
+    EXPECT_EQ(TextOf(panel + "Day4/CountText"), "x100") << "coin days keep their own coins";
+
+    // Two mornings on, the next small box pays its coins: its kind now counts as paid in coins.
+    Tap(kLaterRv);
+    for (int day = 4; day <= 6; ++day) {
+        PassHours(24);
+        DailyRewardUI::CheckShowDailyRewardPop();
+        Frame();
+        ASSERT_TRUE(Shown(kClaim)) << "day " << day;
+        ASSERT_TRUE(PaidOut());
+        const int before = Coins();
+        Tap(kClaim);
+        ASSERT_TRUE(PaidOut());
+        EXPECT_EQ(Coins() - before, day == 6 ? 150 : 25 * day) << "day " << day;
+        if (day < 6) Tap(kLaterRv);
+    }
+    EXPECT_FALSE(Shown("UI/Screens/GiftBox"));
+    EXPECT_TRUE(Shown(panel + "Day6/Claimed")) << "the calendar did not refresh after the coins";
+    EXPECT_TRUE(Shown(panel + "Day7/CurrentImage"));
+    EXPECT_FALSE(looksLikeBox(6));
+    EXPECT_FALSE(looksLikeBox(3)) << "past boxes of a kind last paid in coins show coins";
+}
+
 class OfflineScenario : public MetaScenario {
 protected:
     // The game closed and started again on the same store, the clock going on.
