@@ -17,6 +17,10 @@ using Game::GameManager;
 
 class RevengeScenario : public meta_test::MetaScenario {
 protected:
+    ~RevengeScenario() override {
+        ABTest2_7_0::revenge_free = ABTest2_7_0::revenge_rv = 0;
+        UIManager::ShopAutoJump = false;
+    }
     // The popup answers later, from a tap: what it answers lands in members, not in this frame.
     bool Offer() {
         answered_ = false;
@@ -89,6 +93,29 @@ TEST_F(RevengeScenario, TheVideoOfferStartsOnlyAfterAWatchedVideoAndCanBeSkipped
     EXPECT_FALSE(Shown("UI/RevengePopUp"));
     EXPECT_EQ(RevengeManager::revengeIndex(), 0);
     sdk.Settings().rewardedOutcome = engine::RewardedOutcome::Watched;
+}
+
+// With the shop's jump on, a revenge level ended one level past the shop's opening level opens the shop.
+TEST_F(RevengeScenario, TheShopsJumpTakesTheLevelAfterARevengeToTheShop) {
+    UIManager::ShopAutoJump = true;
+    Boot(UIManager::MinLevelForShop + 1, 2);
+    CloseCalendar();
+    GameManager* gm = GameManager::inst;
+    ABTest2_7_0::revenge_free = 1;
+    ASSERT_TRUE(Offer());
+    Tap("UI/RevengePopUp/Panel/Free");
+    ASSERT_TRUE(
+        RunUntil([&] { return gm->GetState() == GameManager::State::Playing && !gm->IsBuilding(); }, 600));
+    PlayLevel();
+    ASSERT_EQ(gm->GetState(), GameManager::State::Revenge);
+    // Straight to the shop, not to the menu first (whose popups may open the shop too).
+    std::vector<GameManager::State> next;
+    auto token =
+        GameManager::OnStateChanged.Add([&](GameManager::State s, GameManager::State) { next.push_back(s); });
+    ASSERT_TRUE(RunUntil([&] { return !next.empty() && !gm->IsBuilding(); }, 60 * 10));
+    GameManager::OnStateChanged.Remove(token);
+    EXPECT_EQ(next.front(), GameManager::State::Shop);
+    EXPECT_EQ(gm->GetCurrentLevel(), UIManager::MinLevelForShop + 1);
 }
 
 }  // namespace
