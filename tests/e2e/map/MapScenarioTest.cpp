@@ -706,6 +706,8 @@ TEST_F(TryItScenario, NoThanksBringsTheNextOfferAndTryItPlaysAFreeLevelAtOnce) {
     LevelTryItPop* bear = OpenMapToAnOffer();
     ASSERT_NE(bear, nullptr);
     engine::Ref<LevelTryItPop> bearRef(bear);
+    int musicStops = 0;
+    auto musicToken = LevelMainUIView::OnStopMusic.Add([&] { ++musicStops; });
     EXPECT_EQ(bear->levelItemView->Data()->id(), 13);
     EXPECT_TRUE(Shows(bear->cost_root));
     EXPECT_FALSE(Shows(bear->rv_root));
@@ -733,8 +735,12 @@ TEST_F(TryItScenario, NoThanksBringsTheNextOfferAndTryItPlaysAFreeLevelAtOnce) {
     EXPECT_TRUE(map_->isPlayEffect);
     EXPECT_TRUE(map_->particalEffect->IsActiveSelf());
     EXPECT_FALSE(map_->isPlayFinishAni);
+    EXPECT_EQ(musicStops, 0);
     Tap(pirate->tryItButton.Get());
     EXPECT_EQ(pirateRef.Get(), nullptr);
+    // Entering the level stops the map's music.
+    EXPECT_EQ(musicStops, 1);
+    LevelMainUIView::OnStopMusic.Remove(musicToken);
     ASSERT_TRUE(Playing("pirate"));
     EXPECT_FALSE(Costed(13));
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 100);
