@@ -144,7 +144,8 @@ TEST_F(SpecialOfferScenario, TheShowWaitsWhileTheBundleIsTakenForOneVideoThenGoe
     // A brush the player does not have yet.
     ASSERT_EQ(engine::PlayerPrefs::GetInt(id, 0), UnlockManager::itemLockedSaveValue);
     std::vector<std::string> given;
-    auto token = UnlockManager::OnUnlocked.Add([&](std::string got, bool) { given.push_back(got); });
+    // The strip sells this brush, so giving it is a purchase.
+    auto token = UnlockManager::OnPurchased.Add([&](std::string got) { given.push_back(got); });
     TapButton(offer->takeGroup1Bundle.Get());
     // A second tap while the video plays asks for no second one.
     TapButton(offer->takeGroup1Bundle.Get());
@@ -156,7 +157,7 @@ TEST_F(SpecialOfferScenario, TheShowWaitsWhileTheBundleIsTakenForOneVideoThenGoe
     ASSERT_TRUE(
         RunUntil([&] { return CurrencyCounter::GetCurrency(Currency::Coin) >= 40 + bundleCoins; }, 60 * 6));
     world_->RunFor(1.f);
-    UnlockManager::OnUnlocked.Remove(token);
+    UnlockManager::OnPurchased.Remove(token);
     // The bundle's coins and its brush, given once and saved.
     EXPECT_EQ(CurrencyCounter::GetCurrency(Currency::Coin), 40 + bundleCoins);
     EXPECT_EQ(given, std::vector<std::string>{id});
@@ -171,7 +172,8 @@ TEST_F(SpecialOfferScenario, DeclinedTheOfferPaysNothingAndTheLevelGoesOn) {
     PressNext(show);
     ASSERT_TRUE(offer->IsOpen());
     std::vector<std::string> given;
-    auto token = UnlockManager::OnUnlocked.Add([&](std::string got, bool) { given.push_back(got); });
+    // The strip sells this brush, so giving it is a purchase.
+    auto token = UnlockManager::OnPurchased.Add([&](std::string got) { given.push_back(got); });
     world_->RunFor(offer->looseItDelay + 0.5f);
     Tap(CentreOf(offer->looseIt.Get()));
     ASSERT_TRUE(LevelEnded());
