@@ -27,7 +27,11 @@ ShopTutorial* ShopTutorial::Find() {
 
 void ShopTutorial::Awake() {
     instance = this;
-    if (engine::ui::RectTransform* h = hand.Get()) handHome = h->GetAnchoredPosition();
+    if (engine::ui::RectTransform* h = hand.Get()) {
+        handHome = h->GetAnchoredPosition();
+        handHomeMin = h->GetAnchorMin();
+        handHomeMax = h->GetAnchorMax();
+    }
     Show(buttonPanel.Get(), false);
     Show(shopPanel.Get(), false);
     MenuPopupHooks::showTutorialShop = [](MenuPopupHooks::End done) {
@@ -118,14 +122,21 @@ void ShopTutorial::SetButton() {
     engine::ui::RectTransform* h = hand.Get();
     if (h) {
         h->GetGameObject()->SetActive(true);
-        if (number < 0) h->SetAnchoredPosition(handHome);
+        if (number < 0) PlaceHand(handHomeMin, handHomeMax, handHome);
     }
+    const engine::ui::RectTransform* column =
+        old.Get() ? old->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     for (int i = 0; i < kSteps; ++i) {
         const auto at = static_cast<size_t>(i);
         engine::ui::RectTransform* b = at < buttons.size() ? buttons[at].Get() : nullptr;
         const bool lit = i == number;
         if (at < tips.size()) Show(tips[at].Get(), lit);
-        if (lit && h && at < handPosition.size()) h->SetAnchoredPosition(handPosition[at]);
+        if (lit && h && at < handPosition.size()) {
+            if (column)
+                PlaceHand(column->GetAnchorMin(), column->GetAnchorMax(), handPosition[at]);
+            else
+                h->SetAnchoredPosition(handPosition[at]);
+        }
         if (!b) continue;
         // The place on screen is kept, whichever layer the button is in.
         if (lit && mask.Get()) {
@@ -135,6 +146,13 @@ void ShopTutorial::SetButton() {
             b->GetTransform()->SetParent(old.Get(), true);
         }
     }
+}
+
+void ShopTutorial::PlaceHand(const engine::Vec2& min, const engine::Vec2& max, const engine::Vec2& at) {
+    engine::ui::RectTransform* h = hand.Get();
+    h->SetAnchorMin(min);
+    h->SetAnchorMax(max);
+    h->SetAnchoredPosition(at);
 }
 
 void ShopTutorial::OpenShop() {

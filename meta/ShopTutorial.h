@@ -53,6 +53,10 @@ private:
     void DropWhenPast();
     int number = -1;
     engine::Vec2 handHome{0.f, 0.f};
+    // The hand's own anchors point at the menu's button; on the shop's steps it takes the anchors of the
+    // buttons' home, so its places keep to them on any screen height.
+    engine::Vec2 handHomeMin{0.5f, 0.5f}, handHomeMax{0.5f, 0.5f};
+    void PlaceHand(const engine::Vec2& min, const engine::Vec2& max, const engine::Vec2& at);
     engine::Ref<engine::Transform> backHome;
     int backSibling = 0;
 };

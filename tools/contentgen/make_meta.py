@@ -284,10 +284,10 @@ def end_shelf_buttons():
 
 # ---------------------------------------------------------------- shop tour
 
-# Hand places (from the screen's middle, in the UI's 1125 x 2436 frame): the menu's STUDIO button, then the
-# shop's three upgrades.
-TOUR_HAND_HOME = (60, -560)
-TOUR_HANDS = [(250, 575), (250, 385), (250, 195)]
+# Hand places, held to the edge their target is held to so they stay on it whatever the screen's height: the
+# menu's STUDIO button from the bottom, then the shop's three upgrades from the top (where their column is).
+TOUR_HAND_HOME = (60, 658)
+TOUR_HANDS = [(250, -643), (250, -833), (250, -1023)]
 TOUR_TIPS = ["DECOR makes your studio\nlovelier for customers!", "EARNINGS pays you coins\nwhile you are away!",
              "LAUNCHER fills gift boxes\nwith nicer fillers!"]
 
@@ -319,7 +319,7 @@ def shop_tour():
              "children": [bubble(i) for i in range(3)] + [
                  {"name": "Mask", "layer": UI, "components": [fill()]}]},
             {"name": "Hand", "layer": UI, "active": False, "components": [
-                rect((0.5, 0.5), (0.5, 0.5), TOUR_HAND_HOME, (170, 170), (0.3, 0.9)), raw("ui/hand.png", raycast=False)]}]}
+                rect((0.5, 0), (0.5, 0), TOUR_HAND_HOME, (170, 170), (0.3, 0.9)), raw("ui/hand.png", raycast=False)]}]}
 
 
 def back_hand_tip():

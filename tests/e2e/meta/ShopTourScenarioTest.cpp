@@ -14,7 +14,33 @@ using Game::GameManager;
 constexpr const char* kTour = "UI/Screens/ShopTutorial";
 const std::string kMask = std::string(kTour) + "/ShopPanel/Mask/";
 
-class ShopTourScenario : public meta_test::MetaScenario {};
+class ShopTourScenario : public meta_test::MetaScenario {
+protected:
+    // Where a hand's fingertip (its pivot) is on the screen, and whether it lies inside the target.
+    static ::testing::AssertionResult TipOn(const std::string& handPath, const std::string& targetPath) {
+        engine::GameObject* h = Find(handPath);
+        engine::GameObject* t = Find(targetPath);
+        if (!h || !t) return ::testing::AssertionFailure() << "missing " << (h ? targetPath : handPath);
+        const auto* hand = h->GetComponent<engine::ui::RectTransform>();
+        const auto hc = hand->GetWorldCorners();
+        const auto tc = t->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const float x = hc[0].x + hand->GetPivot().x * (hc[2].x - hc[0].x);
+        const float y = hc[0].y + hand->GetPivot().y * (hc[2].y - hc[0].y);
+        if (x >= tc[0].x && x <= tc[2].x && y >= tc[0].y && y <= tc[2].y)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the tip at (" << x << ", " << y << ") is off " << targetPath << " (" << tc[0].x << ", "
+               << tc[0].y << ")-(" << tc[2].x << ", " << tc[2].y << ")";
+    }
+    // Up to the menu overlay. The test screen is less tall than the UI's design frame, so a hand held to
+    // the wrong edge misses.
+    void ReachTheTour() {
+        Boot(2, 2, /*tourSeen=*/false);
+        CloseCalendar();
+        CloseLuckyBox();
+        ASSERT_TRUE(RunUntil([] { return Shown(std::string(kTour) + "/ButtonPanel"); }, 60 * 3));
+    }
+};
 
 TEST_F(ShopTourScenario, TheTourWalksTheShopOnceOnItsDay) {
     Boot(2, 2, /*tourSeen=*/false);
@@ -67,6 +93,25 @@ TEST_F(ShopTourScenario, TheTourWalksTheShopOnceOnItsDay) {
     EXPECT_FALSE(back->GetTransform()->Find("p_handTip_1")->GetGameObject()->IsActiveSelf());
     for (const char* s : steps)
         EXPECT_NE(upgrades->Find(s), nullptr) << s;
+}
+
+TEST_F(ShopTourScenario, TheHandPointsAtEachStepsOwnTarget) {
+    ReachTheTour();
+    const std::string hand = std::string(kTour) + "/Hand";
+    ASSERT_TRUE(Shown(hand));
+    EXPECT_TRUE(TipOn(hand, std::string(kTour) + "/ButtonPanel/Studio"));
+    Tap(std::string(kTour) + "/ButtonPanel/Studio");
+    ASSERT_EQ(GameManager::inst->GetState(), GameManager::State::Shop);
+    Seconds(0.9f);
+    const char* steps[] = {"Shop", "OfflineGains", "Canon"};
+    for (const char* step : steps) {
+        ASSERT_TRUE(RunUntil([&] { return Find(kMask + step) != nullptr && Shown(hand); }, 60 * 3)) << step;
+        Frame();
+        EXPECT_TRUE(TipOn(hand, kMask + step));
+        Tap(kMask + step);
+    }
+    ASSERT_TRUE(Shown(kMask + "Back/p_handTip_1"));
+    EXPECT_TRUE(TipOn(kMask + "Back/p_handTip_1", kMask + "Back"));
 }
 
 TEST_F(ShopTourScenario, AfterTheFirstDaysTheTourIsGone) {
