@@ -9,6 +9,7 @@
 #include "game/items/ImageItemWidget.h"
 #include "game/items/ItemsFiller.h"
 #include "game/items/ToolItemWidget.h"
+#include "services/unlocks/LockWidget.h"
 
 void ImageItemWidget::SetItem(Item* item) {
     if (ItemsFiller::CinematicBlocksStrips()) return;
@@ -40,6 +41,8 @@ void ToolItemWidget::SetItem(Item* item) {
     if (!tool) return;
     toolItem = tool;
     if (engine::ui::Image* im = image.Get()) im->SetSprite(tool->sprite.Get());
+    if (LockWidget* lock = lockWidget.Get(); lock && handleLocking)
+        lock->InitWith(tool->GetShortName(), UnlockManager::UnlockType::LockedUntilMet);
 }
 
 void ToolItemWidget::SetSelected(bool sel, bool force) {
@@ -61,5 +64,5 @@ ENGINE_TYPE(ImageItemWidget, "ImageItemWidget", ItemWidget) {
     t.Field("glowBg", &ImageItemWidget::glowBg).Field("image", &ImageItemWidget::image);
 }
 ENGINE_TYPE(ToolItemWidget, "ToolItemWidget", ItemWidget) {
-    t.Field("image", &ToolItemWidget::image);
+    t.Field("image", &ToolItemWidget::image).Field("lockWidget", &ToolItemWidget::lockWidget);
 }

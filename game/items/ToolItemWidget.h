@@ -4,6 +4,8 @@
 #include "game/items/ItemWidget.h"
 #include "game/items/ToolItem.h"
 
+class LockWidget;
+
 namespace engine::ui {
 class Image;
 }
@@ -11,6 +13,8 @@ class Image;
 class ToolItemWidget : public ItemWidget {
 public:
     engine::Ref<engine::ui::Image> image;
+    // The tool's price or lock, so a tap that buys it never comes as a surprise.
+    engine::Ref<LockWidget> lockWidget;
 
     bool CanHandle(const Item* item) const override { return dynamic_cast<const ToolItem*>(item) != nullptr; }
     void SetItem(Item* item) override;

@@ -216,12 +216,14 @@ def write_widgets():
         rect((0, 0.5), (0, 0.5), size=(190, 190)),
         image([1, 1, 1, 0.01], True),
         {"type": "UI.Button"},
+        {"type": "UI.CanvasGroup"},
         {"type": "ToolItemWidget", "fields": {
             "button": {"ref": "ToolItemWidget"}, "selected": {"ref": "ToolItemWidget/Selected"},
-            "image": {"ref": "ToolItemWidget/Icon"}}}], [
+            "image": {"ref": "ToolItemWidget/Icon"}, "lockWidget": {"ref": "ToolItemWidget/Lock"}}}], [
         centred("Selected", (186, 186), [1.0, 0.82, 0.25, 1], active=False),
         centred("Background", (170, 170), [0.80, 0.88, 0.98, 1]),
-        ui("Icon", [rect((0.5, 0.5), (0.5, 0.5), size=(40, 120)), image([0.55, 0.40, 0.28, 1])])])})
+        ui("Icon", [rect((0.5, 0.5), (0.5, 0.5), size=(40, 120)), image([0.55, 0.40, 0.28, 1])]),
+        lock_badge("ToolItemWidget")])})
 
 
 # ---------------------------------------------------------------- materials

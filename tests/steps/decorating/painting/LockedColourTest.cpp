@@ -15,6 +15,7 @@
 #include "game/items/BrushGroups.h"
 #include "game/items/BrushItem.h"
 #include "game/items/ToolItem.h"
+#include "game/items/ToolItemWidget.h"
 #include "services/unlocks/LockWidget.h"
 #include "services/unlocks/PricingWidget.h"
 #include "steps/decorating/BrushItemWidget.h"
@@ -46,14 +47,20 @@ protected:
         return c;
     }
     // A strip tile as the content makes it: a button, and a lock badge with its price, caption and label.
-    BrushItemWidget* Tile() {
+    template <class W = BrushItemWidget>
+    W* Tile() {
         engine::GameObject* go = engine::GameObject::Create("Tile", Canvas()->GetTransform());
         go->SetActive(false);
         go->AddComponent<engine::ui::RectTransform>();
         auto* button = go->AddComponent<engine::ui::Button>();
-        auto* widget = go->AddComponent<BrushItemWidget>();
+        auto* widget = go->AddComponent<W>();
         widget->button = button;
         engine::GameObject* lockGo = Child(go, "Lock");
+        widget->lockWidget = Badge(lockGo);
+        go->SetActive(true);
+        return widget;
+    }
+    static LockWidget* Badge(engine::GameObject* lockGo) {
         auto* lock = lockGo->AddComponent<LockWidget>();
         lock->lockedUntilMet = Child(lockGo, "Locked", false);
         lock->timedLock = Child(lockGo, "Timed", false)->AddComponent<engine::ui::Text>();
@@ -62,8 +69,7 @@ protected:
         lock->pricing->coinsGroup = Child(price, "Coins", false);
         lock->pricing->rewardedVideoGroup = Child(price, "Video", false);
         lock->pricing->free = Child(price, "Free", false);
-        go->SetActive(true);
-        return widget;
+        return lock;
     }
     static float LockScale(BrushItemWidget* w) { return w->lockWidget->GetTransform()->GetLocalScale().x; }
 
@@ -129,6 +135,34 @@ TEST_F(LockedColour, TheStepReportsOnceEachListedItemNothingCanOpen) {
     ASSERT_EQ(log.Count(engine::Log::Level::Error), 2u);
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "blue is locked"));
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "tool_stray is locked"));
+}
+
+// A tool is sold by its own id: its tile shows the price before the tap that pays it.
+TEST_F(LockedColour, AToolsTileShowsItsPriceOrItsLock) {
+    struct Case {
+        const char* what;
+        std::vector<UnlockManager::Unlock> entries;
+        bool label, coins;
+    };
+    const Case cases[] = {
+        {"sold for coins", {Entry("tool_dots", 0, Currency::Coin, 60)}, false, true},
+        {"gift only", {Entry("tool_dots", -1, Currency::Coin, 60)}, true, false},
+    };
+    ToolItem* dots = engine::DataAsset::CreateInstance<ToolItem>();
+    dots->SetName("tool_dots");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::DeleteAll();
+        UnlockManager* m = Unlocks(c.entries);
+        ToolItemWidget* tile = Tile<ToolItemWidget>();
+        tile->SetItem(dots);
+        LockWidget* lock = tile->lockWidget.Get();
+        EXPECT_EQ(lock->id, "tool_dots");
+        EXPECT_EQ(lock->lockedUntilMet->IsActiveSelf(), c.label);
+        EXPECT_EQ(lock->pricing->coinsGroup->IsActiveSelf(), c.coins);
+        engine::DestroyImmediate(tile->GetGameObject());
+        engine::DestroyImmediate(m->GetGameObject());
+    }
 }
 
 }  // namespace
