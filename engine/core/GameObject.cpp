@@ -366,12 +366,7 @@ void GameObject::BroadcastMessage(std::string_view method, const MethodArg& arg,
 
 namespace {
 
-float WrapDegrees(float deg) {
-    float r = std::fmod(deg, 360.f);
-    if (r < 0.f) r += 360.f;
-    if (r >= 360.f) r -= 360.f;
-    return r;
-}
+using Quaternion::WrapDegrees;
 
 float AngleGap(const Vec3& a, const Vec3& b) {
     float gap = 0.f;

@@ -6,16 +6,12 @@
 #include "engine/math/Vector.h"
 
 namespace engine::Quaternion {
-namespace {
-
 float WrapDegrees(float deg) {
     float r = std::fmod(deg, 360.f);
     if (r < 0.f) r += 360.f;
     if (r >= 360.f) r -= 360.f;
     return r;
 }
-
-}  // namespace
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
     Vec3 n = Vector3::Normalize(axis);

@@ -18,6 +18,8 @@ inline Quat Euler(float x, float y, float z) {
 // Euler angles (each 0..360) that Euler() turns back into the same rotation.
 Vec3 EulerAngles(const Quat& q);
 
+// An angle folded into [0, 360).
+float WrapDegrees(float deg);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Angle (degrees) and unit axis of q; identity gives 0 about Right.
 void ToAngleAxis(const Quat& q, float& degrees, Vec3& axis);
