@@ -120,9 +120,9 @@ function(game_link NAME)
   target_link_libraries(${NAME} PRIVATE game_settings ${ARG_DEPS})
 endfunction()
 
-# game_test(<target> [DEPS ...]): one GoogleTest executable from the folder's sources.
+# game_test(<target> [NO_LEAK_CHECK] [DEPS ...]): one GoogleTest executable from the folder's sources.
 function(game_test NAME)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "" "DEPS" ${ARGN})
   _game_collect_sources(srcs)
   add_executable(${NAME} ${srcs})
   _game_link_whole(${NAME} ${ARG_DEPS})
@@ -132,6 +132,11 @@ function(game_test NAME)
   # the command line's default.
   if(GAME_SANITIZE)
     set(timeout PROPERTIES TIMEOUT 1500)
+    # The leak checker's tracer dies at exit after some long scenarios have passed ("Tracer caught signal
+    # 11"); those binaries keep the address and undefined-behaviour checks and skip the leak scan.
+    if(ARG_NO_LEAK_CHECK)
+      list(APPEND timeout ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
   else()
     set(timeout PROPERTIES TIMEOUT 900)
   endif()
